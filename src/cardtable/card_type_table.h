@@ -1,0 +1,34 @@
+// The card-type table: the names of the card types in file order, each
+// with its match key.  Filled once by the loader, read-only afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cardtag {
+
+inline constexpr int kMaxCardTypes = 500;
+inline constexpr std::size_t kMaxNameLength = 32767;
+
+struct CardType {
+  std::string name;
+  // The characters in front of the first "_", or the whole name: the key.
+  std::int16_t keyLength = 0;
+
+  std::string_view key() const { return std::string_view(name).substr(0, keyLength); }
+};
+
+struct CardTypeTable {
+  // Table number n is entries[n - 1]; a loaded table has 1 to 500 entries.
+  std::vector<CardType> entries;
+
+  int count() const { return static_cast<int>(entries.size()); }
+  const CardType& entry(int n) const { return entries[static_cast<std::size_t>(n - 1)]; }
+};
+
+// The position of the first "_", or the whole length (at most 32,767).
+std::int16_t keyLengthOf(std::string_view name);
+
+}  // namespace cardtag

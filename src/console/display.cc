@@ -1,0 +1,67 @@
+#include "console/display.h"
+
+#include "console/templates.h"
+
+namespace cardtag {
+
+namespace {
+
+constexpr int kFirstWarningRow = 5;
+constexpr int kLastWarningRow = 20;
+constexpr char kBlankRow[Screen::kCols + 1] =
+    "                                                                                ";
+
+Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lineCount,
+                    std::string_view card) {
+  int& row = display.warningRow;
+  ++row;
+  if (row > kLastWarningRow || row < kFirstWarningRow) row = kFirstWarningRow;
+  Screen& screen = display.screen;
+  if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
+  screen.print(std::string_view(kBlankRow, Screen::kCols));
+  screen.lineEnd();
+  if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
+  screen.print(fillWarningLine(kind, lineCount, card).view());
+  screen.lineEnd();
+  return kOk;
+}
+
+}  // namespace
+
+Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount, std::string_view card,
+                       std::uint64_t errorCount) {
+  Screen& screen = display.screen;
+  if (const Failure f = screen.placeCursor(2, 1); f != kOk) return f;
+  screen.print(fillStatusLine(lineCount, card.substr(0, 2), errorCount).view());
+  screen.lineEnd();
+  return kOk;
+}
+
+Failure showNoMatchWarning(ConsoleDisplay& display, std::uint64_t lineCount,
+                           std::string_view card) {
+  return showWarning(display, WarningKind::noMatch, lineCount, card);
+}
+
+Failure showMultsWarning(ConsoleDisplay& display, std::uint64_t lineCount, std::string_view card) {
+  return showWarning(display, WarningKind::mults, lineCount, card);
+}
+
+Failure showInternalError(ConsoleDisplay& display, std::string_view assignedName) {
+  int& row = display.warningRow;
+  ++row;
+  if (row > Screen::kRows) row = kFirstWarningRow;
+  Screen& screen = display.screen;
+  if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
+  screen.printPlain("*** Internal Program Error: Contact Tarrowby ***");
+  screen.lineEnd();
+  screen.lineEnd();
+  screen.printPlain("Assigned Card not found: ");
+  screen.printPlain(assignedName);
+  screen.lineEnd();
+  row += 3;
+  return kOk;
+}
+
+Failure parkCursor(ConsoleDisplay& display) { return display.screen.placeCursor(23, 1); }
+
+}  // namespace cardtag

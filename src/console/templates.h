@@ -1,0 +1,39 @@
+// The display templates, filled in as pure functions.
+//
+//   status line:  "LINE: ######  CARD: &   ERRS: ######"
+//   warnings:     "Warning No match: ######  Card: \                \ ..."
+//                 "Warning Mults   : ######  Card: \                \ ..."
+//
+// "######" is a count right-aligned in six positions; a count of seven or
+// more digits prints as "%" and all its digits, and the line grows.  "&"
+// is the text given.  The backslash field is the first 18 characters of
+// the text given, padded with spaces.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace cardtag {
+
+// Text of bounded length, so that filling a template allocates nothing:
+// the status line is filled for every input line.
+struct LineText {
+  std::array<char, 96> data{};
+  std::size_t size = 0;
+
+  std::string_view view() const { return {data.data(), size}; }
+  void append(std::string_view text);
+};
+
+enum class WarningKind { noMatch, mults };
+
+// `cardColumns` is columns 1 and 2 of the card image.
+LineText fillStatusLine(std::uint64_t lineCount, std::string_view cardColumns,
+                        std::uint64_t errorCount);
+
+// `card` is the start of the card image; its first 18 characters show.
+LineText fillWarningLine(WarningKind kind, std::uint64_t lineCount, std::string_view card);
+
+}  // namespace cardtag

@@ -1,0 +1,42 @@
+// The two views of one input line.
+//
+// The raw line is the line as read, without its line end; only its first
+// bytes are kept (as many as the longest key needs, and at least 98), with
+// its full length, so a line of any length costs constant memory.  The card
+// image is the line's first 98 characters padded with spaces: what the
+// format switches read and what is written out.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace cardtag {
+
+inline constexpr std::size_t kCardWidth = 98;
+
+struct RawLine {
+  const char* data = nullptr;
+  // Bytes kept at `data`: min(length, the reader's keep limit).
+  std::size_t kept = 0;
+  // The whole length of the line.
+  std::uint64_t length = 0;
+
+  // The first n characters of the line (all of it when shorter); n must
+  // not exceed the keep limit.
+  std::string_view first(std::size_t n) const {
+    return {data, n < kept ? n : kept};
+  }
+};
+
+struct CardImage {
+  std::array<char, kCardWidth> text;
+
+  std::string_view view() const { return {text.data(), text.size()}; }
+};
+
+// The line's first 98 characters, then spaces to 98.
+void fillCardImage(CardImage& image, const RawLine& line);
+
+}  // namespace cardtag

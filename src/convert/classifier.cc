@@ -1,0 +1,105 @@
+#include "convert/classifier.h"
+
+#include <algorithm>
+
+namespace cardtag {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kAssignedNames = {"BLANK_LINE", "ASCII_LINE", "CI", "*"};
+enum Assigned { blankLine, asciiLine, ci, star };
+
+constexpr std::size_t kBlankTestWidth = 80;
+constexpr std::size_t kWarningCardWidth = 20;
+
+bool isBlank(const RawLine& line) {
+  for (char c : line.first(kBlankTestWidth)) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+Decision assign(const Conversion& conversion, Assigned name) {
+  const int number = conversion.assignedNumbers[name];
+  if (number == 0) return {Outcome::internalError, 0, kAssignedNames[name]};
+  return {Outcome::tagged, number, {}};
+}
+
+}  // namespace
+
+Conversion prepareConversion(const CardTypeTable& table) {
+  Conversion conversion;
+  conversion.table = &table;
+  conversion.keyIndex = buildKeyIndex(table);
+  for (int n = 1; n <= table.count(); ++n) {
+    conversion.tags.push_back(buildCardTag(n, table.entry(n).name));
+    for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
+      if (conversion.assignedNumbers[a] == 0 && table.entry(n).name == kAssignedNames[a])
+        conversion.assignedNumbers[a] = n;
+    }
+  }
+  return conversion;
+}
+
+std::size_t bytesNeededPerLine(const Conversion& conversion) {
+  return std::max(kCardWidth, conversion.keyIndex.maxKeyLength);
+}
+
+Decision decideCard(Conversion& conversion, const RawLine& line, const CardImage& image) {
+  conversion.matchList.count = 0;
+  if (isBlank(line)) return assign(conversion, blankLine);
+  const std::string_view card = image.view();
+  if (startsWith(card, "*FREE")) {
+    conversion.freeFormat = true;
+  } else if (startsWith(card, "*FIX") || startsWith(card, "ER")) {
+    conversion.freeFormat = false;
+  } else if (conversion.freeFormat) {
+    return assign(conversion, asciiLine);
+  }
+
+  MatchList& matches = conversion.matchList;
+  indexedKeyScan(conversion.keyIndex, line.first(conversion.keyIndex.maxKeyLength), matches);
+  if (matches.count == 0) return {Outcome::noMatch, 0, {}};
+  if (matches.count == 1) return {Outcome::tagged, matches.numbers[0], {}};
+  const std::string_view start = line.first(2);
+  if (start == "CI") return assign(conversion, ci);
+  if (startsWith(start, "*")) {
+    for (int i = 0; i < matches.count; ++i) {
+      if (conversion.table->entry(matches.numbers[i]).keyLength > 1)
+        return {Outcome::tagged, matches.numbers[i], {}};
+    }
+    return assign(conversion, star);
+  }
+  return {Outcome::mults, 0, {}};
+}
+
+Failure classifyCard(Conversion& conversion, ConsoleDisplay& display, OutputWriter& writer,
+                     const RawLine& line, CardImage& image, std::uint64_t lineCount) {
+  const Decision decision = decideCard(conversion, line, image);
+  const std::string_view card = image.view().substr(0, kWarningCardWidth);
+  Failure shown = kOk;
+  switch (decision.outcome) {
+    case Outcome::tagged:
+      return writeTaggedCard(writer, image, conversion.tags[decision.number - 1]);
+    case Outcome::noMatch:
+      shown = showNoMatchWarning(display, lineCount, card);
+      break;
+    case Outcome::mults:
+      shown = showMultsWarning(display, lineCount, card);
+      break;
+    case Outcome::internalError:
+      display.screen.bell();
+      shown = showInternalError(display, decision.assignedName);
+      if (shown == kOk) display.screen.bell();
+      break;
+  }
+  if (shown != kOk) return shown;
+  ++conversion.errorCount;
+  return writeUntaggedCard(writer, image);
+}
+
+}  // namespace cardtag

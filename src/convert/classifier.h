@@ -1,0 +1,67 @@
+// The card classifier: which card type each line is, and carrying that out.
+//
+// The rules, in order: a blank line (empty, or spaces only in its first 80
+// characters) is "BLANK_LINE"; "*FREE" at the start of the card image turns
+// free format on, "*FIX" or "ER" turns it off, and while it is on every
+// other line is "ASCII_LINE"; otherwise the key scan decides: no match is a
+// no-match warning, one match tags the line, and two or more go to the tie
+// rules ("CI" at the start assigns "CI"; "*" at the start takes the first
+// match whose key is longer than one character, or assigns "*"; anything
+// else is a multiple-match warning).  An assigned name is looked up by the
+// whole name, the first entry of that name winning; when no entry has it,
+// the line is an internal error.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "cardtable/card_type_table.h"
+#include "console/display.h"
+#include "convert/card.h"
+#include "convert/card_tag.h"
+#include "convert/key_scan.h"
+#include "convert/output_writer.h"
+
+namespace cardtag {
+
+// The run-wide state of the conversion, made once after the table loads.
+struct Conversion {
+  const CardTypeTable* table = nullptr;
+  KeyIndex keyIndex;
+  std::vector<CardTag> tags;  // index: table number - 1
+  // Table number of the first entry named exactly "BLANK_LINE", "ASCII_LINE",
+  // "CI" and "*", in that order; 0 when there is none.
+  std::array<int, 4> assignedNumbers{};
+  bool freeFormat = false;
+  std::uint64_t errorCount = 0;
+  MatchList matchList;
+};
+
+Conversion prepareConversion(const CardTypeTable& table);
+
+// How many leading bytes of each line the classifier reads: the reader
+// must keep at least this many.
+std::size_t bytesNeededPerLine(const Conversion& conversion);
+
+enum class Outcome { tagged, noMatch, mults, internalError };
+
+struct Decision {
+  Outcome outcome = Outcome::noMatch;
+  int number = 0;                 // for a tagged line
+  std::string_view assignedName;  // for an internal error
+};
+
+// Applies the rules to one line; changes freeFormat and the match list.
+Decision decideCard(Conversion& conversion, const RawLine& line, const CardImage& image);
+
+// Decides the line and carries the outcome out: the tagged card is written,
+// or the warning (or the internal-error block between two bells) is shown,
+// errorCount grows by one and the untagged card is written.  Fails only with
+// the display's or the writer's failure.
+[[nodiscard]] Failure classifyCard(Conversion& conversion, ConsoleDisplay& display,
+                                   OutputWriter& writer, const RawLine& line, CardImage& image,
+                                   std::uint64_t lineCount);
+
+}  // namespace cardtag

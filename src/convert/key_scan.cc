@@ -1,0 +1,172 @@
+#include "convert/key_scan.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+
+namespace cardtag {
+
+namespace {
+
+// The rules' text comparison of L and E: unsigned codes, a proper prefix is
+// less.  Negative when a < b.
+int compareText(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+constexpr std::int16_t kNoStop = kMaxCardTypes + 1;
+
+struct Builder {
+  KeyIndex& index;
+  std::vector<std::int16_t> order;  // table numbers sorted by key, then number
+
+  std::string_view key(std::size_t i) const { return index.keys[order[i] - 1]; }
+
+  // Builds the node for order[lo, hi), whose keys all share `depth` bytes;
+  // returns the smallest table number beneath it.
+  std::int16_t build(std::int32_t nodeIndex, std::size_t lo, std::size_t hi, std::int32_t depth) {
+    std::int16_t smallest = kNoStop;
+    std::size_t i = lo;
+    index.nodes[nodeIndex].depth = depth;
+    index.nodes[nodeIndex].labelKey = order[lo];
+    index.nodes[nodeIndex].firstEnd = static_cast<std::int32_t>(index.ends.size());
+    for (; i < hi && key(i).size() == static_cast<std::size_t>(depth); ++i) {
+      index.ends.push_back(order[i]);
+      smallest = std::min(smallest, order[i]);
+    }
+    index.nodes[nodeIndex].endCount = static_cast<std::int32_t>(i - lo);
+
+    struct Group {
+      std::size_t lo, hi;
+      std::int32_t depth;
+    };
+    std::vector<Group> groups;
+    while (i < hi) {
+      const char b = key(i)[depth];
+      std::size_t j = i;
+      while (j < hi && key(j)[depth] == b) ++j;
+      const std::string_view first = key(i), last = key(j - 1);
+      std::size_t common = static_cast<std::size_t>(depth) + 1;
+      while (common < first.size() && common < last.size() && first[common] == last[common])
+        ++common;
+      groups.push_back({i, j, static_cast<std::int32_t>(common)});
+      i = j;
+    }
+    const auto firstChild = static_cast<std::int32_t>(index.children.size());
+    index.nodes[nodeIndex].firstChild = firstChild;
+    index.nodes[nodeIndex].childCount = static_cast<std::int32_t>(groups.size());
+    index.children.resize(index.children.size() + groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const auto child = static_cast<std::int32_t>(index.nodes.size());
+      index.nodes.emplace_back();
+      const std::int16_t below = build(child, groups[g].lo, groups[g].hi, groups[g].depth);
+      KeyIndex::Child& slot = index.children[firstChild + g];
+      slot.byte = static_cast<unsigned char>(key(groups[g].lo)[depth]);
+      slot.node = child;
+      slot.subtreeMin = below;
+      smallest = std::min(smallest, below);
+    }
+    std::int16_t suffix = kNoStop;
+    for (std::size_t g = groups.size(); g-- > 0;) {
+      KeyIndex::Child& slot = index.children[firstChild + g];
+      suffix = std::min(suffix, slot.subtreeMin);
+      slot.suffixMin = suffix;
+    }
+    return smallest;
+  }
+};
+
+}  // namespace
+
+void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& matches) {
+  matches.count = 0;
+  for (int k = 1; k <= table.count(); ++k) {
+    const CardType& entry = table.entry(k);
+    const std::size_t n = static_cast<std::size_t>(entry.keyLength);
+    const int order = compareText(line.substr(0, std::min(n, line.size())), entry.key());
+    if (order < 0) return;
+    if (order == 0) matches.numbers[matches.count++] = static_cast<std::int16_t>(k);
+  }
+}
+
+KeyIndex buildKeyIndex(const CardTypeTable& table) {
+  KeyIndex index;
+  for (const CardType& entry : table.entries) {
+    index.keys.push_back(entry.key());
+    index.maxKeyLength = std::max(index.maxKeyLength, index.keys.back().size());
+  }
+  Builder builder{index, std::vector<std::int16_t>(index.keys.size())};
+  std::iota(builder.order.begin(), builder.order.end(), std::int16_t{1});
+  std::stable_sort(builder.order.begin(), builder.order.end(), [&](std::int16_t a, std::int16_t b) {
+    return compareText(index.keys[a - 1], index.keys[b - 1]) < 0;
+  });
+  index.nodes.emplace_back();
+  if (!builder.order.empty()) builder.build(0, 0, builder.order.size(), 0);
+  return index;
+}
+
+void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& matches) {
+  // Matches are gathered as a bitmap by table number, so they come out in
+  // table order without sorting.
+  std::array<std::uint64_t, (kMaxCardTypes + 64) / 64> found{};
+  std::int16_t stop = kNoStop;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  const std::size_t length = line.size();
+  const KeyIndex::Node* node = &index.nodes[0];
+  std::size_t depth = 0;
+  for (;;) {
+    for (std::int32_t e = 0; e < node->endCount; ++e) {
+      const std::int16_t k = index.ends[node->firstEnd + e];
+      found[k >> 6] |= std::uint64_t{1} << (k & 63);
+    }
+    if (node->childCount == 0) break;
+    const KeyIndex::Child* first = &index.children[node->firstChild];
+    const KeyIndex::Child* end = first + node->childCount;
+    if (depth == length) {
+      // The line is a proper prefix of every key below: each is greater.
+      stop = std::min(stop, first->suffixMin);
+      break;
+    }
+    const unsigned char b = bytes[depth];
+    const KeyIndex::Child* slot =
+        std::lower_bound(first, end, b, [](const KeyIndex::Child& c, unsigned char v) {
+          return c.byte < v;
+        });
+    if (slot == end) break;
+    if (slot->byte != b) {
+      stop = std::min(stop, slot->suffixMin);
+      break;
+    }
+    if (slot + 1 != end) stop = std::min(stop, slot[1].suffixMin);
+    const KeyIndex::Node* child = &index.nodes[slot->node];
+    const std::string_view label = index.keys[child->labelKey - 1];
+    const std::size_t labelEnd = static_cast<std::size_t>(child->depth);
+    std::size_t i = depth + 1;
+    while (i < labelEnd && i < length && bytes[i] == static_cast<unsigned char>(label[i])) ++i;
+    if (i < labelEnd) {
+      if (i == length || bytes[i] < static_cast<unsigned char>(label[i]))
+        stop = std::min(stop, slot->subtreeMin);
+      break;
+    }
+    node = child;
+    depth = labelEnd;
+  }
+  matches.count = 0;
+  for (std::size_t w = 0; w < found.size(); ++w) {
+    std::uint64_t bits = found[w];
+    while (bits != 0) {
+      const auto k = static_cast<std::int16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      if (k >= stop) return;
+      matches.numbers[matches.count++] = k;
+      bits &= bits - 1;
+    }
+  }
+}
+
+}  // namespace cardtag

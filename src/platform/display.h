@@ -1,0 +1,71 @@
+// How the screen model reaches the user.
+//
+// The program prints only into the Screen model; a Display copies the model
+// to the host.  It is an interface because the host differs: a terminal is
+// drawn live, while a pipe or file gets one plain-text picture at the end,
+// and tests need neither.
+#pragma once
+
+#include <string>
+
+#include "platform/screen.h"
+
+namespace cardtag {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Called often while the run goes on; may draw the changed rows or
+  // nothing.  Must stay cheap: it is called for every input line.
+  virtual void update(Screen& screen) = 0;
+  // Shows the model as it is now, before the program waits for a key.
+  virtual void flush(Screen& screen) = 0;
+  // Called once at every end of a run, after the last print.
+  virtual void finish(Screen& screen) = 0;
+};
+
+// The final screen as plain text: rows 1 up to the last row holding a
+// non-blank cell, trailing blanks removed, each ended by "\n", every byte
+// as its glyph (cp437.h).  A blank screen gives the empty text.
+std::string screenSnapshot(const Screen& screen);
+
+// The ANSI text that brings a terminal from its last frame to the model:
+// the changed rows (all rows, after clearing, when `first`), one BEL when
+// bells are pending, and the cursor where the model's cursor is.  Takes the
+// model's changed rows and pending bells.
+std::string terminalFrame(Screen& screen, bool first);
+
+// Prints the snapshot once, at the end of the run; nothing before.
+class SnapshotDisplay : public Display {
+ public:
+  explicit SnapshotDisplay(int fd) : fd_(fd) {}
+  void update(Screen&) override {}
+  void flush(Screen&) override {}
+  void finish(Screen& screen) override;
+
+ private:
+  int fd_;
+};
+
+// Draws the model live on a terminal, at most about 30 frames a second, so
+// the terminal never holds up the conversion.
+class TerminalDisplay : public Display {
+ public:
+  explicit TerminalDisplay(int fd) : fd_(fd) {}
+  void update(Screen& screen) override;
+  void flush(Screen& screen) override;
+  void finish(Screen& screen) override { flush(screen); }
+
+ private:
+  int fd_;
+  bool first_ = true;
+  unsigned calls_ = 0;
+  long long lastPaintNs_ = 0;
+};
+
+// Writes all of `text` to fd, retrying after interruptions; a terminal or
+// pipe that refuses output is given up on silently, since the screen is
+// the only place a failure could be reported.
+void writeAll(int fd, std::string_view text);
+
+}  // namespace cardtag

@@ -1,0 +1,18 @@
+// The process environment.
+//
+// An interface so that tests set PATH without touching the test process.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cardtag {
+
+class Environment {
+ public:
+  virtual ~Environment() = default;
+  // The value of the variable with exactly this name; empty when absent.
+  virtual std::string get(std::string_view name) = 0;
+};
+
+}  // namespace cardtag

@@ -1,0 +1,27 @@
+// The real file system of this host, reached through DOS names (dos_path.h).
+//
+// A path component that does not exist as spelled is looked up in its
+// directory without regard to the case of a to z (the first match in byte
+// order wins), so DECK finds deck.  A file that is created takes the
+// spelling given.  A missing directory on the way is code 76.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace cardtag {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
+  Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
+  Failure createOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  FileId idOf(std::string_view name) override;
+};
+
+// The host path that a DOS name reaches, with the case of each existing
+// component as it is on disk.  Exposed for tests.
+[[nodiscard]] Failure resolveDosName(std::string_view name, std::string& hostPath);
+
+}  // namespace cardtag

@@ -1,0 +1,72 @@
+#include "platform/screen.h"
+
+#include <cstring>
+
+namespace cardtag {
+
+namespace {
+constexpr std::uint32_t kAllRows = (1u << Screen::kRows) - 1;
+}
+
+Screen::Screen() { clear(); }
+
+void Screen::clear() {
+  for (auto& r : cells_) r.fill(' ');
+  row_ = 1;
+  col_ = 1;
+  dirty_ = kAllRows;
+}
+
+Failure Screen::placeCursor(int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return kIllegalFunctionCall;
+  row_ = row;
+  col_ = col;
+  return kOk;
+}
+
+void Screen::put(unsigned char c) {
+  if (col_ > kCols) lineEnd();
+  cells_[row_ - 1][col_ - 1] = c;
+  dirty_ |= 1u << (row_ - 1);
+  ++col_;
+}
+
+void Screen::print(std::string_view text) {
+  for (char c : text) put(static_cast<unsigned char>(c));
+}
+
+void Screen::printPlain(std::string_view text) {
+  const int room = kCols - col_ + 1;
+  if (col_ != 1 && static_cast<int>(text.size()) > room) lineEnd();
+  print(text);
+}
+
+void Screen::lineEnd() {
+  col_ = 1;
+  if (row_ < kRows - 1) {
+    ++row_;
+    return;
+  }
+  // Rows 1..24 move up one; row 25 stays where it is.
+  std::memmove(&cells_[0], &cells_[1], sizeof(cells_[0]) * (kRows - 2));
+  cells_[kRows - 2].fill(' ');
+  row_ = kRows - 1;
+  dirty_ |= (1u << (kRows - 1)) - 1;
+}
+
+void Screen::bell() {
+  ++bellCount_;
+  ++pendingBells_;
+}
+
+int Screen::takePendingBells() {
+  const int n = pendingBells_;
+  pendingBells_ = 0;
+  return n;
+}
+
+std::string_view Screen::rowText(int row) const {
+  return {reinterpret_cast<const char*>(cells_[row - 1].data()), kCols};
+}
+
+}  // namespace cardtag

@@ -1,0 +1,63 @@
+#include <time.h>
+
+#include "platform/cp437.h"
+#include "platform/display.h"
+
+namespace cardtag {
+
+namespace {
+
+constexpr long long kFrameNs = 33'000'000;
+// The clock is read only every so many updates: an update per input line
+// must cost next to nothing.
+constexpr unsigned kUpdatesPerClockLook = 256;
+
+long long nowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
+void appendCursorMove(std::string& out, int row, int col) {
+  out += "\x1b[";
+  out += std::to_string(row);
+  out += ';';
+  out += std::to_string(col);
+  out += 'H';
+}
+
+}  // namespace
+
+std::string terminalFrame(Screen& screen, bool first) {
+  std::string out;
+  std::uint32_t dirty = screen.dirtyRows();
+  screen.takeDirtyRows();
+  if (first) {
+    out += "\x1b[H\x1b[2J";
+    dirty = (1u << Screen::kRows) - 1;
+  }
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    if ((dirty & (1u << (r - 1))) == 0) continue;
+    appendCursorMove(out, r, 1);
+    for (unsigned char c : screen.rowText(r)) out += cp437Glyph(c);
+  }
+  if (screen.takePendingBells() > 0) out += '\a';
+  const int col = screen.cursorCol() > Screen::kCols ? Screen::kCols : screen.cursorCol();
+  appendCursorMove(out, screen.cursorRow(), col);
+  return out;
+}
+
+void TerminalDisplay::update(Screen& screen) {
+  if (++calls_ % kUpdatesPerClockLook != 0 && !first_) return;
+  const long long now = nowNs();
+  if (!first_ && now - lastPaintNs_ < kFrameNs) return;
+  flush(screen);
+  lastPaintNs_ = now;
+}
+
+void TerminalDisplay::flush(Screen& screen) {
+  writeAll(fd_, terminalFrame(screen, first_));
+  first_ = false;
+}
+
+}  // namespace cardtag

@@ -1,0 +1,62 @@
+#include "run/definitions_search.h"
+
+namespace cardtag {
+
+namespace {
+
+bool isHostPathList(std::string_view value) {
+  return value.find(';') == std::string_view::npos && value.find('/') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> definitionsCandidates(std::string_view pathValue) {
+  std::string value(pathValue);
+  if (isHostPathList(value)) {
+    for (char& c : value) {
+      if (c == ':') c = ';';
+    }
+  }
+  std::vector<std::string> candidates{std::string(kDefinitionsFileName)};
+  // Positions are 1-based, as the entry ends are counted.
+  const std::size_t length = value.size();
+  std::size_t entryEnd = 0;
+  for (;;) {
+    const std::size_t start = entryEnd + 1;
+    if (start > length) break;
+    const std::size_t semicolon = value.find(';', start - 1);
+    entryEnd = semicolon == std::string::npos ? length + 1 : semicolon + 1;
+    std::string entry = value.substr(start - 1, entryEnd - start);
+    if (entry.empty() || entry.back() != '\\') entry += '\\';
+    candidates.push_back(entry + std::string(kDefinitionsFileName));
+  }
+  return candidates;
+}
+
+bool findDefinitionsFile(FileSystem& files, std::string_view pathValue, std::string& found,
+                         std::unique_ptr<InputFile>& probe) {
+  for (const std::string& candidate : definitionsCandidates(pathValue)) {
+    probe.reset();
+    if (files.openInput(candidate, probe) == kOk) {
+      found = candidate;
+      return true;
+    }
+  }
+  probe.reset();
+  return false;
+}
+
+void showNotFoundMessage(Screen& screen) {
+  (void)screen.placeCursor(10, 1);
+  screen.bell();
+  screen.printPlain("ERROR: Cannot find ");
+  screen.printPlain(kDefinitionsFileName);
+  screen.lineEnd();
+  screen.printPlain("       Must be in path or current directory");
+  screen.lineEnd();
+  screen.lineEnd();
+  screen.printPlain("       Program terminated");
+  screen.lineEnd();
+}
+
+}  // namespace cardtag

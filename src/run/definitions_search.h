@@ -1,0 +1,35 @@
+// Finding the definitions file LEARN.FND: first in the current directory,
+// then in each directory of PATH, left to right; the first that opens for
+// reading wins, and a candidate that fails to open, for whatever reason, is
+// passed over silently.
+//
+// PATH is read as DOS writes it: entries between ";", taken as written, an
+// empty entry meaning the root directory, a trailing ";" adding nothing.  A
+// PATH that holds no ";" and at least one "/" is this host's own list, and
+// each ":" in it separates entries as ";" does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+
+namespace cardtag {
+
+inline constexpr std::string_view kDefinitionsFileName = "LEARN.FND";
+
+// Every candidate in the order tried, "LEARN.FND" first.
+std::vector<std::string> definitionsCandidates(std::string_view pathValue);
+
+// Tries the candidates; on success `found` is the path that opened and
+// `probe` holds the file, open for reading.
+bool findDefinitionsFile(FileSystem& files, std::string_view pathValue, std::string& found,
+                         std::unique_ptr<InputFile>& probe);
+
+// The four-line message from row 10, with the bell.
+void showNotFoundMessage(Screen& screen);
+
+}  // namespace cardtag

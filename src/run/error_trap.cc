@@ -1,0 +1,105 @@
+#include "run/error_trap.h"
+
+#include <cstdio>
+#include <string>
+
+namespace cardtag {
+
+namespace {
+
+constexpr std::string_view kModuleName = "CARDTAG ";
+
+Failure closeAll(Run& run) {
+  Failure failure = kOk;
+  if (run.channel2) {
+    failure = flushOutput(run.writer);
+    const Failure closed = run.channel2->close();
+    if (failure == kOk) failure = closed;
+    run.channel2.reset();
+    run.writer.file = nullptr;
+  }
+  run.channel1.reset();
+  run.channel5.reset();
+  run.channel5Raw.reset();
+  return failure;
+}
+
+// Steps 3 to 5 of the failure report, shared with Ctrl-Break.
+RunEnd closeAndWait(Run& run, RunEnd end) {
+  (void)closeAll(run);
+  if (run.host.keyboard.isConsole()) {
+    run.screen.lineEnd();
+    run.screen.printPlain("Hit any key to return to system");
+    run.host.display.flush(run.screen);
+    run.host.keyboard.waitForKey();
+    run.screen.lineEnd();
+  }
+  return end;
+}
+
+}  // namespace
+
+int exitStatusFor(RunEnd end) {
+  switch (end) {
+    case RunEnd::converted: return 0;
+    case RunEnd::message: return 2;
+    case RunEnd::interrupted: return 130;
+    default: return 1;
+  }
+}
+
+std::string failureReportLine(Failure code, RunStep step) {
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X:%04X", 0u, static_cast<unsigned>(step) & 0xffffu);
+  std::string line(failureText(code));
+  line += " in line 0 of module ";
+  line += kModuleName;
+  line += " at address ";
+  line += address;
+  return line;
+}
+
+RunEnd trapFailure(Run& run, Failure code) {
+  if (run.trap != TrapState::armed) return reportFailure(run, code);
+  run.trap = TrapState::handling;
+  Screen& screen = run.screen;
+  screen.bell();
+  screen.printPlain("Critical Error Occured: ");
+  std::string number = " ";
+  number += std::to_string(code);
+  number += ' ';
+  screen.printPlain(number);
+  screen.lineEnd();
+  if (code != kFileNotFound) return reportFailure(run, code);
+  screen.lineEnd();
+  screen.printPlain("Cannot find file: ");
+  screen.printPlain(run.rememberedName);
+  screen.lineEnd();
+  screen.lineEnd();
+  (void)closeAll(run);
+  return RunEnd::cannotFind;
+}
+
+RunEnd reportFailure(Run& run, Failure code) {
+  run.screen.lineEnd();
+  run.screen.printPlain(failureReportLine(code, run.step));
+  run.screen.lineEnd();
+  return closeAndWait(run, RunEnd::failureReport);
+}
+
+RunEnd breakRun(Run& run) {
+  run.host.keyboard.discardTyped();
+  run.screen.printPlain("*Break*");
+  return closeAndWait(run, RunEnd::interrupted);
+}
+
+RunEnd endRun(Run& run, RunEnd end) {
+  run.step = RunStep::finish;
+  if (const Failure f = closeAll(run); f != kOk) {
+    run.trap = TrapState::handling;
+    return reportFailure(run, f);
+  }
+  return end;
+}
+
+}  // namespace cardtag

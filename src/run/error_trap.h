@@ -1,0 +1,30 @@
+// Every way a run can end, and the error trap that most failures reach.
+//
+// The trap acts once: it sounds the bell and prints "Critical Error
+// Occured: " with the code at the cursor.  Code 53 then names the remembered
+// file and the run ends; any other code goes on to the failure report.  A
+// failure while the trap is not armed goes straight to the failure report.
+// Every end closes all files; what was written to the output stays.
+#pragma once
+
+#include "platform/failure_codes.h"
+#include "run/run_state.h"
+
+namespace cardtag {
+
+RunEnd trapFailure(Run& run, Failure code);
+
+// The report line for a failure: its text, "line 0", the module and the
+// address of the step the run was in.
+std::string failureReportLine(Failure code, RunStep step);
+
+RunEnd reportFailure(Run& run, Failure code);
+
+// Ctrl-Break: "*Break*" at the cursor, then the end of a failure report.
+RunEnd breakRun(Run& run);
+
+// Closes every file.  A failure while closing (the last of the output not
+// fitting on the disk) gives the failure report.
+RunEnd endRun(Run& run, RunEnd end);
+
+}  // namespace cardtag

@@ -1,0 +1,126 @@
+#include "run/run.h"
+
+#include "cardtable/definitions_file.h"
+#include "convert/classifier.h"
+#include "run/command_line.h"
+#include "run/deck_reader.h"
+#include "run/definitions_search.h"
+#include "run/error_trap.h"
+
+namespace cardtag {
+
+namespace {
+
+// Opens the deck and the output file; the output is created or emptied only
+// once the deck has opened and is known to be another file.
+bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
+  run.step = RunStep::openFiles;
+  FileSystem& files = run.host.files;
+  run.rememberedName = command.inputName;
+  run.channel1.reset();
+  if (const Failure f = files.openInput(command.inputName, run.channel1); f != kOk) {
+    end = trapFailure(run, f);
+    return false;
+  }
+  run.rememberedName = command.outputName;
+  if (files.idOf(command.outputName) == run.channel1->id() && run.channel1->id().valid) {
+    showCommandMessage(run.screen, CommandMessage::d, command.outputName);
+    end = endRun(run, RunEnd::message);
+    return false;
+  }
+  run.channel2.reset();
+  if (const Failure f = files.createOutput(command.outputName, run.channel2); f != kOk) {
+    end = trapFailure(run, f);
+    return false;
+  }
+  run.writer.file = run.channel2.get();
+  return true;
+}
+
+bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd& end) {
+  run.step = RunStep::load;
+  run.trap = TrapState::armed;
+  run.rememberedName = found;
+  run.channel5.reset();
+  Failure f = run.host.files.openRandom(found, run.channel5Raw);
+  if (f == kOk) f = loadCardTypeTable(*run.channel5Raw, table);
+  if (f != kOk) {
+    end = trapFailure(run, f);
+    return false;
+  }
+  return true;
+}
+
+RunEnd convertDeck(Run& run, const CardTypeTable& table) {
+  run.step = RunStep::convert;
+  Conversion conversion = prepareConversion(table);
+  DeckReader reader(*run.channel1, bytesNeededPerLine(conversion));
+  CardImage image;
+  RawLine line;
+  for (;;) {
+    if (run.host.keyboard.breakPending()) return breakRun(run);
+    if (const Failure f = readDeckLine(reader, line); f != kOk) return trapFailure(run, f);
+    ++run.lineCount;
+    fillCardImage(image, line);
+    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), conversion.errorCount);
+    if (f == kOk) f = classifyCard(conversion, run.console, run.writer, line, image, run.lineCount);
+    if (f != kOk) return trapFailure(run, f);
+    run.host.display.update(run.screen);
+    bool more = false;
+    if (const Failure g = deckHasMoreData(reader, more); g != kOk) return trapFailure(run, g);
+    if (!more) break;
+  }
+  if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
+  return endRun(run, RunEnd::converted);
+}
+
+RunEnd execute(Run& run, std::string_view tail) {
+  run.screen.clear();
+  run.trap = TrapState::armed;
+  run.screen.clear();
+
+  const CommandLine command = parseCommandLine(tail);
+  if (command.failure != kOk) return trapFailure(run, command.failure);
+  if (command.message != CommandMessage::none) {
+    showCommandMessage(run.screen, command.message, command.outputName);
+    return endRun(run, RunEnd::message);
+  }
+  RunEnd end = RunEnd::converted;
+  if (!openFiles(run, command, end)) return end;
+  if (run.host.keyboard.breakPending()) return breakRun(run);
+
+  run.step = RunStep::search;
+  run.trap = TrapState::suspended;
+  std::string found;
+  if (!findDefinitionsFile(run.host.files, run.host.environment.get("PATH"), found,
+                           run.channel5)) {
+    showNotFoundMessage(run.screen);
+    return endRun(run, RunEnd::notFound);
+  }
+  if (run.host.keyboard.breakPending()) return breakRun(run);
+
+  CardTypeTable table;
+  if (!loadTable(run, found, table, end)) return end;
+  return convertDeck(run, table);
+}
+
+}  // namespace
+
+std::string commandTail(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+int runProgram(Host& host, std::string_view tail) {
+  // The run holds the output buffer: too large for the stack of a test.
+  auto run = std::make_unique<Run>(host);
+  const RunEnd end = execute(*run, tail);
+  host.display.finish(run->screen);
+  return exitStatusFor(end);
+}
+
+}  // namespace cardtag

@@ -1,0 +1,21 @@
+// One run of the program: start-up, the command line, the search for the
+// definitions file, the load, and the conversion of the deck, ending in
+// exactly one of the ends of RunEnd.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace cardtag {
+
+// The command tail as this host hands it over: the arguments joined by
+// single spaces.
+std::string commandTail(int argc, const char* const* argv);
+
+// Runs the program against the host and returns the exit status.  The
+// display has shown the final screen when it returns.
+int runProgram(Host& host, std::string_view tail);
+
+}  // namespace cardtag

@@ -1,0 +1,52 @@
+// The run-wide record: the screen, the trap, the open files and the counts
+// that every step of a run shares.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "console/display.h"
+#include "convert/output_writer.h"
+#include "platform/host.h"
+#include "platform/screen.h"
+
+namespace cardtag {
+
+enum class TrapState { notInstalled, armed, suspended, handling };
+
+// The ways a run ends; each has its exit status (exitStatusFor).
+enum class RunEnd {
+  converted,      // the deck converted to its end, warnings included
+  message,        // a command-line message (A to D)
+  notFound,       // the definitions file was found nowhere
+  cannotFind,     // the trap's code 53 end
+  failureReport,  // any other failure
+  interrupted,    // Ctrl-Break
+};
+
+// 0 converted, 2 a command-line message, 130 Ctrl-Break, 1 every other end.
+int exitStatusFor(RunEnd end);
+
+// Steps of a run, shown as the address in the failure report.
+enum class RunStep { startUp = 1, openFiles, search, load, convert, finish };
+
+struct Run {
+  explicit Run(Host& h) : host(h) {}
+
+  Host& host;
+  Screen screen;
+  ConsoleDisplay console{screen};
+  TrapState trap = TrapState::notInstalled;
+  RunStep step = RunStep::startUp;
+  // The file the program last set out to open, named after code 53.
+  std::string rememberedName;
+  std::unique_ptr<InputFile> channel1;   // the input deck
+  std::unique_ptr<OutputFile> channel2;  // the output file
+  std::unique_ptr<InputFile> channel5;   // the definitions file, as found
+  std::unique_ptr<RandomFile> channel5Raw;  // the same, reopened for the load
+  OutputWriter writer;
+  std::uint64_t lineCount = 0;
+};
+
+}  // namespace cardtag
