@@ -17,7 +17,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 demo: build
-	@sh examples/demo.sh $(BUILD)/cardtag
+	@sh examples/demo.sh $(BUILD)/cardtag $(BUILD)/examples/LEARN.FND
 
 clean:
 	rm -rf $(BUILD)

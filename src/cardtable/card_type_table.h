@@ -31,4 +31,9 @@ struct CardTypeTable {
 // The position of the first "_", or the whole length (at most 32,767).
 std::int16_t keyLengthOf(std::string_view name);
 
+// The text comparison of names, keys and lines: character by character on
+// the unsigned codes, a proper prefix less than the longer text.  Negative
+// when a < b, 0 when equal, positive when a > b.
+int compareText(std::string_view a, std::string_view b);
+
 }  // namespace cardtag

@@ -32,14 +32,22 @@ Failure readZeroFilled(RandomFile& file, std::uint64_t offset, char* buffer, std
 
 }  // namespace
 
-Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table) {
-  std::array<unsigned char, 8> header;
+Failure readDefinitionsHeader(RandomFile& file, DefinitionsHeader& header) {
+  std::array<unsigned char, 8> bytes;
   if (const Failure f = readZeroFilled(file, kNameBlockOffsetField,
-                                       reinterpret_cast<char*>(header.data()), header.size());
+                                       reinterpret_cast<char*>(bytes.data()), bytes.size());
       f != kOk)
     return f;
-  const std::int32_t nameBlockOffset = readInt32(header.data());
-  const std::int32_t nameBlockSize = readInt32(header.data() + 4);
+  header.nameBlockOffset = readInt32(bytes.data());
+  header.nameBlockSize = readInt32(bytes.data() + 4);
+  return kOk;
+}
+
+Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table) {
+  DefinitionsHeader header;
+  if (const Failure f = readDefinitionsHeader(file, header); f != kOk) return f;
+  const std::int32_t nameBlockOffset = header.nameBlockOffset;
+  const std::int32_t nameBlockSize = header.nameBlockSize;
   if (nameBlockOffset == std::numeric_limits<std::int32_t>::max()) return kOverflow;
   if (nameBlockOffset < 0) return kBadRecordNumber;
   if (nameBlockSize == std::numeric_limits<std::int32_t>::min()) return kOverflow;

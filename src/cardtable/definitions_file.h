@@ -22,6 +22,14 @@ namespace cardtag {
 inline constexpr std::uint64_t kNameBlockOffsetField = 72;
 inline constexpr std::uint64_t kHeaderSize = 80;
 
+struct DefinitionsHeader {
+  std::int32_t nameBlockOffset = 0;
+  std::int32_t nameBlockSize = 0;
+};
+
+// The two header fields (bytes past the end of the file read as 0).
+[[nodiscard]] Failure readDefinitionsHeader(RandomFile& file, DefinitionsHeader& header);
+
 // Fills `table` from the file.  Fails with 6 when nameBlockOffset is
 // 2,147,483,647 or nameBlockSize is -2,147,483,648, 63 for a negative
 // nameBlockOffset, 9 when a 501st entry begins, 5 for a name longer than

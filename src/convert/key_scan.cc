@@ -8,18 +8,6 @@ namespace cardtag {
 
 namespace {
 
-// The rules' text comparison of L and E: unsigned codes, a proper prefix is
-// less.  Negative when a < b.
-int compareText(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 constexpr std::int16_t kNoStop = kMaxCardTypes + 1;
 
 struct Builder {

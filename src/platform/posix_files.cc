@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dos_path.h"
 
@@ -188,6 +189,22 @@ Failure PosixFileSystem::createOutput(std::string_view name, std::unique_ptr<Out
     return f;
   file = std::make_unique<PosixOutputFile>(fd);
   return kOk;
+}
+
+std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    reason = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    reason = std::strerror(EISDIR);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixRandomFile>(fd);
 }
 
 FileId PosixFileSystem::idOf(std::string_view name) {

@@ -20,6 +20,10 @@ class PosixFileSystem : public FileSystem {
   FileId idOf(std::string_view name) override;
 };
 
+// Opens a host path as it is (no DOS-name mapping) for reads at byte
+// positions; null on failure, with the system's reason.
+std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason);
+
 // The host path that a DOS name reaches, with the case of each existing
 // component as it is on disk.  Exposed for tests.
 [[nodiscard]] Failure resolveDosName(std::string_view name, std::string& hostPath);

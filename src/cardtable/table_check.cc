@@ -1,0 +1,140 @@
+#include "cardtable/table_check.h"
+
+#include <cstdio>
+#include <map>
+
+#include "cardtable/definitions_file.h"
+
+namespace cardtag {
+
+namespace {
+
+std::string number(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03d", n);
+  return text;
+}
+
+std::string describe(const CardTypeTable& table, int n) {
+  return "entry " + number(n) + " " + quoted(table.entry(n).name);
+}
+
+bool isPrefix(std::string_view prefix, std::string_view text) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& findings) {
+  const std::string_view key = table.entry(j).key();
+  int stopper = 0;
+  for (int i = 1; i < j && stopper == 0; ++i) {
+    const std::string_view earlier = table.entry(i).key();
+    if (compareText(key, earlier) < 0 && !isPrefix(key, earlier)) stopper = i;
+  }
+  if (stopper != 0) {
+    findings.push_back(describe(table, j) + " can never be matched: the key " +
+                       quoted(table.entry(stopper).key()) + " of " + describe(table, stopper) +
+                       " ends the scan for every line beginning with " + quoted(key));
+    return;
+  }
+  for (int i = 1; i < j; ++i) {
+    const std::string_view earlier = table.entry(i).key();
+    if (compareText(key, earlier) < 0) {
+      findings.push_back(describe(table, j) + ": its key " + quoted(key) +
+                         " is less than the key " + quoted(earlier) + " of " + describe(table, i) +
+                         "; lines beginning with " + quoted(key) + " whose first " +
+                         std::to_string(earlier.size()) + " characters sort before " +
+                         quoted(earlier) + " end the scan there and never reach it");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 32 || c >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::vector<std::string> listTable(const CardTypeTable& table) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= table.count(); ++n) {
+    const CardType& entry = table.entry(n);
+    char length[8];
+    std::snprintf(length, sizeof length, "%5d", entry.keyLength);
+    lines.push_back(number(n) + " " + length + " " + quoted(entry.key()) + " " + quoted(entry.name));
+  }
+  return lines;
+}
+
+std::vector<std::string> checkTable(const CardTypeTable& table) {
+  std::vector<std::string> findings;
+  std::map<std::string, int> firstNamed;
+  for (int n = 1; n <= table.count(); ++n) {
+    const CardType& entry = table.entry(n);
+    checkOrder(table, n, findings);
+    if (entry.keyLength == 0) {
+      findings.push_back(describe(table, n) +
+                         " has an empty key: it matches every line the scan reaches");
+    }
+    const auto [first, inserted] = firstNamed.emplace(entry.name, n);
+    if (!inserted) {
+      findings.push_back(describe(table, n) + " has the same name as entry " +
+                         number(first->second) + ": an assigned name only ever takes entry " +
+                         number(first->second));
+    }
+  }
+  for (const char* assigned : {"BLANK_LINE", "ASCII_LINE", "CI", "*"}) {
+    if (firstNamed.count(assigned) == 0) {
+      findings.push_back(std::string("no entry is named ") + quoted(assigned) +
+                         ": every line that is given that name shows the internal-error block "
+                         "\"Assigned Card not found: " + assigned + "\" and is written untagged");
+    }
+  }
+  return findings;
+}
+
+std::string refusalReason(Failure code, const DefinitionsHeader& header) {
+  std::string why;
+  switch (code) {
+    case kOverflow:
+      why = header.nameBlockOffset == 2147483647 ? "nameBlockOffset is 2147483647"
+                                                 : "nameBlockSize is -2147483648";
+      break;
+    case kBadRecordNumber:
+      why = "nameBlockOffset " + std::to_string(header.nameBlockOffset) + " is negative";
+      break;
+    case kSubscriptOutOfRange:
+      why = "the name block holds more than 500 entries";
+      break;
+    case kIllegalFunctionCall:
+      why = "a name is longer than 32767 characters";
+      break;
+    default:
+      why = "the file cannot be read";
+      break;
+  }
+  return why + ": cardtag ends with code " + std::to_string(code) + " (" +
+         std::string(failureText(code)) + ")";
+}
+
+}  // namespace cardtag

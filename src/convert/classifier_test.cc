@@ -1,0 +1,147 @@
+#include "convert/classifier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fake_host.h"
+
+namespace cardtag {
+namespace {
+
+CardTypeTable tableOf(const std::vector<std::string>& names) {
+  CardTypeTable table;
+  for (const std::string& name : names) table.entries.push_back({name, keyLengthOf(name)});
+  return table;
+}
+
+// "T7" tagged with 7, "N" no match, "M" mults, "I:CI" internal error for CI.
+std::string decide(Conversion& conversion, const std::string& text) {
+  const RawLine line{text.data(), text.size(), text.size()};
+  CardImage image;
+  fillCardImage(image, line);
+  const Decision d = decideCard(conversion, line, image);
+  switch (d.outcome) {
+    case Outcome::tagged: return "T" + std::to_string(d.number);
+    case Outcome::noMatch: return "N";
+    case Outcome::mults: return "M";
+    case Outcome::internalError: return "I:" + std::string(d.assignedName);
+  }
+  return "?";
+}
+
+const std::vector<std::string> kTable = {
+    "*", "*FIX", "*FREE", "ASCII_LINE", "BLANK_LINE", "CI", "CI_CARD", "C_ALT", "ER", "ER_X", "T1_TITLE"};
+
+TEST(Classifier, RulesInOrderAcrossLines) {
+  const CardTypeTable table = tableOf(kTable);
+  Conversion conversion = prepareConversion(table);
+  struct Step {
+    std::string line;
+    std::string outcome;
+    bool freeAfter;
+  } steps[] = {
+      {"", "T5", false},                                  // blank: BLANK_LINE
+      {std::string(80, ' ') + "TEXT", "T5", false},      // only the first 80 count
+      {"\t", "N", false},                                 // a tab is not blank
+      {"T1 SAMPLE RUN", "T11", false},
+      {"CI 1 2 3", "T6", false},                          // CI, CI_CARD, C_ALT: the CI rule
+      {"CX", "T8", false},                                // C_ALT alone
+      {"ZZ", "N", false},
+      {"ER 1", "M", false},                               // ER and ER_X
+      {"* note", "T1", false},                            // only "*"
+      {"*FIX", "T2", false},                              // "*" and "*FIX": first key longer than 1
+      {"*free", "T1", false},                             // lower case switches nothing
+      {" *FREE", "N", false},
+      {"*FREE MORE", "T3", true},                         // switches on, matched by key
+      {"hello", "T4", true},                              // ASCII_LINE
+      {" CI", "T4", true},
+      {"   ", "T5", true},                                // blank wins, flag unchanged
+      {"*FREE", "T3", true},
+      {"ERROR", "M", false},                              // ER switches off, then the key scan
+      {"hello", "N", false},
+      {"*FREE", "T3", true},
+      {"*FIXED", "T2", false},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(decide(conversion, s.line), s.outcome) << "line '" << s.line << "'";
+    EXPECT_EQ(conversion.freeFormat, s.freeAfter) << "line '" << s.line << "'";
+  }
+}
+
+TEST(Classifier, TieRulesAndMissingAssignedNames) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string line;
+    std::string outcome;
+  } cases[] = {
+      {{"C_1", "C_2"}, "CI", "I:CI"},
+      {{"C_1", "C_2"}, "C", "M"},
+      {{"C_1", "C_2"}, "CA", "M"},
+      {{"C_1", "C_2", "CI"}, "CI", "T3"},
+      {{"CI_X"}, "CI", "T1"},                       // one match: the CI rule does not apply
+      {{"*_1", "*_2"}, "*A", "I:*"},
+      {{"*", "*_2"}, "*A", "T1"},
+      {{"*", "*_2", "*"}, "*A", "T1"},              // the first of two equal names
+      {{"*_1", "*_2", "*X"}, "*X", "T3"},
+      {{"A"}, "", "I:BLANK_LINE"},
+      {{"*FREE", "A"}, "*FREE", "T1"},
+      {{"BLANK_LINE_X"}, "", "I:BLANK_LINE"},       // the whole name must be equal
+      {{"BLANK_LINE", "BLANK_LINE"}, "", "T1"},
+  };
+  for (const Case& c : cases) {
+    const CardTypeTable table = tableOf(c.names);
+    Conversion conversion = prepareConversion(table);
+    EXPECT_EQ(decide(conversion, c.line), c.outcome) << "line '" << c.line << "'";
+  }
+  const CardTypeTable table = tableOf({"*FREE", "B"});
+  Conversion conversion = prepareConversion(table);
+  decide(conversion, "*FREE");
+  EXPECT_EQ(decide(conversion, "text"), "I:ASCII_LINE");
+}
+
+TEST(Classifier, KeysLongerThanTheCardImageReadTheRawLine) {
+  const std::string longKey(120, 'K');
+  const CardTypeTable table = tableOf({longKey + "_LONG", "K"});
+  Conversion conversion = prepareConversion(table);
+  EXPECT_EQ(bytesNeededPerLine(conversion), 120u);
+  EXPECT_EQ(decide(conversion, longKey + "more"), "M");
+  EXPECT_EQ(decide(conversion, std::string(119, 'K')), "N") << "a prefix of the long key ends the scan";
+}
+
+TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {
+  const CardTypeTable table = tableOf({"A", "B_1", "B_2"});
+  Conversion conversion = prepareConversion(table);
+  FakeFileSystem fs;
+  std::unique_ptr<OutputFile> file;
+  ASSERT_EQ(fs.createOutput("OUT.LRN", file), kOk);
+  auto writer = std::make_unique<OutputWriter>();
+  writer->file = file.get();
+  Screen screen;
+  ConsoleDisplay display{screen};
+
+  const std::string lines[] = {"A", "Z", "B", ""};
+  std::uint64_t count = 0;
+  for (const std::string& text : lines) {
+    const RawLine line{text.data(), text.size(), text.size()};
+    CardImage image;
+    fillCardImage(image, line);
+    ASSERT_EQ(classifyCard(conversion, display, *writer, line, image, ++count), kOk);
+  }
+  ASSERT_EQ(flushOutput(*writer), kOk);
+  EXPECT_EQ(conversion.errorCount, 3u);
+  EXPECT_EQ(screen.rowText(5).substr(0, 24), "Warning No match:      2");
+  EXPECT_EQ(screen.rowText(6).substr(0, 24), "Warning Mults   :      3");
+  EXPECT_EQ(screen.rowText(7).substr(0, 3), "***");
+  EXPECT_EQ(screen.rowText(9).substr(0, 35), "Assigned Card not found: BLANK_LINE");
+  EXPECT_EQ(screen.bellCount(), 2u);
+  const std::string out = fs.files["OUT.LRN"];
+  ASSERT_EQ(out.size(), 400u);
+  EXPECT_EQ(out.substr(80, 20), "A              001\r\n");
+  EXPECT_EQ(out.substr(100, 100), "Z" + std::string(97, ' ') + "\r\n");
+  EXPECT_EQ(out.substr(300, 100), std::string(98, ' ') + "\r\n");
+}
+
+}  // namespace
+}  // namespace cardtag

@@ -1,0 +1,92 @@
+#include "convert/key_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace cardtag {
+namespace {
+
+CardTypeTable tableOf(const std::vector<std::string>& names) {
+  CardTypeTable table;
+  for (const std::string& name : names) table.entries.push_back({name, keyLengthOf(name)});
+  return table;
+}
+
+std::vector<int> listOf(const MatchList& m) { return {m.numbers.begin(), m.numbers.begin() + m.count}; }
+
+std::vector<int> plain(const CardTypeTable& table, std::string_view line) {
+  MatchList m;
+  plainKeyScan(table, line, m);
+  return listOf(m);
+}
+
+std::vector<int> indexed(const CardTypeTable& table, std::string_view line) {
+  const KeyIndex index = buildKeyIndex(table);
+  MatchList m;
+  indexedKeyScan(index, line, m);
+  return listOf(m);
+}
+
+TEST(KeyScan, OrderedScanCases) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string line;
+    std::vector<int> matches;
+  } cases[] = {
+      {{"CI", "C"}, "C", {}},               // C is less than CI: the scan ends at once
+      {{"CI", "C"}, "CX", {2}},
+      {{"*", "*FIX", "*FREE"}, "* text", {1}},  // space < F ends the scan at *FIX
+      {{"*", "*FIX", "*FREE"}, "*FREE", {1, 3}},
+      {{"C_A", "C_B"}, "CI", {1, 2}},
+      {{"", "_X", "AB"}, "AB", {1, 2, 3}},  // empty keys match every line the scan reaches
+      {{"", "B"}, "A", {1}},
+      {{"CI", "CI_X", "ER"}, "CI 1", {1, 2}},  // the same key twice
+      {{"AB"}, "A", {}},
+      {{"A", "B", "C"}, "", {}},            // the empty line is less than every key
+      {{"\x80", "A"}, "A", {}},             // unsigned codes: 0x80 sorts after A
+      {{"A", "\x80"}, "\x80x", {2}},
+      {{"ZZ", "A"}, "A", {}},               // out of order: ZZ stops the scan
+      {{"ZZ", "A"}, "ZZ", {1}},
+  };
+  for (const Case& c : cases) {
+    const CardTypeTable table = tableOf(c.names);
+    EXPECT_EQ(plain(table, c.line), c.matches) << "line '" << c.line << "'";
+    EXPECT_EQ(indexed(table, c.line), c.matches) << "line '" << c.line << "'";
+  }
+}
+
+// The index must give exactly the ordered scan's list for any table, sorted
+// or not, and any line, including lines shorter than keys.
+TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
+  std::mt19937 rng(20261222);
+  const std::string alphabet = "ABC_ *\x80";
+  auto randomText = [&](int maxLength) {
+    std::string s(rng() % (maxLength + 1), ' ');
+    for (char& c : s) c = alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> names(1 + rng() % 12);
+    for (std::string& name : names) name = randomText(5);
+    if (round % 2 == 0) std::sort(names.begin(), names.end());
+    const CardTypeTable table = tableOf(names);
+    const KeyIndex index = buildKeyIndex(table);
+    for (int i = 0; i < 20; ++i) {
+      const std::string line = randomText(6);
+      MatchList m;
+      indexedKeyScan(index, line, m);
+      ASSERT_EQ(listOf(m), plain(table, line)) << "round " << round << " line '" << line << "'";
+    }
+  }
+}
+
+TEST(KeyScan, FiveHundredEmptyKeysAllMatch) {
+  const CardTypeTable table = tableOf(std::vector<std::string>(500, ""));
+  EXPECT_EQ(indexed(table, "X").size(), 500u);
+}
+
+}  // namespace
+}  // namespace cardtag

@@ -1,0 +1,119 @@
+#include "platform/fake_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace cardtag {
+
+namespace {
+
+class FakeInputFile : public InputFile {
+ public:
+  FakeInputFile(FakeFileSystem& fs, std::string name)
+      : fs_(fs), name_(std::move(name)), data_(fs.files[name_]) {}
+  Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
+    if (const Failure f = fs_.step(); f != kOk) return f;
+    got = std::min({capacity, data_.size() - offset_, fs_.readLimit});
+    std::memcpy(buffer, data_.data() + offset_, got);
+    offset_ += got;
+    return kOk;
+  }
+  FileId id() const override { return fs_.idFor(name_); }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string name_;
+  std::string data_;
+  std::size_t offset_ = 0;
+};
+
+class FakeRandomFile : public RandomFile {
+ public:
+  FakeRandomFile(FakeFileSystem& fs, std::string data) : fs_(fs), data_(std::move(data)) {}
+  Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
+    if (const Failure f = fs_.step(); f != kOk) return f;
+    got = offset >= data_.size() ? 0 : std::min<std::size_t>(n, data_.size() - offset);
+    if (got > 0) std::memcpy(buffer, data_.data() + offset, got);
+    return kOk;
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string data_;
+};
+
+class FakeOutputFile : public OutputFile {
+ public:
+  FakeOutputFile(FakeFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
+  Failure write(const char* data, std::size_t n) override {
+    if (const Failure f = fs_.step(); f != kOk) return f;
+    fs_.files[name_].append(data, n);
+    return kOk;
+  }
+  Failure close() override {
+    fs_.log.push_back("close " + name_);
+    return fs_.step();
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string name_;
+};
+
+}  // namespace
+
+Failure FakeFileSystem::step() {
+  ++operations;
+  return operations == failOperation ? injectedCode : kOk;
+}
+
+FileId FakeFileSystem::idFor(const std::string& name) const {
+  const auto alias = sameFile.find(name);
+  const std::string& canonical = alias == sameFile.end() ? name : alias->second;
+  return {1, std::hash<std::string>{}(canonical), true};
+}
+
+Failure FakeFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
+  const std::string key(name);
+  log.push_back("open " + key);
+  if (const Failure f = step(); f != kOk) return f;
+  if (const auto fail = openFailures.find(key); fail != openFailures.end()) return fail->second;
+  if (files.find(key) == files.end()) return kFileNotFound;
+  file = std::make_unique<FakeInputFile>(*this, key);
+  return kOk;
+}
+
+Failure FakeFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
+  const std::string key(name);
+  log.push_back("open raw " + key);
+  if (const Failure f = step(); f != kOk) return f;
+  if (const auto fail = openFailures.find(key); fail != openFailures.end()) return fail->second;
+  const auto found = files.find(key);
+  if (found == files.end()) return kFileNotFound;
+  file = std::make_unique<FakeRandomFile>(*this, found->second);
+  return kOk;
+}
+
+Failure FakeFileSystem::createOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
+  const std::string key(name);
+  log.push_back("create " + key);
+  if (const Failure f = step(); f != kOk) return f;
+  if (const auto fail = openFailures.find(key); fail != openFailures.end()) return fail->second;
+  files[key].clear();
+  file = std::make_unique<FakeOutputFile>(*this, key);
+  return kOk;
+}
+
+FileId FakeFileSystem::idOf(std::string_view name) {
+  const std::string key(name);
+  if (files.find(key) == files.end() && sameFile.find(key) == sameFile.end()) return {};
+  return idFor(key);
+}
+
+std::string FakeEnvironment::get(std::string_view name) {
+  const auto found = variables.find(std::string(name));
+  return found == variables.end() ? std::string() : found->second;
+}
+
+}  // namespace cardtag

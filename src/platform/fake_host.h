@@ -1,0 +1,94 @@
+// In-memory stand-ins for the host, for tests.
+//
+// The fakes record what the program did and fail on demand: a name can be
+// made to fail every open, and the N-th file operation of a run (opens,
+// reads, writes and closes counted together) can be made to fail with a
+// chosen code, so every I/O failure can be driven in turn.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace cardtag {
+
+class FakeFileSystem : public FileSystem {
+ public:
+  // Files by the exact name the program uses.
+  std::map<std::string, std::string> files;
+  // Names that fail every open with the given code.
+  std::map<std::string, Failure> openFailures;
+  // Pairs of names that are the same file (beyond equal names).
+  std::map<std::string, std::string> sameFile;
+  // The N-th operation (1-based) fails with injectedCode; 0 means none.
+  int failOperation = 0;
+  Failure injectedCode = kDiskFull;
+  // Reads hand out at most this many bytes, to exercise block boundaries.
+  std::size_t readLimit = 1 << 20;
+
+  int operations = 0;
+  std::vector<std::string> log;  // "open NAME", "create NAME", "close NAME"
+
+  Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
+  Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
+  Failure createOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  FileId idOf(std::string_view name) override;
+
+  // Counts one operation; the injected failure when it is the chosen one.
+  Failure step();
+  FileId idFor(const std::string& name) const;
+};
+
+class FakeKeyboard : public Keyboard {
+ public:
+  // Ctrl-Break is pending from this poll on (1-based); 0 means never.
+  int breakAtPoll = 0;
+  bool console = false;
+  int polls = 0;
+  int discards = 0;
+  int keyWaits = 0;
+
+  bool breakPending() override { return breakAtPoll != 0 && ++polls >= breakAtPoll; }
+  void discardTyped() override { ++discards; }
+  void waitForKey() override { ++keyWaits; }
+  bool isConsole() override { return console; }
+};
+
+class FakeEnvironment : public Environment {
+ public:
+  std::map<std::string, std::string> variables;
+  std::string get(std::string_view name) override;
+};
+
+class FakeDisplay : public Display {
+ public:
+  int updates = 0;
+  int flushes = 0;
+  int finishes = 0;
+  std::string snapshot;  // the final screen, as a pipe would get it
+
+  void update(Screen&) override { ++updates; }
+  void flush(Screen&) override { ++flushes; }
+  void finish(Screen& screen) override {
+    ++finishes;
+    snapshot = screenSnapshot(screen);
+  }
+};
+
+// All four fakes, and a Host over them.
+struct FakeHost {
+  FakeDisplay display;
+  FakeKeyboard keyboard;
+  FakeFileSystem files;
+  FakeEnvironment environment;
+  Host host{display, keyboard, files, environment};
+};
+
+}  // namespace cardtag

@@ -1,0 +1,132 @@
+#include "platform/posix_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/dos_path.h"
+
+namespace cardtag {
+namespace {
+
+class PosixFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/cardtag-files-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(mkdir((dir_ + "/Decks").c_str(), 0755), 0);
+    write(dir_ + "/Decks/deck.dat", "CI 1\r\n");
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  static void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string dir_;
+  PosixFileSystem fs_;
+};
+
+TEST(DosToHostPath, DrivesSeparatorsAndBadNames) {
+  struct Case {
+    std::string_view dos;
+    Failure code;
+    std::string_view host;
+  } cases[] = {
+      {"C:\\TOOLS\\LEARN.FND", kOk, "/TOOLS/LEARN.FND"},
+      {"c:\\x", kOk, "/x"},
+      {"C:DECK", kOk, "DECK"},
+      {"C:", kOk, "."},
+      {"\\LEARN.FND", kOk, "/LEARN.FND"},
+      {"a/b\\c", kOk, "a/b/c"},
+      {"D:\\X", kDeviceUnavailable, ""},
+      {"1:X", kBadFileName, ""},
+      {"", kBadFileName, ""},
+      {"OUT*.LRN", kBadFileName, ""},
+      {"A?B", kBadFileName, ""},
+      {"A\tB", kBadFileName, ""},
+      {"A|B", kBadFileName, ""},
+      {"A\"B", kBadFileName, ""},
+      {"A<B", kBadFileName, ""},
+      {"A:B:C", kDeviceUnavailable, ""},
+      {"AB:C", kBadFileName, ""},
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    EXPECT_EQ(dosToHostPath(c.dos, host), c.code) << c.dos;
+    if (c.code == kOk) {
+      EXPECT_EQ(host, c.host) << c.dos;
+    }
+  }
+}
+
+TEST_F(PosixFilesTest, NamesMatchIgnoringCaseAndCreatedFilesKeepTheSpelling) {
+  std::unique_ptr<InputFile> in;
+  ASSERT_EQ(fs_.openInput("C:" + dir_ + "\\DECKS\\DECK.DAT", in), kOk);
+  char buf[16];
+  std::size_t got = 0;
+  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
+  EXPECT_EQ(std::string(buf, got), "CI 1\r\n");
+
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(fs_.createOutput(dir_ + "/decks/OUT.LRN", out), kOk);
+  ASSERT_EQ(out->write("x", 1), kOk);
+  ASSERT_EQ(out->close(), kOk);
+  struct stat st;
+  EXPECT_EQ(stat((dir_ + "/Decks/OUT.LRN").c_str(), &st), 0);
+  EXPECT_EQ(fs_.idOf(dir_ + "/DECKS/deck.DAT"), in->id());
+}
+
+TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
+  write(dir_ + "/Decks/b.txt", "lower");
+  write(dir_ + "/Decks/B.txt", "upper");
+  std::string path;
+  ASSERT_EQ(resolveDosName(dir_ + "/DECKS/b.TXT", path), kOk);
+  EXPECT_EQ(path, dir_ + "/Decks/B.txt");
+  ASSERT_EQ(resolveDosName(dir_ + "/Decks/b.txt", path), kOk);
+  EXPECT_EQ(path, dir_ + "/Decks/b.txt") << "the exact spelling comes first";
+}
+
+TEST_F(PosixFilesTest, RefusalsBecomeFailureCodes) {
+  std::unique_ptr<InputFile> in;
+  std::unique_ptr<OutputFile> out;
+  std::unique_ptr<RandomFile> raw;
+  EXPECT_EQ(fs_.openInput(dir_ + "/Decks/none", in), kFileNotFound);
+  EXPECT_EQ(fs_.openInput(dir_ + "/nodir/deck", in), kPathNotFound);
+  EXPECT_EQ(fs_.openInput(dir_ + "/Decks", in), kPathFileAccessError);
+  EXPECT_EQ(fs_.openRandom(dir_ + "/Decks", raw), kPathFileAccessError);
+  EXPECT_EQ(fs_.openInput(dir_ + "/Decks/deck.dat/x", in), kPathNotFound);
+  EXPECT_EQ(fs_.createOutput(dir_ + "/nodir/OUT.LRN", out), kPathNotFound);
+  EXPECT_EQ(fs_.createOutput(dir_ + "/Decks", out), kPathFileAccessError);
+  EXPECT_EQ(fs_.createOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
+  EXPECT_EQ(fs_.createOutput(dir_ + "/O?T.LRN", out), kBadFileName);
+  if (geteuid() != 0) {
+    write(dir_ + "/locked", "x");
+    chmod((dir_ + "/locked").c_str(), 0);
+    EXPECT_EQ(fs_.openInput(dir_ + "/locked", in), kPathFileAccessError);
+  }
+}
+
+TEST_F(PosixFilesTest, RandomReadsComeBackShortAtTheEnd) {
+  write(dir_ + "/f", "abcdef");
+  std::unique_ptr<RandomFile> raw;
+  ASSERT_EQ(fs_.openRandom(dir_ + "/F", raw), kOk);
+  char buf[8];
+  std::size_t got = 0;
+  ASSERT_EQ(raw->readAt(4, buf, 8, got), kOk);
+  EXPECT_EQ(std::string(buf, got), "ef");
+  ASSERT_EQ(raw->readAt(100, buf, 8, got), kOk);
+  EXPECT_EQ(got, 0u);
+}
+
+TEST(PosixOutputFile, AFullDiskIsCode61) {
+  PosixFileSystem fs;
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(fs.createOutput("/dev/full", out), kOk);
+  EXPECT_EQ(out->write("abc", 3), kDiskFull);
+}
+
+}  // namespace
+}  // namespace cardtag

@@ -1,0 +1,126 @@
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace cardtag {
+namespace {
+
+std::string row(const Screen& s, int r) {
+  std::string text(s.rowText(r));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(Screen, EightyCharactersAndALineEndLeaveNoEmptyRow) {
+  Screen s;
+  s.print(std::string(80, 'x'));
+  EXPECT_EQ(s.cursorRow(), 1);
+  EXPECT_EQ(s.cursorCol(), 81);  // past the end, not yet wrapped
+  s.lineEnd();
+  EXPECT_EQ(s.cursorRow(), 2);
+  EXPECT_EQ(s.cursorCol(), 1);
+}
+
+TEST(Screen, ACharacterPastColumnEightyWraps) {
+  Screen s;
+  s.print(std::string(80, 'x') + "y");
+  EXPECT_EQ(row(s, 2), "y");
+  EXPECT_EQ(s.cursorRow(), 2);
+  EXPECT_EQ(s.cursorCol(), 2);
+}
+
+TEST(Screen, LineEndOnRows24And25ScrollsRowsOneTo24) {
+  for (int from : {24, 25}) {
+    Screen s;
+    for (int r = 1; r <= 25; ++r) {
+      ASSERT_EQ(s.placeCursor(r, 1), kOk);
+      s.print("row" + std::to_string(r));
+    }
+    ASSERT_EQ(s.placeCursor(from, 5), kOk);
+    s.lineEnd();
+    EXPECT_EQ(row(s, 1), "row2") << from;
+    EXPECT_EQ(row(s, 23), "row24") << from;
+    EXPECT_EQ(row(s, 24), "") << from;
+    EXPECT_EQ(row(s, 25), "row25") << from;
+    EXPECT_EQ(s.cursorRow(), 24);
+    EXPECT_EQ(s.cursorCol(), 1);
+  }
+}
+
+TEST(Screen, WrapOnRow25ScrollsAndContinuesOnRow24) {
+  Screen s;
+  ASSERT_EQ(s.placeCursor(25, 80), kOk);
+  s.print("ab");
+  EXPECT_EQ(row(s, 24), "b");
+  EXPECT_EQ(s.cell(25, 80), 'a');
+}
+
+TEST(Screen, PlacingTheCursorOffTheScreenFailsWithCode5) {
+  const std::pair<int, int> bad[] = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, 5}, {100, 100}};
+  for (auto [r, c] : bad) {
+    Screen s;
+    ASSERT_EQ(s.placeCursor(3, 7), kOk);
+    EXPECT_EQ(s.placeCursor(r, c), kIllegalFunctionCall) << r << "," << c;
+    EXPECT_EQ(s.cursorRow(), 3);
+    EXPECT_EQ(s.cursorCol(), 7);
+  }
+  Screen s;
+  s.takeDirtyRows();
+  EXPECT_EQ(s.placeCursor(25, 80), kOk);
+  EXPECT_EQ(s.dirtyRows(), 0u) << "placing the cursor prints nothing";
+}
+
+TEST(Screen, PlainPrintThatDoesNotFitStartsOnTheNextRow) {
+  struct Case {
+    int col;
+    std::size_t length;
+    int expectRow;  // row where the text starts
+  } cases[] = {
+      {70, 11, 1},   // fits exactly in columns 70..80
+      {70, 12, 2},   // one too many
+      {1, 100, 1},   // from column 1 it wraps instead
+      {81, 1, 2},    // past the end nothing fits
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    if (c.col == 81) {
+      s.print(std::string(80, '.'));
+    } else {
+      ASSERT_EQ(s.placeCursor(1, c.col), kOk);
+    }
+    s.printPlain(std::string(c.length, 'z'));
+    const int startCol = c.expectRow == 1 ? c.col : 1;
+    EXPECT_EQ(s.cell(c.expectRow, startCol), 'z') << "col " << c.col << " len " << c.length;
+  }
+}
+
+TEST(Screen, ClearBlanksAndHomes) {
+  Screen s;
+  ASSERT_EQ(s.placeCursor(9, 9), kOk);
+  s.print("x");
+  s.clear();
+  EXPECT_EQ(row(s, 9), "");
+  EXPECT_EQ(s.cursorRow(), 1);
+  EXPECT_EQ(s.cursorCol(), 1);
+}
+
+TEST(Screen, BellsAreCountedAndTakenOnce) {
+  Screen s;
+  s.bell();
+  s.bell();
+  EXPECT_EQ(s.bellCount(), 2u);
+  EXPECT_EQ(s.takePendingBells(), 2);
+  EXPECT_EQ(s.takePendingBells(), 0);
+}
+
+TEST(Screen, ControlBytesAreOrdinaryCells) {
+  Screen s;
+  s.print(std::string("\a\t\n\r\x1b", 5));
+  EXPECT_EQ(s.cursorRow(), 1);
+  EXPECT_EQ(s.cursorCol(), 6);
+  EXPECT_EQ(s.cell(1, 3), '\n');
+}
+
+}  // namespace
+}  // namespace cardtag

@@ -1,0 +1,71 @@
+#include "run/definitions_search.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/display.h"
+#include "platform/fake_host.h"
+
+namespace cardtag {
+namespace {
+
+using Candidates = std::vector<std::string>;
+
+TEST(DefinitionsCandidates, FromDosAndHostPathValues) {
+  struct Case {
+    std::string path;
+    Candidates after;  // the candidates after "LEARN.FND"
+  } cases[] = {
+      {"", {}},
+      {"C:\\TOOLS", {"C:\\TOOLS\\LEARN.FND"}},
+      {"C:\\TOOLS\\", {"C:\\TOOLS\\LEARN.FND"}},
+      {"C:", {"C:\\LEARN.FND"}},
+      {";A", {"\\LEARN.FND", "A\\LEARN.FND"}},
+      {"A;;B", {"A\\LEARN.FND", "\\LEARN.FND", "B\\LEARN.FND"}},
+      {"A;", {"A\\LEARN.FND"}},
+      {"A;\\", {"A\\LEARN.FND", "\\LEARN.FND"}},
+      {" A ;a", {" A \\LEARN.FND", "a\\LEARN.FND"}},
+      {"A;A", {"A\\LEARN.FND", "A\\LEARN.FND"}},
+      {"/usr/local/bin:/usr/bin", {"/usr/local/bin\\LEARN.FND", "/usr/bin\\LEARN.FND"}},
+      {"/opt/decks;/usr/share", {"/opt/decks\\LEARN.FND", "/usr/share\\LEARN.FND"}},
+      {"C:\\A:B", {"C:\\A:B\\LEARN.FND"}},  // no "/": read as DOS writes it
+  };
+  for (const Case& c : cases) {
+    Candidates expected{"LEARN.FND"};
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(definitionsCandidates(c.path), expected) << "PATH '" << c.path << "'";
+  }
+}
+
+TEST(FindDefinitionsFile, FailedOpensMoveOnSilently) {
+  FakeFileSystem fs;
+  fs.openFailures["A\\LEARN.FND"] = kPathFileAccessError;
+  fs.files["B\\LEARN.FND"] = "table";
+  std::string found;
+  std::unique_ptr<InputFile> probe;
+  ASSERT_TRUE(findDefinitionsFile(fs, "A;B;C", found, probe));
+  EXPECT_EQ(found, "B\\LEARN.FND");
+  EXPECT_NE(probe, nullptr);
+  EXPECT_EQ(fs.log, (std::vector<std::string>{"open LEARN.FND", "open A\\LEARN.FND", "open B\\LEARN.FND"}));
+
+  fs.files["LEARN.FND"] = "here";
+  ASSERT_TRUE(findDefinitionsFile(fs, "A;B", found, probe));
+  EXPECT_EQ(found, "LEARN.FND");
+
+  FakeFileSystem empty;
+  EXPECT_FALSE(findDefinitionsFile(empty, "X;Y", found, probe));
+  EXPECT_EQ(probe, nullptr);
+}
+
+TEST(ShowNotFoundMessage, FourLinesFromRowTen) {
+  Screen s;
+  showNotFoundMessage(s);
+  EXPECT_EQ(screenSnapshot(s), std::string(9, '\n') +
+                                   "ERROR: Cannot find LEARN.FND\n"
+                                   "       Must be in path or current directory\n\n"
+                                   "       Program terminated\n");
+  EXPECT_EQ(s.bellCount(), 1u);
+  EXPECT_EQ(s.cursorRow(), 14);
+}
+
+}  // namespace
+}  // namespace cardtag

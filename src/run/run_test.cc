@@ -1,0 +1,173 @@
+#include "run/run.h"
+
+#include <gtest/gtest.h>
+
+#include "cardtable/definitions_file.h"
+#include "platform/fake_host.h"
+
+namespace cardtag {
+namespace {
+
+const std::vector<std::string> kNames = {"*", "*FREE", "BLANK_LINE", "CI", "ER"};
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    fake_.files.files["DECK"] = "CI 1\r\n\r\nZZ\r\n";
+  }
+  int run(std::string_view tail = "deck out") { return runProgram(fake_.host, tail); }
+  const std::string& screen() const { return fake_.display.snapshot; }
+  bool created(const std::string& name) const { return fake_.files.files.count(name) != 0; }
+
+  FakeHost fake_;
+};
+
+std::string line(const std::string& card, const std::string& tag = "") {
+  std::string out = card;
+  out.resize(80, ' ');
+  out += tag.empty() ? std::string(18, ' ') : tag;
+  return out + "\r\n";
+}
+
+TEST_F(RunTest, ANormalRunConvertsEveryLineAndParksTheCursor) {
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"],
+            line("CI 1", "CI             004") + line("", "BLANK_LINE     003") + line("ZZ"));
+  EXPECT_EQ(screen(),
+            "\nLINE:      3  CARD: ZZ   ERRS:      0\n\n\n"
+            "Warning No match:      3  Card: ZZ                 ...\n");
+  EXPECT_EQ(fake_.display.finishes, 1);
+  EXPECT_EQ(fake_.keyboard.keyWaits, 0);
+  EXPECT_EQ(fake_.files.log.back(), "close OUT.LRN");
+}
+
+TEST_F(RunTest, AMissingDeckNamesTheFileAndCreatesNothing) {
+  EXPECT_EQ(run("nodeck out"), 1);
+  EXPECT_EQ(screen(), "Critical Error Occured:  53\n\nCannot find file: NODECK\n");
+  EXPECT_FALSE(created("OUT.LRN"));
+}
+
+TEST_F(RunTest, AnEmptyDeckIsCode62AndTheFailureReport) {
+  fake_.files.files["DECK"] = "";
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(screen(),
+            "Critical Error Occured:  62\n\n"
+            "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n");
+  EXPECT_EQ(fake_.files.files["OUT.LRN"], "");
+  EXPECT_EQ(fake_.keyboard.keyWaits, 0);
+}
+
+TEST_F(RunTest, AtTheConsoleTheFailureReportWaitsForAKey) {
+  fake_.files.files["DECK"] = "";
+  fake_.keyboard.console = true;
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(screen().find("\n\nHit any key to return to system\n"), std::string::npos);
+  EXPECT_EQ(fake_.keyboard.keyWaits, 1);
+  EXPECT_EQ(fake_.display.flushes, 1) << "the screen is shown before the wait";
+}
+
+TEST_F(RunTest, TheOutputNamingTheDeckIsMessageDAndTouchesNothing) {
+  fake_.files.files["DECK"] = "precious\r\n";
+  fake_.files.sameFile["OUT.LRN"] = "DECK";
+  EXPECT_EQ(run(), 2);
+  EXPECT_EQ(fake_.files.files["DECK"], "precious\r\n");
+  EXPECT_EQ(screen(), std::string(9, '\n') + "Input file can not equal output file\n");
+  for (const std::string& entry : fake_.files.log) EXPECT_NE(entry.rfind("create", 0), 0u) << entry;
+}
+
+TEST_F(RunTest, CommandLineMessagesEndBeforeAnyFileIsOpened) {
+  EXPECT_EQ(run("deck"), 2);
+  EXPECT_TRUE(fake_.files.log.empty());
+  EXPECT_EQ(run("1 2 3 4 5 6 7 8 9 10 11"), 1);
+  EXPECT_NE(fake_.display.snapshot.find("Critical Error Occured:  9\n\nSubscript out of range"),
+            std::string::npos);
+}
+
+TEST_F(RunTest, NoDefinitionsFileAnywhereLeavesTheOutputEmpty) {
+  fake_.files.files.erase("LEARN.FND");
+  fake_.environment.variables["PATH"] = "C:\\TOOLS;D:\\";
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"], "");
+  EXPECT_EQ(screen(), std::string(9, '\n') +
+                          "ERROR: Cannot find LEARN.FND\n"
+                          "       Must be in path or current directory\n\n"
+                          "       Program terminated\n");
+}
+
+TEST_F(RunTest, TheDefinitionsFileIsReopenedAndItsFailureNamesTheFoundPath) {
+  fake_.files.files.erase("LEARN.FND");
+  fake_.files.files["C:\\TOOLS\\LEARN.FND"] = definitionsFileFor(kNames);
+  fake_.environment.variables["PATH"] = "C:\\TOOLS";
+  fake_.files.failOperation = 5;  // open DECK, create OUT.LRN, probe twice, then the reopen
+  fake_.files.injectedCode = kFileNotFound;
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(screen().find("Cannot find file: C:\\TOOLS\\LEARN.FND"), std::string::npos);
+}
+
+TEST_F(RunTest, CtrlBreakStopsBetweenLinesWithWholeLinesWritten) {
+  fake_.keyboard.breakAtPoll = 4;  // two polls before the loop, then one per line
+  EXPECT_EQ(run(), 130);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"], line("CI 1", "CI             004"));
+  EXPECT_EQ(screen(), "\nLINE:      1  CARD: CI   ERRS:      0\n*Break*\n");
+  EXPECT_EQ(fake_.keyboard.discards, 1);
+}
+
+TEST_F(RunTest, AFailureWhileClosingGivesTheReportWithoutTheTrapLine) {
+  fake_.files.injectedCode = kDiskFull;
+  fake_.files.files["DECK"] = "CI\r\n";
+  int operations = 0;
+  {
+    FakeHost probe;
+    probe.files.files = fake_.files.files;
+    ASSERT_EQ(runProgram(probe.host, "deck out"), 0);
+    operations = probe.files.operations;
+  }
+  fake_.files.failOperation = operations;
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(screen().find("Critical"), std::string::npos);
+  EXPECT_NE(screen().find("Disk full in line 0 of module CARDTAG  at address 0000:0006"),
+            std::string::npos);
+}
+
+TEST_F(RunTest, InternalErrorsNeverEndTheRun) {
+  fake_.files.files["LEARN.FND"] = definitionsFileFor({"A"});
+  fake_.files.files["DECK"] = std::string(40, '\r');
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 4000u);
+}
+
+// Every file operation of a run, failing in turn: the run ends with that
+// code, and the output is a prefix of the complete output.
+TEST_F(RunTest, EveryFileOperationFailingInTurn) {
+  std::string deck;
+  for (int i = 0; i < 2000; ++i) deck += (i % 3 == 0 ? "CI " : "ZZ ") + std::to_string(i) + "\r\n";
+  fake_.files.files["DECK"] = deck;
+  fake_.files.readLimit = 20000;
+  ASSERT_EQ(run(), 0);
+  const std::string complete = fake_.files.files["OUT.LRN"];
+  const int operations = fake_.files.operations;
+  ASSERT_GT(operations, 10);
+  for (int n = 1; n <= operations; ++n) {
+    FakeHost failing;
+    failing.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    failing.files.files["DECK"] = deck;
+    failing.files.readLimit = 20000;
+    failing.files.failOperation = n;
+    failing.files.injectedCode = kDeviceIoError;
+    EXPECT_EQ(runProgram(failing.host, "deck out"), 1) << "operation " << n;
+    const std::string& shown = failing.display.snapshot;
+    // A failed probe for the definitions file is passed over silently.
+    EXPECT_TRUE(shown.find(" 57 ") != std::string::npos ||
+                shown.find("Device I/O error") != std::string::npos ||
+                shown.find("Cannot find LEARN.FND") != std::string::npos)
+        << "operation " << n << "\n" << shown;
+    const auto out = failing.files.files.find("OUT.LRN");
+    if (out != failing.files.files.end()) {
+      EXPECT_EQ(complete.compare(0, out->second.size(), out->second), 0) << "operation " << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cardtag

@@ -1,0 +1,88 @@
+#include "e2e_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace cardtag::e2e {
+
+Sandbox::Sandbox() {
+  char tmpl[] = "/tmp/cardtag-e2e-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = tmpl;
+}
+
+Sandbox::~Sandbox() {
+  const std::string command = "chmod -R u+rwx '" + dir_ + "' && rm -rf '" + dir_ + "'";
+  [[maybe_unused]] const int ignored = std::system(command.c_str());
+}
+
+void Sandbox::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path(name), std::ios::binary) << bytes;
+}
+
+void Sandbox::mkdir(const std::string& name) const { ::mkdir(path(name).c_str(), 0755); }
+
+std::string Sandbox::read(const std::string& name) const {
+  std::ifstream in(path(name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Sandbox::exists(const std::string& name) const {
+  struct stat st;
+  return ::lstat(path(name).c_str(), &st) == 0;
+}
+
+Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& env) {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> envText;
+  for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(sandbox.path("").c_str()) != 0) _exit(125);
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(in, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv{const_cast<char*>(CARDTAG_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    execve(CARDTAG_BINARY, argv.data(), envp.data());
+    _exit(127);
+  }
+  close(out[1]);
+  Result result;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) result.screen.append(buffer, n);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string lrnLine(const std::string& card, const std::string& tag) {
+  std::string line = card.substr(0, 80);
+  line.resize(80, ' ');
+  line += tag.empty() ? card.size() > 80 ? (card.substr(80, 18) + std::string(18, ' ')).substr(0, 18)
+                                         : std::string(18, ' ')
+                      : tag;
+  return line + "\r\n";
+}
+
+}  // namespace cardtag::e2e

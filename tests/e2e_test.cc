@@ -1,0 +1,141 @@
+// End-to-end: the real binary, a fresh directory, standard output on a pipe.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cardtable/definitions_file.h"
+#include "e2e_support.h"
+
+namespace cardtag::e2e {
+namespace {
+
+std::vector<std::string> exampleNames() {
+  std::ifstream in(std::string(CARDTAG_SOURCE_DIR) + "/examples/names.txt");
+  std::vector<std::string> names;
+  for (std::string name; std::getline(in, name);) names.push_back(name);
+  return names;
+}
+
+std::string rows(int blankRows, const std::string& text) { return std::string(blankRows, '\n') + text; }
+
+class E2E : public ::testing::Test {
+ protected:
+  void SetUp() override { box_.write("LEARN.FND", definitionsFileFor(exampleNames())); }
+  Sandbox box_;
+};
+
+TEST_F(E2E, TheExampleDeckConvertsByteForByte) {
+  std::ifstream deck(std::string(CARDTAG_SOURCE_DIR) + "/examples/payroll.dck", std::ios::binary);
+  std::ostringstream text;
+  text << deck.rdbuf();
+  box_.write("payroll.dck", text.str());
+  const Result r = runCardtag(box_, {"payroll.dck", "payroll"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(box_.read("PAYROLL.LRN"),
+            lrnLine("JB PAYROLL RUN 12", "JB_JOB         012") +
+                lrnLine("T1 QUARTERLY PAYROLL", "T1_TITLE       017") +
+                lrnLine("T2 DIVISION NORTH", "T2_SUBTITLE    018") +
+                lrnLine("* THIS DECK IS AN EXAMPLE", "*              001") +
+                lrnLine("OP LIST,NOMAP", "OP_OPTION      013") +
+                lrnLine("DT 2026-12-22", "DT_DATE        009") +
+                lrnLine("CI 1 2 3 4", "CI             007") +
+                lrnLine("C  COMMENT CARD", "C_COMMENT      006") +
+                lrnLine("DA 100 200 300", "DA_DATA        008") +
+                lrnLine("", "BLANK_LINE     005") +
+                lrnLine("*FREE", "*FREE          003") +
+                lrnLine("free text, line one", "ASCII_LINE     004") +
+                lrnLine("  free text, indented", "ASCII_LINE     004") +
+                lrnLine("ER 17 ENDS FREE FORMAT", "ER             011") +
+                lrnLine("PR 55 AMBIGUOUS KEY") + lrnLine("ZZ 9 UNKNOWN CARD") +
+                lrnLine("*FIX", "*FIX           002") + lrnLine("XQ GO", "XQ_EXECUTE     019") +
+                lrnLine("RN 1", "RN_RUN         016") + lrnLine("EN", "EN_END         010"));
+  EXPECT_EQ(r.screen, "\nLINE:     20  CARD: EN   ERRS:      2\n\n\n"
+                      "Warning Mults   :     15  Card: PR 55 AMBIGUOUS KE ...\n"
+                      "Warning No match:     16  Card: ZZ 9 UNKNOWN CARD  ...\n");
+}
+
+TEST_F(E2E, AMissingDeckCreatesNoOutput) {
+  const Result r = runCardtag(box_, {"deck", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.screen, "Critical Error Occured:  53\n\nCannot find file: DECK\n");
+  EXPECT_FALSE(box_.exists("OUT.LRN"));
+}
+
+TEST_F(E2E, AnEmptyDeckIsTheFailureReportWithNoKeyWait) {
+  box_.write("deck", "");
+  const Result r = runCardtag(box_, {"deck", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.screen, "Critical Error Occured:  62\n\n"
+                      "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n");
+  EXPECT_EQ(box_.read("OUT.LRN"), "");
+}
+
+TEST_F(E2E, CommandLineMessagesOnRowTen) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string text;
+  } cases[] = {
+      {{}, "Parameters required on command line are input file and output file"},
+      {{"deck", "out.txt"}, "Output file must have extension of: .LRN"},
+      {{"deck", "abcdefghi"}, "Invalid file name: ABCDEFGHI.LRN"},
+      {{"deck.lrn", "deck"}, "Input file can not equal output file"},
+  };
+  box_.write("deck.lrn", "CI\r\n");
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box_, c.args);
+    EXPECT_EQ(r.status, 2) << c.text;
+    EXPECT_EQ(r.screen, rows(9, c.text + "\n"));
+  }
+  EXPECT_EQ(box_.read("deck.lrn"), "CI\r\n");
+}
+
+TEST_F(E2E, TheSameFileUnderAnotherNameIsNeverEmptied) {
+  box_.write("deck.lrn", "CI 1\r\n");
+  ASSERT_EQ(symlink("deck.lrn", box_.path("LINK.LRN").c_str()), 0);
+  for (const char* output : {"./DECK.LRN", "link.lrn"}) {
+    const Result r = runCardtag(box_, {"deck.lrn", output});
+    EXPECT_EQ(r.status, 2) << output;
+    EXPECT_EQ(r.screen, rows(9, "Input file can not equal output file\n")) << output;
+    EXPECT_EQ(box_.read("deck.lrn"), "CI 1\r\n") << output;
+  }
+}
+
+TEST_F(E2E, OutputOnAFullDiskIsCode61) {
+  box_.write("deck", "CI 1\r\n");
+  ASSERT_EQ(symlink("/dev/full", box_.path("OUT.LRN").c_str()), 0);
+  const Result r = runCardtag(box_, {"deck", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.screen.find("Disk full in line 0 of module CARDTAG  at address 0000:0006"),
+            std::string::npos)
+      << r.screen;
+}
+
+TEST_F(E2E, DefinitionsFileAlongPath) {
+  const std::string table = box_.read("LEARN.FND");
+  ASSERT_EQ(unlink(box_.path("LEARN.FND").c_str()), 0);
+  box_.write("deck", "CI 1\r\n");
+  box_.mkdir("first");
+  box_.mkdir("first/LEARN.FND");  // a directory of that name is passed over
+  box_.mkdir("second");
+  box_.write("second/learn.fnd", table);
+  const std::string first = box_.path("first"), second = box_.path("second");
+  const std::string tagged = lrnLine("CI 1", "CI             007");
+  for (const std::string& path : {first + ":" + second, first + ";" + second,
+                                  "C:" + first + "\\;C:" + second}) {
+    const Result r = runCardtag(box_, {"deck", "out"}, {{"PATH", path}});
+    EXPECT_EQ(r.status, 0) << path;
+    EXPECT_EQ(r.screen, "\nLINE:      1  CARD: CI   ERRS:      0\n") << path;
+    EXPECT_EQ(box_.read("OUT.LRN"), tagged) << path;
+  }
+  const Result none = runCardtag(box_, {"deck", "out"}, {{"PATH", first}});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.screen, rows(9, "ERROR: Cannot find LEARN.FND\n"
+                                 "       Must be in path or current directory\n\n"
+                                 "       Program terminated\n"));
+  EXPECT_EQ(box_.read("OUT.LRN"), "");
+}
+
+}  // namespace
+}  // namespace cardtag::e2e
