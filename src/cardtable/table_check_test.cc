@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace cardtag {
 namespace {
-
-CardTypeTable tableOf(const std::vector<std::string>& names) {
-  CardTypeTable table;
-  for (const std::string& name : names) table.entries.push_back({name, keyLengthOf(name)});
-  return table;
-}
 
 const std::vector<std::string> kAssigned = {"*", "ASCII_LINE", "BLANK_LINE", "CI"};
 

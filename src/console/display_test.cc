@@ -2,21 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <string>
 
 namespace cardtag {
 namespace {
 
-std::string row(const Screen& s, int r) {
-  std::string text(s.rowText(r));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 TEST(DrawStatusLine, OnRowTwoWithTheCursorBelow) {
   Screen s;
   ConsoleDisplay d{s};
   ASSERT_EQ(drawStatusLine(d, 1, "CI 1 2 3", 0), kOk);
-  EXPECT_EQ(row(s, 2), "LINE:      1  CARD: CI   ERRS:      0");
+  EXPECT_EQ(trimmedRow(s, 2), "LINE:      1  CARD: CI   ERRS:      0");
   EXPECT_EQ(s.cursorRow(), 3);
   EXPECT_EQ(s.cursorCol(), 1);
 }
@@ -27,12 +24,12 @@ TEST(Warnings, CycleThroughRowsFiveToTwentyBlankingEachRow) {
   ASSERT_EQ(s.placeCursor(5, 1), kOk);
   s.print(std::string(80, '#'));
   for (int i = 1; i <= 16; ++i) ASSERT_EQ(showNoMatchWarning(d, i, "CARD"), kOk);
-  EXPECT_EQ(row(s, 5), "Warning No match:      1  Card: CARD               ...");
-  EXPECT_EQ(row(s, 20).substr(0, 24), "Warning No match:     16");
+  EXPECT_EQ(trimmedRow(s, 5), "Warning No match:      1  Card: CARD               ...");
+  EXPECT_EQ(trimmedRow(s, 20).substr(0, 24), "Warning No match:     16");
   ASSERT_EQ(showMultsWarning(d, 17, "NEXT"), kOk);
   EXPECT_EQ(d.warningRow, 5);
-  EXPECT_EQ(row(s, 5), "Warning Mults   :     17  Card: NEXT               ...");
-  EXPECT_EQ(row(s, 6).substr(0, 24), "Warning No match:      2");
+  EXPECT_EQ(trimmedRow(s, 5), "Warning Mults   :     17  Card: NEXT               ...");
+  EXPECT_EQ(trimmedRow(s, 6).substr(0, 24), "Warning No match:      2");
   EXPECT_EQ(s.cursorRow(), 6);
 }
 
@@ -41,9 +38,9 @@ TEST(InternalError, FirstEventUsesRowsOneAndThreeAndLeavesRowTwo) {
   ConsoleDisplay d{s};
   ASSERT_EQ(drawStatusLine(d, 1, "  ", 0), kOk);
   ASSERT_EQ(showInternalError(d, "BLANK_LINE"), kOk);
-  EXPECT_EQ(row(s, 1), "*** Internal Program Error: Contact Tarrowby ***");
-  EXPECT_EQ(row(s, 2), "LINE:      1  CARD:      ERRS:      0");
-  EXPECT_EQ(row(s, 3), "Assigned Card not found: BLANK_LINE");
+  EXPECT_EQ(trimmedRow(s, 1), "*** Internal Program Error: Contact Tarrowby ***");
+  EXPECT_EQ(trimmedRow(s, 2), "LINE:      1  CARD:      ERRS:      0");
+  EXPECT_EQ(trimmedRow(s, 3), "Assigned Card not found: BLANK_LINE");
   EXPECT_EQ(d.warningRow, 4);
   ASSERT_EQ(showNoMatchWarning(d, 2, "X"), kOk);
   EXPECT_EQ(d.warningRow, 5);
@@ -55,7 +52,7 @@ TEST(InternalError, RowsAreNotBlankedFirst) {
   ASSERT_EQ(s.placeCursor(1, 1), kOk);
   s.print(std::string(80, '#'));
   ASSERT_EQ(showInternalError(d, "CI"), kOk);
-  EXPECT_EQ(row(s, 1), "*** Internal Program Error: Contact Tarrowby ***" + std::string(32, '#'));
+  EXPECT_EQ(trimmedRow(s, 1), "*** Internal Program Error: Contact Tarrowby ***" + std::string(32, '#'));
 }
 
 TEST(InternalError, AfterRowTwentyTheBlockScrollsThenStartsAgainOnRowFive) {
@@ -65,22 +62,22 @@ TEST(InternalError, AfterRowTwentyTheBlockScrollsThenStartsAgainOnRowFive) {
   ASSERT_EQ(s.placeCursor(2, 1), kOk);
   s.print("STATUS");
   ASSERT_EQ(showInternalError(d, "CI"), kOk);  // rows 21 and 23
-  EXPECT_EQ(row(s, 21).substr(0, 3), "***");
-  EXPECT_EQ(row(s, 23), "Assigned Card not found: CI");
+  EXPECT_EQ(trimmedRow(s, 21).substr(0, 3), "***");
+  EXPECT_EQ(trimmedRow(s, 23), "Assigned Card not found: CI");
   EXPECT_EQ(d.warningRow, 24);
 
   ASSERT_EQ(showInternalError(d, "*"), kOk);  // starts on 25 and scrolls three times
   EXPECT_EQ(d.warningRow, 28);
-  EXPECT_EQ(row(s, 25).substr(0, 3), "***");
-  EXPECT_EQ(row(s, 23), "Assigned Card not found: *");
-  EXPECT_EQ(row(s, 24), "");
-  EXPECT_EQ(row(s, 18).substr(0, 3), "***") << "the first block moved up three rows";
-  EXPECT_EQ(row(s, 2), "") << "the status line scrolled away";
+  EXPECT_EQ(trimmedRow(s, 25).substr(0, 3), "***");
+  EXPECT_EQ(trimmedRow(s, 23), "Assigned Card not found: *");
+  EXPECT_EQ(trimmedRow(s, 24), "");
+  EXPECT_EQ(trimmedRow(s, 18).substr(0, 3), "***") << "the first block moved up three rows";
+  EXPECT_EQ(trimmedRow(s, 2), "") << "the status line scrolled away";
 
   // Where the block would lie below the screen it starts on row 5.
   ASSERT_EQ(showInternalError(d, "ASCII_LINE"), kOk);
-  EXPECT_EQ(row(s, 5).substr(0, 3), "***");
-  EXPECT_EQ(row(s, 7), "Assigned Card not found: ASCII_LINE");
+  EXPECT_EQ(trimmedRow(s, 5).substr(0, 3), "***");
+  EXPECT_EQ(trimmedRow(s, 7), "Assigned Card not found: ASCII_LINE");
   EXPECT_EQ(d.warningRow, 8);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <string>
 #include <vector>
 
@@ -9,12 +11,6 @@
 
 namespace cardtag {
 namespace {
-
-CardTypeTable tableOf(const std::vector<std::string>& names) {
-  CardTypeTable table;
-  for (const std::string& name : names) table.entries.push_back({name, keyLengthOf(name)});
-  return table;
-}
 
 // "T7" tagged with 7, "N" no match, "M" mults, "I:CI" internal error for CI.
 std::string decide(Conversion& conversion, const std::string& text) {

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <random>
 #include <string>
 #include <vector>
 
 namespace cardtag {
 namespace {
-
-CardTypeTable tableOf(const std::vector<std::string>& names) {
-  CardTypeTable table;
-  for (const std::string& name : names) table.entries.push_back({name, keyLengthOf(name)});
-  return table;
-}
 
 std::vector<int> listOf(const MatchList& m) { return {m.numbers.begin(), m.numbers.begin() + m.count}; }
 

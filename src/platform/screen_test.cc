@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <string>
 
 namespace cardtag {
 namespace {
-
-std::string row(const Screen& s, int r) {
-  std::string text(s.rowText(r));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 TEST(Screen, EightyCharactersAndALineEndLeaveNoEmptyRow) {
   Screen s;
@@ -25,7 +22,7 @@ TEST(Screen, EightyCharactersAndALineEndLeaveNoEmptyRow) {
 TEST(Screen, ACharacterPastColumnEightyWraps) {
   Screen s;
   s.print(std::string(80, 'x') + "y");
-  EXPECT_EQ(row(s, 2), "y");
+  EXPECT_EQ(trimmedRow(s, 2), "y");
   EXPECT_EQ(s.cursorRow(), 2);
   EXPECT_EQ(s.cursorCol(), 2);
 }
@@ -39,10 +36,10 @@ TEST(Screen, LineEndOnRows24And25ScrollsRowsOneTo24) {
     }
     ASSERT_EQ(s.placeCursor(from, 5), kOk);
     s.lineEnd();
-    EXPECT_EQ(row(s, 1), "row2") << from;
-    EXPECT_EQ(row(s, 23), "row24") << from;
-    EXPECT_EQ(row(s, 24), "") << from;
-    EXPECT_EQ(row(s, 25), "row25") << from;
+    EXPECT_EQ(trimmedRow(s, 1), "row2") << from;
+    EXPECT_EQ(trimmedRow(s, 23), "row24") << from;
+    EXPECT_EQ(trimmedRow(s, 24), "") << from;
+    EXPECT_EQ(trimmedRow(s, 25), "row25") << from;
     EXPECT_EQ(s.cursorRow(), 24);
     EXPECT_EQ(s.cursorCol(), 1);
   }
@@ -52,7 +49,7 @@ TEST(Screen, WrapOnRow25ScrollsAndContinuesOnRow24) {
   Screen s;
   ASSERT_EQ(s.placeCursor(25, 80), kOk);
   s.print("ab");
-  EXPECT_EQ(row(s, 24), "b");
+  EXPECT_EQ(trimmedRow(s, 24), "b");
   EXPECT_EQ(s.cell(25, 80), 'a');
 }
 
@@ -100,7 +97,7 @@ TEST(Screen, ClearBlanksAndHomes) {
   ASSERT_EQ(s.placeCursor(9, 9), kOk);
   s.print("x");
   s.clear();
-  EXPECT_EQ(row(s, 9), "");
+  EXPECT_EQ(trimmedRow(s, 9), "");
   EXPECT_EQ(s.cursorRow(), 1);
   EXPECT_EQ(s.cursorCol(), 1);
 }

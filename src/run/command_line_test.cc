@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace cardtag {
 namespace {
 
@@ -48,11 +50,6 @@ TEST(ParseCommandLine, WordsMessagesAndNames) {
   }
 }
 
-std::string row(const Screen& s, int r) {
-  std::string text(s.rowText(r));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 TEST(ShowCommandMessage, OnRowTenWithTheBell) {
   struct Case {
     CommandMessage message;
@@ -68,8 +65,8 @@ TEST(ShowCommandMessage, OnRowTenWithTheBell) {
   for (const Case& c : cases) {
     Screen s;
     showCommandMessage(s, c.message, c.name);
-    EXPECT_EQ(row(s, 10), c.row10);
-    EXPECT_EQ(row(s, 11), c.row11);
+    EXPECT_EQ(trimmedRow(s, 10), c.row10);
+    EXPECT_EQ(trimmedRow(s, 11), c.row11);
     EXPECT_EQ(s.bellCount(), 1u);
   }
 }
