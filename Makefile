@@ -19,5 +19,10 @@ test: build
 demo: build
 	@sh examples/demo.sh $(BUILD)/cardtag $(BUILD)/examples/LEARN.FND
 
+bench: build
+	cmake --build $(BUILD) --target cardtag_bench -j $(JOBS)
+	mkdir -p $(BUILD)/bench-data
+	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/bench-data
+
 clean:
 	rm -rf $(BUILD)

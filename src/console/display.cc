@@ -13,10 +13,10 @@ constexpr char kBlankRow[Screen::kCols + 1] =
 
 Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lineCount,
                     std::string_view card) {
+  Screen& screen = settledScreen(display);
   int& row = display.warningRow;
   ++row;
   if (row > kLastWarningRow || row < kFirstWarningRow) row = kFirstWarningRow;
-  Screen& screen = display.screen;
   if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
   screen.print(std::string_view(kBlankRow, Screen::kCols));
   screen.lineEnd();
@@ -26,15 +26,59 @@ Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lin
   return kOk;
 }
 
+// Where the fields stand in a status line whose counts have six digits or
+// fewer (37 characters).
+constexpr std::size_t kStatusLength = 37;
+constexpr std::size_t kLineCountLast = 11;
+constexpr std::size_t kLineCountFirst = 6;
+constexpr std::size_t kCardColumn = 20;
+
+// Adds one to the LINE count in place; false when it would need a seventh
+// digit.
+bool advanceLineCount(LineText& status) {
+  for (std::size_t i = kLineCountLast + 1; i-- > kLineCountFirst;) {
+    char& digit = status.data[i];
+    if (digit == '9') {
+      digit = '0';
+      continue;
+    }
+    digit = digit == ' ' ? '1' : static_cast<char>(digit + 1);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount, std::string_view card,
                        std::uint64_t errorCount) {
-  Screen& screen = display.screen;
-  if (const Failure f = screen.placeCursor(2, 1); f != kOk) return f;
-  screen.print(fillStatusLine(lineCount, card.substr(0, 2), errorCount).view());
-  screen.lineEnd();
+  const std::string_view columns = card.substr(0, 2);
+  LineText& status = display.status;
+  const bool follows = status.size == kStatusLength && columns.size() == 2 &&
+                       lineCount == display.statusLineCount + 1 &&
+                       errorCount == display.statusErrorCount;
+  if (follows && advanceLineCount(status)) {
+    status.data[kCardColumn] = columns[0];
+    status.data[kCardColumn + 1] = columns[1];
+  } else {
+    status = fillStatusLine(lineCount, columns, errorCount);
+  }
+  display.statusLineCount = lineCount;
+  display.statusErrorCount = errorCount;
+  display.statusPending = true;
   return kOk;
+}
+
+Screen& settledScreen(ConsoleDisplay& display) {
+  Screen& screen = display.screen;
+  if (display.statusPending) {
+    display.statusPending = false;
+    // Row 2 is always on the screen: placing the cursor there cannot fail.
+    (void)screen.placeCursor(2, 1);
+    screen.print(display.status.view());
+    screen.lineEnd();
+  }
+  return screen;
 }
 
 Failure showNoMatchWarning(ConsoleDisplay& display, std::uint64_t lineCount,
@@ -47,10 +91,10 @@ Failure showMultsWarning(ConsoleDisplay& display, std::uint64_t lineCount, std::
 }
 
 Failure showInternalError(ConsoleDisplay& display, std::string_view assignedName) {
+  Screen& screen = settledScreen(display);
   int& row = display.warningRow;
   ++row;
   if (row > Screen::kRows) row = kFirstWarningRow;
-  Screen& screen = display.screen;
   if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
   screen.printPlain("*** Internal Program Error: Contact Tarrowby ***");
   screen.lineEnd();
@@ -62,6 +106,6 @@ Failure showInternalError(ConsoleDisplay& display, std::string_view assignedName
   return kOk;
 }
 
-Failure parkCursor(ConsoleDisplay& display) { return display.screen.placeCursor(23, 1); }
+Failure parkCursor(ConsoleDisplay& display) { return settledScreen(display).placeCursor(23, 1); }
 
 }  // namespace cardtag

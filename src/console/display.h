@@ -6,20 +6,36 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/templates.h"
 #include "platform/failure_codes.h"
 #include "platform/screen.h"
 
 namespace cardtag {
 
 struct ConsoleDisplay {
+  explicit ConsoleDisplay(Screen& s) : screen(s) {}
+
   Screen& screen;
   // The row of the latest warning; after an internal-error block, 3 more
   // than the row the block began on.  0 before the first of either.
   int warningRow = 0;
+  // The status line as last drawn, and the counts it shows: the next one
+  // usually differs only in the last digits of LINE and in the card.
+  LineText status;
+  std::uint64_t statusLineCount = 0;
+  std::uint64_t statusErrorCount = 0;
+  // The status line is drawn for every input line, but only the last one
+  // before anything else uses the screen can be seen: it is printed then.
+  bool statusPending = false;
 };
 
-// Row 2: the line being processed and the warnings counted before it.
-// `card` is the card image; its first two columns show.
+// The screen with every pending status line printed.  Everything but the
+// display operations below reaches the screen through this.
+Screen& settledScreen(ConsoleDisplay& display);
+
+// Row 2: the line being processed and the warnings counted before it,
+// leaving the cursor at row 3, column 1.  `card` is the card image; its
+// first two columns show.  Printed when the screen is next used.
 [[nodiscard]] Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount,
                                      std::string_view card, std::uint64_t errorCount);
 

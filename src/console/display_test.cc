@@ -13,7 +13,10 @@ TEST(DrawStatusLine, OnRowTwoWithTheCursorBelow) {
   Screen s;
   ConsoleDisplay d{s};
   ASSERT_EQ(drawStatusLine(d, 1, "CI 1 2 3", 0), kOk);
-  EXPECT_EQ(trimmedRow(s, 2), "LINE:      1  CARD: CI   ERRS:      0");
+  EXPECT_EQ(trimmedRow(s, 2), "") << "printed only when the screen is next used";
+  ASSERT_EQ(drawStatusLine(d, 2, "ER", 0), kOk);
+  EXPECT_EQ(&settledScreen(d), &s);
+  EXPECT_EQ(trimmedRow(s, 2), "LINE:      2  CARD: ER   ERRS:      0");
   EXPECT_EQ(s.cursorRow(), 3);
   EXPECT_EQ(s.cursorCol(), 1);
 }
@@ -87,6 +90,33 @@ TEST(ParkCursor, RowTwentyThree) {
   ASSERT_EQ(parkCursor(d), kOk);
   EXPECT_EQ(s.cursorRow(), 23);
   EXPECT_EQ(s.cursorCol(), 1);
+}
+
+}  // namespace
+}  // namespace cardtag
+
+namespace cardtag {
+namespace {
+
+// The status line is kept up to date in place from one line to the next;
+// it must always read as if it were filled afresh.
+TEST(DrawStatusLine, InPlaceUpdatesMatchAFreshFill) {
+  Screen s;
+  ConsoleDisplay d{s};
+  std::uint64_t errors = 0;
+  const std::uint64_t starts[] = {1, 9, 99990, 999990};
+  for (std::uint64_t start : starts) {
+    for (std::uint64_t line = start; line < start + 20; ++line) {
+      if (line % 7 == 0) ++errors;
+      const std::string card = line % 3 == 0 ? "CI 1" : (line % 3 == 1 ? "X" : "");
+      std::string padded = card;
+      padded.resize(98, ' ');
+      ASSERT_EQ(drawStatusLine(d, line, padded, errors), kOk);
+      settledScreen(d);
+      const std::string expected(fillStatusLine(line, padded.substr(0, 2), errors).view());
+      ASSERT_EQ(std::string(s.rowText(2).substr(0, expected.size())), expected) << line;
+    }
+  }
 }
 
 }  // namespace

@@ -1,24 +1,27 @@
 #include "console/templates.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cardtag {
 
 namespace {
 
 void appendCount(LineText& out, std::uint64_t count) {
-  char digits[20];
-  int n = 0;
+  // Filled from the right: six positions, or "%" and every digit.
+  char text[24];
+  char* p = text + sizeof text;
   do {
-    digits[n++] = static_cast<char>('0' + count % 10);
+    *--p = static_cast<char>('0' + count % 10);
     count /= 10;
   } while (count != 0);
-  if (n > 6) {
-    out.append("%");
+  const std::size_t digits = static_cast<std::size_t>(text + sizeof text - p);
+  if (digits > 6) {
+    *--p = '%';
   } else {
-    for (int pad = n; pad < 6; ++pad) out.append(" ");
+    while (text + sizeof text - p < 6) *--p = ' ';
   }
-  while (n > 0) out.append(std::string_view(&digits[--n], 1));
+  out.append(std::string_view(p, static_cast<std::size_t>(text + sizeof text - p)));
 }
 
 void appendTextField(LineText& out, std::string_view text) {
@@ -32,7 +35,7 @@ void appendTextField(LineText& out, std::string_view text) {
 
 void LineText::append(std::string_view text) {
   const std::size_t n = std::min(text.size(), data.size() - size);
-  std::copy_n(text.data(), n, data.data() + size);
+  std::memcpy(data.data() + size, text.data(), n);
   size += n;
 }
 

@@ -20,7 +20,7 @@ namespace cardtag {
 // Text of bounded length, so that filling a template allocates nothing:
 // the status line is filled for every input line.
 struct LineText {
-  std::array<char, 96> data{};
+  std::array<char, 96> data;
   std::size_t size = 0;
 
   std::string_view view() const { return {data.data(), size}; }

@@ -20,7 +20,11 @@ bool isBlank(const RawLine& line) {
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (text[i] != prefix[i]) return false;
+  }
+  return true;
 }
 
 Decision assign(const Conversion& conversion, Assigned name) {
@@ -92,7 +96,7 @@ Failure classifyCard(Conversion& conversion, ConsoleDisplay& display, OutputWrit
       shown = showMultsWarning(display, lineCount, card);
       break;
     case Outcome::internalError:
-      display.screen.bell();
+      settledScreen(display).bell();
       shown = showInternalError(display, decision.assignedName);
       if (shown == kOk) display.screen.bell();
       break;

@@ -1,7 +1,6 @@
 #include "convert/key_scan.h"
 
 #include <algorithm>
-#include <bit>
 #include <numeric>
 
 namespace cardtag {
@@ -100,9 +99,9 @@ KeyIndex buildKeyIndex(const CardTypeTable& table) {
 }
 
 void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& matches) {
-  // Matches are gathered as a bitmap by table number, so they come out in
-  // table order without sorting.
-  std::array<std::uint64_t, (kMaxCardTypes + 64) / 64> found{};
+  // Matches are gathered along the path and put in table order at the end;
+  // in a table in ascending key order they arrive in order already.
+  int found = 0;
   std::int16_t stop = kNoStop;
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   const std::size_t length = line.size();
@@ -110,8 +109,7 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
   std::size_t depth = 0;
   for (;;) {
     for (std::int32_t e = 0; e < node->endCount; ++e) {
-      const std::int16_t k = index.ends[node->firstEnd + e];
-      found[k >> 6] |= std::uint64_t{1} << (k & 63);
+      matches.numbers[found++] = index.ends[node->firstEnd + e];
     }
     if (node->childCount == 0) break;
     const KeyIndex::Child* first = &index.children[node->firstChild];
@@ -145,16 +143,16 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
     node = child;
     depth = labelEnd;
   }
-  matches.count = 0;
-  for (std::size_t w = 0; w < found.size(); ++w) {
-    std::uint64_t bits = found[w];
-    while (bits != 0) {
-      const auto k = static_cast<std::int16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-      if (k >= stop) return;
-      matches.numbers[matches.count++] = k;
-      bits &= bits - 1;
-    }
+  // Only the entries in front of the one that ends the scan are reached.
+  int count = 0;
+  for (int i = 0; i < found; ++i) {
+    const std::int16_t k = matches.numbers[i];
+    if (k >= stop) continue;
+    int j = count++;
+    for (; j > 0 && matches.numbers[j - 1] > k; --j) matches.numbers[j] = matches.numbers[j - 1];
+    matches.numbers[j] = k;
   }
+  matches.count = count;
 }
 
 }  // namespace cardtag

@@ -15,9 +15,9 @@ namespace cardtag {
 class Display {
  public:
   virtual ~Display() = default;
-  // Called often while the run goes on; may draw the changed rows or
-  // nothing.  Must stay cheap: it is called for every input line.
-  virtual void update(Screen& screen) = 0;
+  // Asked for every input line: true when the display wants to show the
+  // screen now, and flush() follows.  Must stay cheap.
+  virtual bool frameDue() = 0;
   // Shows the model as it is now, before the program waits for a key.
   virtual void flush(Screen& screen) = 0;
   // Called once at every end of a run, after the last print.
@@ -39,7 +39,7 @@ std::string terminalFrame(Screen& screen, bool first);
 class SnapshotDisplay : public Display {
  public:
   explicit SnapshotDisplay(int fd) : fd_(fd) {}
-  void update(Screen&) override {}
+  bool frameDue() override { return false; }
   void flush(Screen&) override {}
   void finish(Screen& screen) override;
 
@@ -52,7 +52,7 @@ class SnapshotDisplay : public Display {
 class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(int fd) : fd_(fd) {}
-  void update(Screen& screen) override;
+  bool frameDue() override;
   void flush(Screen& screen) override;
   void finish(Screen& screen) override { flush(screen); }
 

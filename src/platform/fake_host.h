@@ -69,12 +69,15 @@ class FakeEnvironment : public Environment {
 
 class FakeDisplay : public Display {
  public:
-  int updates = 0;
+  int frameQuestions = 0;
   int flushes = 0;
   int finishes = 0;
   std::string snapshot;  // the final screen, as a pipe would get it
 
-  void update(Screen&) override { ++updates; }
+  bool frameDue() override {
+    ++frameQuestions;
+    return false;
+  }
   void flush(Screen&) override { ++flushes; }
   void finish(Screen& screen) override {
     ++finishes;

@@ -24,15 +24,18 @@ Failure Screen::placeCursor(int row, int col) {
   return kOk;
 }
 
-void Screen::put(unsigned char c) {
-  if (col_ > kCols) lineEnd();
-  cells_[row_ - 1][col_ - 1] = c;
-  dirty_ |= 1u << (row_ - 1);
-  ++col_;
-}
-
 void Screen::print(std::string_view text) {
-  for (char c : text) put(static_cast<unsigned char>(c));
+  // A run that fits in the rest of the row goes in at once: the status line
+  // is printed for every input line.
+  while (!text.empty()) {
+    if (col_ > kCols) lineEnd();
+    const std::size_t room = static_cast<std::size_t>(kCols - col_ + 1);
+    const std::size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(&cells_[row_ - 1][col_ - 1], text.data(), n);
+    dirty_ |= 1u << (row_ - 1);
+    col_ += static_cast<int>(n);
+    text.remove_prefix(n);
+  }
 }
 
 void Screen::printPlain(std::string_view text) {

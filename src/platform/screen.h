@@ -61,8 +61,6 @@ class Screen {
   int takePendingBells();
 
  private:
-  void put(unsigned char c);
-
   std::array<std::array<unsigned char, kCols>, kRows> cells_;
   int row_ = 1;
   int col_ = 1;

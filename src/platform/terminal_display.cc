@@ -8,8 +8,8 @@ namespace cardtag {
 namespace {
 
 constexpr long long kFrameNs = 33'000'000;
-// The clock is read only every so many updates: an update per input line
-// must cost next to nothing.
+// The clock is read only every so many lines: the question is asked for
+// every input line and must cost next to nothing.
 constexpr unsigned kUpdatesPerClockLook = 256;
 
 long long nowNs() {
@@ -47,17 +47,16 @@ std::string terminalFrame(Screen& screen, bool first) {
   return out;
 }
 
-void TerminalDisplay::update(Screen& screen) {
-  if (++calls_ % kUpdatesPerClockLook != 0 && !first_) return;
-  const long long now = nowNs();
-  if (!first_ && now - lastPaintNs_ < kFrameNs) return;
-  flush(screen);
-  lastPaintNs_ = now;
+bool TerminalDisplay::frameDue() {
+  if (first_) return true;
+  if (++calls_ % kUpdatesPerClockLook != 0) return false;
+  return nowNs() - lastPaintNs_ >= kFrameNs;
 }
 
 void TerminalDisplay::flush(Screen& screen) {
   writeAll(fd_, terminalFrame(screen, first_));
   first_ = false;
+  lastPaintNs_ = nowNs();
 }
 
 }  // namespace cardtag

@@ -1,5 +1,7 @@
 #include "run/deck_reader.h"
 
+#include <cstring>
+
 namespace cardtag {
 
 namespace {
@@ -7,22 +9,35 @@ namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr char kCtrlZ = 26;
 
+std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t to) {
+  const void* found = std::memchr(reader.buffer.data() + from, c, to - from);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - reader.buffer.data())
+               : to;
+}
+
+void findSpecial(DeckReader& reader) {
+  const std::size_t nul = find(reader, '\0', reader.position, reader.end);
+  reader.special = find(reader, kCtrlZ, reader.position, nul);
+}
+
 // Makes the next byte of data (never a NUL) the one at `position`; false at
 // the end of the data.
-Failure peek(DeckReader& reader, bool& available) {
+Failure peekSlowly(DeckReader& reader, bool& available) {
   for (;;) {
     while (reader.position < reader.end) {
       const char c = reader.buffer[reader.position];
       if (c == kCtrlZ) {
         reader.ended = true;
-        reader.position = reader.end = 0;
+        reader.position = reader.end = reader.special = 0;
         break;
       }
       if (c != '\0') {
+        if (reader.position > reader.special) findSpecial(reader);
         available = true;
         return kOk;
       }
       ++reader.position;
+      findSpecial(reader);
     }
     if (reader.ended) {
       available = false;
@@ -35,7 +50,16 @@ Failure peek(DeckReader& reader, bool& available) {
     reader.position = 0;
     reader.end = got;
     if (got == 0) reader.ended = true;
+    findSpecial(reader);
   }
+}
+
+inline Failure peek(DeckReader& reader, bool& available) {
+  if (reader.position < reader.special) {
+    available = true;
+    return kOk;
+  }
+  return peekSlowly(reader, available);
 }
 
 }  // namespace
@@ -54,20 +78,22 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
   for (;;) {
     if (const Failure f = peek(reader, available); f != kOk) return f;
     if (!available) break;
-    // Ordinary bytes, the bulk of every line, are taken a run at a time.
+    // Ordinary bytes, the bulk of every line, are taken a run at a time: up
+    // to the next carriage return, NUL or Ctrl-Z.
     const char* data = reader.buffer.data();
-    std::size_t p = reader.position;
-    const std::size_t end = reader.end;
-    while (p < end) {
-      const char c = data[p];
-      if (c == '\r' || c == '\0' || c == kCtrlZ) break;
-      if (kept < keep) reader.line[kept++] = c;
-      ++length;
-      afterLineFeed = c == '\n';
-      ++p;
+    const std::size_t start = reader.position;
+    const std::size_t p = find(reader, '\r', start, reader.special);
+    const std::size_t n = p - start;
+    if (n > 0) {
+      const std::size_t room = keep - kept;
+      const std::size_t taken = n < room ? n : room;
+      std::memcpy(reader.line.data() + kept, data + start, taken);
+      kept += taken;
+      length += n;
+      afterLineFeed = data[p - 1] == '\n';
     }
     reader.position = p;
-    if (p == end || data[p] != '\r') continue;
+    if (p == reader.special) continue;
     ++reader.position;
     if (afterLineFeed) {
       if (kept < keep) reader.line[kept++] = '\r';

@@ -26,6 +26,8 @@ struct DeckReader {
   std::vector<char> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
+  // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.
+  std::size_t special = 0;
   bool ended = false;  // the end of the file or a Ctrl-Z was reached
   std::vector<char> line;
 };

@@ -28,11 +28,12 @@ Failure closeAll(Run& run) {
 RunEnd closeAndWait(Run& run, RunEnd end) {
   (void)closeAll(run);
   if (run.host.keyboard.isConsole()) {
-    run.screen.lineEnd();
-    run.screen.printPlain("Hit any key to return to system");
-    run.host.display.flush(run.screen);
+    Screen& screen = screenOf(run);
+    screen.lineEnd();
+    screen.printPlain("Hit any key to return to system");
+    run.host.display.flush(screen);
     run.host.keyboard.waitForKey();
-    run.screen.lineEnd();
+    screen.lineEnd();
   }
   return end;
 }
@@ -62,7 +63,7 @@ std::string failureReportLine(Failure code, RunStep step) {
 RunEnd trapFailure(Run& run, Failure code) {
   if (run.trap != TrapState::armed) return reportFailure(run, code);
   run.trap = TrapState::handling;
-  Screen& screen = run.screen;
+  Screen& screen = screenOf(run);
   screen.bell();
   screen.printPlain("Critical Error Occured: ");
   std::string number = " ";
@@ -81,15 +82,16 @@ RunEnd trapFailure(Run& run, Failure code) {
 }
 
 RunEnd reportFailure(Run& run, Failure code) {
-  run.screen.lineEnd();
-  run.screen.printPlain(failureReportLine(code, run.step));
-  run.screen.lineEnd();
+  Screen& screen = screenOf(run);
+  screen.lineEnd();
+  screen.printPlain(failureReportLine(code, run.step));
+  screen.lineEnd();
   return closeAndWait(run, RunEnd::failureReport);
 }
 
 RunEnd breakRun(Run& run) {
   run.host.keyboard.discardTyped();
-  run.screen.printPlain("*Break*");
+  screenOf(run).printPlain("*Break*");
   return closeAndWait(run, RunEnd::interrupted);
 }
 

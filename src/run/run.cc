@@ -24,7 +24,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   }
   run.rememberedName = command.outputName;
   if (files.idOf(command.outputName) == run.channel1->id() && run.channel1->id().valid) {
-    showCommandMessage(run.screen, CommandMessage::d, command.outputName);
+    showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
     end = endRun(run, RunEnd::message);
     return false;
   }
@@ -65,7 +65,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), conversion.errorCount);
     if (f == kOk) f = classifyCard(conversion, run.console, run.writer, line, image, run.lineCount);
     if (f != kOk) return trapFailure(run, f);
-    run.host.display.update(run.screen);
+    if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
     bool more = false;
     if (const Failure g = deckHasMoreData(reader, more); g != kOk) return trapFailure(run, g);
     if (!more) break;
@@ -75,14 +75,15 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
 }
 
 RunEnd execute(Run& run, std::string_view tail) {
-  run.screen.clear();
+  Screen& screen = screenOf(run);
+  screen.clear();
   run.trap = TrapState::armed;
-  run.screen.clear();
+  screen.clear();
 
   const CommandLine command = parseCommandLine(tail);
   if (command.failure != kOk) return trapFailure(run, command.failure);
   if (command.message != CommandMessage::none) {
-    showCommandMessage(run.screen, command.message, command.outputName);
+    showCommandMessage(screenOf(run), command.message, command.outputName);
     return endRun(run, RunEnd::message);
   }
   RunEnd end = RunEnd::converted;
@@ -94,7 +95,7 @@ RunEnd execute(Run& run, std::string_view tail) {
   std::string found;
   if (!findDefinitionsFile(run.host.files, run.host.environment.get("PATH"), found,
                            run.channel5)) {
-    showNotFoundMessage(run.screen);
+    showNotFoundMessage(screenOf(run));
     return endRun(run, RunEnd::notFound);
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);
@@ -119,7 +120,7 @@ int runProgram(Host& host, std::string_view tail) {
   // The run holds the output buffer: too large for the stack of a test.
   auto run = std::make_unique<Run>(host);
   const RunEnd end = execute(*run, tail);
-  host.display.finish(run->screen);
+  host.display.finish(screenOf(*run));
   return exitStatusFor(end);
 }
 

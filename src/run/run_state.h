@@ -35,8 +35,9 @@ struct Run {
   explicit Run(Host& h) : host(h) {}
 
   Host& host;
-  Screen screen;
-  ConsoleDisplay console{screen};
+  // Reached only through screenOf(): a status line may still be pending.
+  Screen screenModel;
+  ConsoleDisplay console{screenModel};
   TrapState trap = TrapState::notInstalled;
   RunStep step = RunStep::startUp;
   // The file the program last set out to open, named after code 53.
@@ -48,5 +49,7 @@ struct Run {
   OutputWriter writer;
   std::uint64_t lineCount = 0;
 };
+
+inline Screen& screenOf(Run& run) { return settledScreen(run.console); }
 
 }  // namespace cardtag
