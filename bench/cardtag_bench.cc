@@ -13,10 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,26 +164,48 @@ int main(int argc, char** argv) {
   const std::string binary = resolved, dir = argv[2];
   std::mt19937 rng(12345);
   const std::vector<std::string> big = makeTable(rng, 500), small = makeTable(rng, 20);
-  const std::string deck = makeDeck(rng, big);
+  // Each table gets a deck drawn from its own keys, so that both see the
+  // same mix of outcomes and only the table's size differs.
+  writeFile(dir + "/small-deck", makeDeck(rng, small));
+  std::string deck = makeDeck(rng, big);
   writeFile(dir + "/deck", deck);
+  const std::size_t deckBytes = deck.size();
+  // cardtag's peak memory comes from wait4, which counts the forked copy of
+  // this process too: keep this process small while cardtag runs.
+  std::string().swap(deck);
   writeFile(dir + "/big.fnd", cardtag::definitionsFileFor(big));
   writeFile(dir + "/small.fnd", cardtag::definitionsFileFor(small));
 
-  std::printf("deck: %d lines, %zu bytes\n", kLines, deck.size());
-  const double floor = diskFloor(dir + "/deck", dir + "/floor.out");
+  std::printf("deck: %d lines, %zu bytes\n", kLines, deckBytes);
+  double floor = diskFloor(dir + "/deck", dir + "/floor.out");
+  for (int round = 1; round < 3; ++round) floor = std::min(floor, diskFloor(dir + "/deck", dir + "/floor.out"));
   row("floor: read the deck, write 100-byte lines", floor);
+  std::printf("  (best of three runs each)\n");
 
   Measured withBig, withSmall;
   for (int round = 0; round < 3; ++round) {  // the best of three
     writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(big));
     const Measured b = runCardtag(binary, dir, "deck");
     writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(small));
-    const Measured s = runCardtag(binary, dir, "deck");
+    const Measured s = runCardtag(binary, dir, "small-deck");
     if (round == 0 || b.seconds < withBig.seconds) withBig = b;
     if (round == 0 || s.seconds < withSmall.seconds) withSmall = s;
   }
   row("cardtag, 500-entry table", withBig.seconds);
   row("cardtag, 20-entry table", withSmall.seconds);
+
+  {
+    std::ofstream huge(dir + "/huge", std::ios::binary);
+    const std::string block(1 << 20, 'A');
+    for (int i = 0; i < 1024; ++i) huge << block;
+  }
+  writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(big));
+  const Measured huge = runCardtag(binary, dir, "huge");
+  unlink((dir + "/huge").c_str());
+  {
+    std::ifstream in(dir + "/deck", std::ios::binary);
+    deck.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
   cardtag::CardTypeTable table;
   {
@@ -202,19 +226,11 @@ int main(int argc, char** argv) {
   row("read + plain ordered scan, 500 entries", plain);
   row("read + indexed scan, 500 entries", indexed);
 
-  {
-    std::ofstream huge(dir + "/huge", std::ios::binary);
-    const std::string block(1 << 20, 'A');
-    for (int i = 0; i < 1024; ++i) huge << block;
-  }
-  writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(big));
-  const Measured huge = runCardtag(binary, dir, "huge");
-  unlink((dir + "/huge").c_str());
-
   std::printf("\ncardtag / floor: %.2f (target at most 1.3)\n", withBig.seconds / floor);
   std::printf("20-entry / 500-entry time: %.2f (target 0.8 to 1.2)\n",
               withSmall.seconds / withBig.seconds);
-  std::printf("peak memory: %ld KB for the deck, %ld KB for one line of 1 GB (target under 8192 KB)\n",
+  std::printf("peak memory (an upper bound): %ld KB for the deck, %ld KB for one line of 1 GB"
+              " (target under 8192 KB)\n",
               withBig.peakKb, huge.peakKb);
   std::printf("exit statuses: %d %d %d\n", withBig.status, withSmall.status, huge.status);
   return 0;

@@ -95,6 +95,11 @@ KeyIndex buildKeyIndex(const CardTypeTable& table) {
   });
   index.nodes.emplace_back();
   if (!builder.order.empty()) builder.build(0, 0, builder.order.size(), 0);
+  const KeyIndex::Node& root = index.nodes[0];
+  for (int b = 0, slot = 0; b < 256; ++b) {
+    while (slot < root.childCount && index.children[root.firstChild + slot].byte < b) ++slot;
+    index.rootFirstAtLeast[b] = static_cast<std::int16_t>(slot);
+  }
   return index;
 }
 
@@ -121,9 +126,10 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
     }
     const unsigned char b = bytes[depth];
     const KeyIndex::Child* slot =
-        std::lower_bound(first, end, b, [](const KeyIndex::Child& c, unsigned char v) {
-          return c.byte < v;
-        });
+        depth == 0 ? first + index.rootFirstAtLeast[b]
+                   : std::lower_bound(first, end, b, [](const KeyIndex::Child& c, unsigned char v) {
+                       return c.byte < v;
+                     });
     if (slot == end) break;
     if (slot->byte != b) {
       stop = std::min(stop, slot->suffixMin);

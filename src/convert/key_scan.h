@@ -50,6 +50,9 @@ struct KeyIndex {
   std::vector<Node> nodes;             // nodes[0] is the root (the empty prefix)
   std::vector<Child> children;
   std::vector<std::int16_t> ends;
+  // For the root, whose children are many: the first child whose byte is
+  // at least b, counted from its first child.
+  std::array<std::int16_t, 256> rootFirstAtLeast{};
   std::size_t maxKeyLength = 0;
 };
 
