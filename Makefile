@@ -3,7 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test demo bench clean
+PREFIX ?= /usr/local
+
+.PHONY: all build test demo bench install package clean
 
 all: build
 
@@ -23,6 +25,13 @@ bench: build
 	cmake --build $(BUILD) --target cardtag_bench -j $(JOBS)
 	mkdir -p $(BUILD)/bench-data
 	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/bench-data
+
+# DESTDIR, when set, is honoured by cmake --install.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)
