@@ -4,8 +4,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 PREFIX ?= /usr/local
+FUZZ_TARGETS = definitions deck_reader classifier command_line
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 300000
+SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all build test demo bench install package clean
+.PHONY: all build test demo bench install package sanitize fuzz fuzz-ci fuzz-build clean
 
 all: build
 
@@ -33,5 +37,36 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCARDTAG_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZERS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)"
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+fuzz-build:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCARDTAG_FUZZ=ON -DBUILD_TESTING=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZERS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)"
+	cmake --build build-fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+
+# Each target for a minute; what it finds new goes to build-fuzz/corpus.
+fuzz: fuzz-build
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t && \
+	  build-fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$t fuzz/corpus/$$t \
+	  || exit 1; \
+	done
+
+# Each target for a fixed number of inputs from a fixed seed: deterministic.
+fuzz-ci: fuzz-build
+	for t in $(FUZZ_TARGETS); do \
+	  rm -rf build-fuzz/ci-corpus/$$t && mkdir -p build-fuzz/ci-corpus/$$t && \
+	  build-fuzz/fuzz_$$t -runs=$(FUZZ_RUNS) -seed=1 -timeout=5 build-fuzz/ci-corpus/$$t fuzz/corpus/$$t \
+	  || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,6 +1,8 @@
 #include "e2e_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,14 +43,22 @@ bool Sandbox::exists(const std::string& name) const {
   return ::lstat(path(name).c_str(), &st) == 0;
 }
 
-Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env) {
+void Sandbox::chmod(const std::string& name, int mode) const {
+  ::chmod(path(name).c_str(), static_cast<mode_t>(mode));
+}
+
+Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
+                     const Options& options) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> envText;
-  for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+  for (const auto& [name, value] : options.env) envText.push_back(name + "=" + value);
+  const bool dropRoot = options.unprivileged && geteuid() == 0;
+  if (dropRoot) sandbox.chmod("", 0777);
   const pid_t pid = fork();
   if (pid == 0) {
+    if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(126);
     if (chdir(sandbox.path("").c_str()) != 0) _exit(125);
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, STDIN_FILENO);
@@ -65,15 +75,27 @@ Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
     _exit(127);
   }
   close(out[1]);
+  return {pid, out[0]};
+}
+
+Result finish(Running& running) {
   Result result;
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) result.screen.append(buffer, n);
-  close(out[0]);
+  while ((n = ::read(running.output, buffer, sizeof buffer)) > 0) result.screen.append(buffer, n);
+  close(running.output);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(running.pid, &status, 0, &usage);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.peakKb = usage.ru_maxrss;
   return result;
+}
+
+Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
+                  const Options& options) {
+  Running running = startCardtag(sandbox, args, options);
+  return finish(running);
 }
 
 std::string lrnLine(const std::string& card, const std::string& tag) {

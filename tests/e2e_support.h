@@ -20,6 +20,7 @@ class Sandbox {
   void mkdir(const std::string& name) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
+  void chmod(const std::string& name, int mode) const;
 
  private:
   std::string dir_;
@@ -28,12 +29,31 @@ class Sandbox {
 struct Result {
   int status = -1;       // exit status, or 128 + signal
   std::string screen;    // what the program printed on standard output
+  long peakKb = 0;       // peak resident memory, from wait4
 };
 
-// Runs cardtag with these arguments in the sandbox.  The environment holds
-// only `env` (no PATH unless given); standard input is /dev/null.
+struct Options {
+  std::map<std::string, std::string> env;  // the whole environment
+  // Run as an unprivileged user when the tests run as root, so that file
+  // permissions apply (the sandbox is then opened to everyone).
+  bool unprivileged = false;
+};
+
+// A cardtag started in the background.
+struct Running {
+  int pid = -1;
+  int output = -1;  // read end of its standard output
+};
+
+// Starts cardtag with these arguments in the sandbox; standard input is
+// /dev/null, the environment only `options.env` (no PATH unless given).
+Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
+                     const Options& options = {});
+// Collects its output and waits for it to end.
+Result finish(Running& running);
+
 Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env = {});
+                  const Options& options = {});
 
 // One output line: the card cut or padded to 80 columns, the tag (or 18
 // spaces), CR LF.

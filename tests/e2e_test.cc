@@ -124,12 +124,12 @@ TEST_F(E2E, DefinitionsFileAlongPath) {
   const std::string tagged = lrnLine("CI 1", "CI             007");
   for (const std::string& path : {first + ":" + second, first + ";" + second,
                                   "C:" + first + "\\;C:" + second}) {
-    const Result r = runCardtag(box_, {"deck", "out"}, {{"PATH", path}});
+    const Result r = runCardtag(box_, {"deck", "out"}, {{{"PATH", path}}});
     EXPECT_EQ(r.status, 0) << path;
     EXPECT_EQ(r.screen, "\nLINE:      1  CARD: CI   ERRS:      0\n") << path;
     EXPECT_EQ(box_.read("OUT.LRN"), tagged) << path;
   }
-  const Result none = runCardtag(box_, {"deck", "out"}, {{"PATH", first}});
+  const Result none = runCardtag(box_, {"deck", "out"}, {{{"PATH", first}}});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.screen, rows(9, "ERROR: Cannot find LEARN.FND\n"
                                  "       Must be in path or current directory\n\n"

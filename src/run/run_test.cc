@@ -148,23 +148,27 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
   const std::string complete = fake_.files.files["OUT.LRN"];
   const int operations = fake_.files.operations;
   ASSERT_GT(operations, 10);
-  for (int n = 1; n <= operations; ++n) {
-    FakeHost failing;
-    failing.files.files["LEARN.FND"] = definitionsFileFor(kNames);
-    failing.files.files["DECK"] = deck;
-    failing.files.readLimit = 20000;
-    failing.files.failOperation = n;
-    failing.files.injectedCode = kDeviceIoError;
-    EXPECT_EQ(runProgram(failing.host, "deck out"), 1) << "operation " << n;
-    const std::string& shown = failing.display.snapshot;
-    // A failed probe for the definitions file is passed over silently.
-    EXPECT_TRUE(shown.find(" 57 ") != std::string::npos ||
-                shown.find("Device I/O error") != std::string::npos ||
-                shown.find("Cannot find LEARN.FND") != std::string::npos)
-        << "operation " << n << "\n" << shown;
-    const auto out = failing.files.files.find("OUT.LRN");
-    if (out != failing.files.files.end()) {
-      EXPECT_EQ(complete.compare(0, out->second.size(), out->second), 0) << "operation " << n;
+  for (const Failure code : {kDeviceIoError, kDiskFull, kPermissionDenied, kPathFileAccessError}) {
+    for (int n = 1; n <= operations; ++n) {
+      FakeHost failing;
+      failing.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+      failing.files.files["DECK"] = deck;
+      failing.files.readLimit = 20000;
+      failing.files.failOperation = n;
+      failing.files.injectedCode = code;
+      EXPECT_EQ(runProgram(failing.host, "deck out"), 1) << "operation " << n;
+      const std::string& shown = failing.display.snapshot;
+      // Each of these codes ends in the failure report; a failed probe for
+      // the definitions file is passed over silently.
+      EXPECT_TRUE(shown.find(std::string(failureText(code)) + " in line 0 of module") !=
+                      std::string::npos ||
+                  shown.find("Cannot find LEARN.FND") != std::string::npos)
+          << "operation " << n << "\n"
+          << shown;
+      const auto out = failing.files.files.find("OUT.LRN");
+      if (out != failing.files.files.end()) {
+        EXPECT_EQ(complete.compare(0, out->second.size(), out->second), 0) << "operation " << n;
+      }
     }
   }
 }

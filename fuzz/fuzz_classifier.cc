@@ -1,0 +1,50 @@
+// The classifier on an arbitrary table and lines: the indexed key scan
+// must give exactly the plain ordered scan's match list.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "convert/classifier.h"
+#include "convert/key_scan.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace cardtag;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  // Names, one a line, up to an empty line; then the lines to classify.
+  const std::size_t split = input.find("\n\n");
+  const std::string names = input.substr(0, split);
+  const std::string lines = split == std::string::npos ? "" : input.substr(split + 2);
+
+  CardTypeTable table;
+  std::size_t start = 0;
+  while (start <= names.size() && table.count() < kMaxCardTypes) {
+    std::size_t end = names.find('\n', start);
+    if (end == std::string::npos) end = names.size();
+    const std::string name = names.substr(start, end - start);
+    table.entries.push_back({name, keyLengthOf(name)});
+    start = end + 1;
+  }
+  Conversion conversion = prepareConversion(table);
+  start = 0;
+  while (start < lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    const std::string text = lines.substr(start, end - start);
+    start = end + 1;
+
+    MatchList plain;
+    plainKeyScan(table, text, plain);
+    indexedKeyScan(conversion.keyIndex, text, conversion.matchList);
+    if (plain.count != conversion.matchList.count) std::abort();
+    for (int i = 0; i < plain.count; ++i) {
+      if (plain.numbers[i] != conversion.matchList.numbers[i]) std::abort();
+    }
+    const RawLine line{text.data(), text.size(), text.size()};
+    CardImage image;
+    fillCardImage(image, line);
+    const Decision d = decideCard(conversion, line, image);
+    if (d.outcome == Outcome::tagged && (d.number < 1 || d.number > table.count())) std::abort();
+  }
+  return 0;
+}

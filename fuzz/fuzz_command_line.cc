@@ -1,0 +1,32 @@
+// The command line on arbitrary tails: every accepted pair of names obeys
+// the rules, and every message can be shown.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/screen.h"
+#include "run/command_line.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace cardtag;
+  const std::string tail(reinterpret_cast<const char*>(data), size);
+  const CommandLine command = parseCommandLine(tail);
+  if (command.failure != kOk) {
+    if (command.failure != kSubscriptOutOfRange) std::abort();
+    return 0;
+  }
+  if (command.message == CommandMessage::none) {
+    const std::string& in = command.inputName;
+    const std::string& out = command.outputName;
+    if (in.empty() || out.empty() || out.size() > 12 || in == out) std::abort();
+    if (out.find(".LRN") == std::string::npos) std::abort();
+    for (const std::string* name : {&in, &out}) {
+      for (char c : *name) {
+        if (c == ' ' || (c >= 'a' && c <= 'z')) std::abort();
+      }
+    }
+  }
+  Screen screen;
+  showCommandMessage(screen, command.message, command.outputName);
+  return 0;
+}

@@ -1,0 +1,79 @@
+// The deck reader on arbitrary bytes, against a plain byte-by-byte reading
+// of the same line rules, with reads of every size and short keep limits.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/fake_host.h"
+#include "run/deck_reader.h"
+
+namespace {
+
+struct Line {
+  std::string text;
+  std::uint64_t length;
+};
+
+// The rules, one byte at a time: NULs are not there, Ctrl-Z ends the data,
+// CR ends a line unless it follows a line feed of the line, and takes one
+// LF after it.
+std::vector<Line> plainReading(const std::string& deck) {
+  std::string bytes;
+  for (char c : deck) {
+    if (c == 26) break;
+    if (c != '\0') bytes += c;
+  }
+  std::vector<Line> lines;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::string text;
+    while (i < bytes.size()) {
+      const char c = bytes[i++];
+      if (c == '\r' && (text.empty() || text.back() != '\n')) {
+        if (i < bytes.size() && bytes[i] == '\n') ++i;
+        break;
+      }
+      text += c;
+    }
+    lines.push_back({text, text.size()});
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace cardtag;
+  if (size < 2) return 0;
+  const std::size_t keep = 1 + data[0] % 120;
+  const std::size_t readLimit = 1 + data[1] % 64;
+  const std::string deck(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+  FakeFileSystem fs;
+  fs.files["DECK"] = deck;
+  fs.readLimit = readLimit;
+  std::unique_ptr<InputFile> file;
+  if (fs.openInput("DECK", file) != kOk) std::abort();
+  DeckReader reader(*file, keep);
+  std::vector<Line> lines;
+  Failure code = kOk;
+  for (;;) {
+    RawLine line;
+    if ((code = readDeckLine(reader, line)) != kOk) break;
+    if (line.kept > keep || line.kept > line.length) std::abort();
+    lines.push_back({std::string(line.data, line.kept), line.length});
+    bool more = false;
+    if (deckHasMoreData(reader, more) != kOk) std::abort();
+    if (!more) break;
+  }
+  const std::vector<Line> expected = plainReading(deck);
+  if ((code == kInputPastEndOfFile) != expected.empty()) std::abort();
+  if (code != kOk && code != kInputPastEndOfFile) std::abort();
+  if (lines.size() != expected.size()) std::abort();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].length != expected[i].length) std::abort();
+    if (lines[i].text != expected[i].text.substr(0, keep)) std::abort();
+  }
+  return 0;
+}

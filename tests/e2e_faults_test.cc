@@ -1,0 +1,178 @@
+// End-to-end: refused files, Ctrl-C in the middle of a run, random bytes,
+// and the memory a run takes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "cardtable/definitions_file.h"
+#include "convert/card.h"
+#include "e2e_support.h"
+#include "platform/fake_host.h"
+#include "run/deck_reader.h"
+
+namespace cardtag::e2e {
+namespace {
+
+const std::vector<std::string> kNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
+
+std::string report(int code, const std::string& text, int step) {
+  return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +
+         " in line 0 of module CARDTAG  at address 0000:000" + std::to_string(step) + "\n";
+}
+
+TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
+  struct Case {
+    std::string label;
+    void (*setup)(const Sandbox&);
+    std::vector<std::string> args;
+    std::string screen;
+    std::string absent;  // a name that must not exist afterwards
+  } cases[] = {
+      {"output in a read-only directory",
+       [](const Sandbox& b) {
+         b.mkdir("ro");
+         b.chmod("ro", 0555);
+       },
+       {"deck", "ro/out"}, report(75, "Path/File access error", 2), "ro/OUT.LRN"},
+      {"output that is a directory", [](const Sandbox& b) { b.mkdir("OUT.LRN"); }, {"deck", "out"},
+       report(75, "Path/File access error", 2), ""},
+      {"input that may not be read", [](const Sandbox& b) { b.chmod("deck", 0); }, {"deck", "out"},
+       report(75, "Path/File access error", 2), "OUT.LRN"},
+      {"input that is a directory", [](const Sandbox& b) { b.mkdir("decks"); }, {"decks", "out"},
+       report(75, "Path/File access error", 2), "OUT.LRN"},
+      {"missing directory before the input", [](const Sandbox&) {}, {"nodir/deck", "out"},
+       report(76, "Path not found", 2), "OUT.LRN"},
+      {"missing directory before the output", [](const Sandbox&) {}, {"deck", "nd\\out"},
+       report(76, "Path not found", 2), "nd"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("deck", "CI 1\r\n");
+    c.setup(box);
+    const Result r = runCardtag(box, c.args, {{}, true});
+    EXPECT_EQ(r.status, 1) << c.label;
+    EXPECT_EQ(r.screen, c.screen) << c.label;
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(box.exists(c.absent)) << c.label;
+    }
+  }
+}
+
+TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
+  Sandbox box;
+  box.write("LEARN.FND", "unreadable");
+  box.chmod("LEARN.FND", 0);
+  box.mkdir("tables");
+  box.write("tables/LEARN.FND", definitionsFileFor(kNames));
+  box.write("deck", "CI 1\r\n");
+  const Result r = runCardtag(box, {"deck", "out"}, {{{"PATH", box.path("tables")}}, true});
+  EXPECT_EQ(r.status, 0) << r.screen;
+  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
+}
+
+TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kNames));
+  constexpr int kLines = 3'000'000;
+  {
+    std::ofstream deck(box.path("deck"), std::ios::binary);
+    for (int i = 0; i < kLines; ++i) deck << "CI " << i << "\r\n";
+  }
+  Running running = startCardtag(box, {"deck", "out"});
+  struct stat st {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((stat(box.path("OUT.LRN").c_str(), &st) != 0 || st.st_size == 0) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  kill(running.pid, SIGINT);
+  const Result r = finish(running);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << r.screen;
+
+  const std::string out = box.read("OUT.LRN");
+  ASSERT_EQ(out.size() % 100, 0u);
+  ASSERT_GT(out.size(), 0u);
+  ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the interrupt";
+  for (std::size_t i = 0; i < out.size() / 100; ++i) {
+    ASSERT_EQ(out.substr(i * 100, 100), lrnLine("CI " + std::to_string(i), "CI             004"))
+        << "line " << i + 1;
+  }
+}
+
+TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
+  std::mt19937 rng(7);
+  std::string deck;
+  for (int i = 0; i < 100'000; ++i) {
+    const int length = static_cast<int>(rng() % 150);
+    for (int j = 0; j < length; ++j) {
+      char c = static_cast<char>(rng() % 256);
+      if (c == 26) c = 'Z';  // one Ctrl-Z only, at the end
+      deck += c;
+    }
+    deck += "\r\n";
+  }
+  deck += "\x1a" "after the end\r\n";
+
+  // The lines as the reader sees them, and what their first 80 columns are.
+  std::vector<std::string> starts;
+  {
+    FakeFileSystem fs;
+    fs.files["DECK"] = deck;
+    std::unique_ptr<InputFile> file;
+    ASSERT_EQ(fs.openInput("DECK", file), kOk);
+    DeckReader reader(*file, 98);
+    for (bool more = true; more;) {
+      RawLine line;
+      ASSERT_EQ(readDeckLine(reader, line), kOk);
+      CardImage image;
+      fillCardImage(image, line);
+      starts.emplace_back(image.view().substr(0, 80));
+      ASSERT_EQ(deckHasMoreData(reader, more), kOk);
+    }
+  }
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("deck", deck);
+  const Result r = runCardtag(box, {"deck", "out"});
+  EXPECT_EQ(r.status, 0);
+  const std::string out = box.read("OUT.LRN");
+  ASSERT_EQ(out.size(), starts.size() * 100);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    ASSERT_EQ(out.substr(i * 100, 80), starts[i]) << "line " << i + 1;
+    ASSERT_EQ(out.substr(i * 100 + 98, 2), "\r\n") << "line " << i + 1;
+  }
+}
+
+TEST(Memory, PeakResidentMemoryStaysUnderEightMegabytes) {
+#ifdef CARDTAG_SANITIZE
+  GTEST_SKIP() << "the sanitizers' own memory is no measure of the program's";
+#endif
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kNames));
+  {
+    std::ofstream deck(box.path("lines"), std::ios::binary);
+    for (int i = 0; i < 100'000; ++i) deck << (i % 2 ? "CI " : "ZZ ") << i << "\r\n";
+    std::ofstream huge(box.path("huge"), std::ios::binary);
+    const std::string block(1 << 20, 'A');
+    for (int i = 0; i < 200; ++i) huge << block;
+  }
+  for (const char* deck : {"lines", "huge"}) {
+    const Result r = runCardtag(box, {deck, "out"});
+    EXPECT_EQ(r.status, 0) << deck;
+    // The figure includes this test process as it was when forked: an upper
+    // bound for cardtag's own.
+    EXPECT_LT(r.peakKb, 8192) << deck;
+  }
+  EXPECT_EQ(box.read("OUT.LRN").size(), 100u);
+}
+
+}  // namespace
+}  // namespace cardtag::e2e
