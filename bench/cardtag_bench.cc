@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
 
   std::printf("deck: %d lines, %zu bytes\n", kLines, deckBytes);
   double floor = diskFloor(dir + "/deck", dir + "/floor.out");
-  for (int round = 1; round < 3; ++round) floor = std::min(floor, diskFloor(dir + "/deck", dir + "/floor.out"));
+  for (int round = 1; round < 3; ++round)
+    floor = std::min(floor, diskFloor(dir + "/deck", dir + "/floor.out"));
   row("floor: read the deck, write 100-byte lines", floor);
   std::printf("  (best of three runs each)\n");
 
@@ -217,21 +218,25 @@ int main(int argc, char** argv) {
   }
   const cardtag::Conversion conversion = cardtag::prepareConversion(table);
   const std::size_t keep = cardtag::bytesNeededPerLine(conversion);
-  const double plain = scanDeck(deck, keep, [&](const cardtag::RawLine& line, cardtag::MatchList& m) {
-    cardtag::plainKeyScan(table, line.first(conversion.keyIndex.maxKeyLength), m);
-  });
-  const double indexed = scanDeck(deck, keep, [&](const cardtag::RawLine& line, cardtag::MatchList& m) {
-    cardtag::indexedKeyScan(conversion.keyIndex, line.first(conversion.keyIndex.maxKeyLength), m);
-  });
+  const double plain =
+      scanDeck(deck, keep, [&](const cardtag::RawLine& line, cardtag::MatchList& m) {
+        cardtag::plainKeyScan(table, line.first(conversion.keyIndex.maxKeyLength), m);
+      });
+  const double indexed =
+      scanDeck(deck, keep, [&](const cardtag::RawLine& line, cardtag::MatchList& m) {
+        cardtag::indexedKeyScan(conversion.keyIndex, line.first(conversion.keyIndex.maxKeyLength),
+                                m);
+      });
   row("read + plain ordered scan, 500 entries", plain);
   row("read + indexed scan, 500 entries", indexed);
 
   std::printf("\ncardtag / floor: %.2f (target at most 1.3)\n", withBig.seconds / floor);
   std::printf("20-entry / 500-entry time: %.2f (target 0.8 to 1.2)\n",
               withSmall.seconds / withBig.seconds);
-  std::printf("peak memory (an upper bound): %ld KB for the deck, %ld KB for one line of 1 GB"
-              " (target under 8192 KB)\n",
-              withBig.peakKb, huge.peakKb);
+  std::printf(
+      "peak memory (an upper bound): %ld KB for the deck, %ld KB for one line of 1 GB"
+      " (target under 8192 KB)\n",
+      withBig.peakKb, huge.peakKb);
   std::printf("exit statuses: %d %d %d\n", withBig.status, withSmall.status, huge.status);
   return 0;
 }

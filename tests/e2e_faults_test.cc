@@ -39,17 +39,34 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
          b.mkdir("ro");
          b.chmod("ro", 0555);
        },
-       {"deck", "ro/out"}, report(75, "Path/File access error", 2), "ro/OUT.LRN"},
-      {"output that is a directory", [](const Sandbox& b) { b.mkdir("OUT.LRN"); }, {"deck", "out"},
-       report(75, "Path/File access error", 2), ""},
-      {"input that may not be read", [](const Sandbox& b) { b.chmod("deck", 0); }, {"deck", "out"},
-       report(75, "Path/File access error", 2), "OUT.LRN"},
-      {"input that is a directory", [](const Sandbox& b) { b.mkdir("decks"); }, {"decks", "out"},
-       report(75, "Path/File access error", 2), "OUT.LRN"},
-      {"missing directory before the input", [](const Sandbox&) {}, {"nodir/deck", "out"},
-       report(76, "Path not found", 2), "OUT.LRN"},
-      {"missing directory before the output", [](const Sandbox&) {}, {"deck", "nd\\out"},
-       report(76, "Path not found", 2), "nd"},
+       {"deck", "ro/out"},
+       report(75, "Path/File access error", 2),
+       "ro/OUT.LRN"},
+      {"output that is a directory",
+       [](const Sandbox& b) { b.mkdir("OUT.LRN"); },
+       {"deck", "out"},
+       report(75, "Path/File access error", 2),
+       ""},
+      {"input that may not be read",
+       [](const Sandbox& b) { b.chmod("deck", 0); },
+       {"deck", "out"},
+       report(75, "Path/File access error", 2),
+       "OUT.LRN"},
+      {"input that is a directory",
+       [](const Sandbox& b) { b.mkdir("decks"); },
+       {"decks", "out"},
+       report(75, "Path/File access error", 2),
+       "OUT.LRN"},
+      {"missing directory before the input",
+       [](const Sandbox&) {},
+       {"nodir/deck", "out"},
+       report(76, "Path not found", 2),
+       "OUT.LRN"},
+      {"missing directory before the output",
+       [](const Sandbox&) {},
+       {"deck", "nd\\out"},
+       report(76, "Path not found", 2),
+       "nd"},
   };
   for (const Case& c : cases) {
     Sandbox box;
@@ -119,7 +136,9 @@ TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
     }
     deck += "\r\n";
   }
-  deck += "\x1a" "after the end\r\n";
+  deck +=
+      "\x1a"
+      "after the end\r\n";
 
   // The lines as the reader sees them, and what their first 80 columns are.
   std::vector<std::string> starts;

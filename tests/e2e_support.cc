@@ -101,8 +101,9 @@ Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
 std::string lrnLine(const std::string& card, const std::string& tag) {
   std::string line = card.substr(0, 80);
   line.resize(80, ' ');
-  line += tag.empty() ? card.size() > 80 ? (card.substr(80, 18) + std::string(18, ' ')).substr(0, 18)
-                                         : std::string(18, ' ')
+  line += tag.empty() ? card.size() > 80
+                            ? (card.substr(80, 18) + std::string(18, ' ')).substr(0, 18)
+                            : std::string(18, ' ')
                       : tag;
   return line + "\r\n";
 }

@@ -27,9 +27,9 @@ class Sandbox {
 };
 
 struct Result {
-  int status = -1;       // exit status, or 128 + signal
-  std::string screen;    // what the program printed on standard output
-  long peakKb = 0;       // peak resident memory, from wait4
+  int status = -1;     // exit status, or 128 + signal
+  std::string screen;  // what the program printed on standard output
+  long peakKb = 0;     // peak resident memory, from wait4
 };
 
 struct Options {

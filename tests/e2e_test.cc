@@ -18,7 +18,9 @@ std::vector<std::string> exampleNames() {
   return names;
 }
 
-std::string rows(int blankRows, const std::string& text) { return std::string(blankRows, '\n') + text; }
+std::string rows(int blankRows, const std::string& text) {
+  return std::string(blankRows, '\n') + text;
+}
 
 class E2E : public ::testing::Test {
  protected:
@@ -43,17 +45,44 @@ TEST_F(E2E, TheExampleDeckConvertsByteForByte) {
                 lrnLine("CI 1 2 3 4", "CI             007") +
                 lrnLine("C  COMMENT CARD", "C_COMMENT      006") +
                 lrnLine("DA 100 200 300", "DA_DATA        008") +
-                lrnLine("", "BLANK_LINE     005") +
-                lrnLine("*FREE", "*FREE          003") +
+                lrnLine("", "BLANK_LINE     005") + lrnLine("*FREE", "*FREE          003") +
                 lrnLine("free text, line one", "ASCII_LINE     004") +
                 lrnLine("  free text, indented", "ASCII_LINE     004") +
                 lrnLine("ER 17 ENDS FREE FORMAT", "ER             011") +
                 lrnLine("PR 55 AMBIGUOUS KEY") + lrnLine("ZZ 9 UNKNOWN CARD") +
                 lrnLine("*FIX", "*FIX           002") + lrnLine("XQ GO", "XQ_EXECUTE     019") +
                 lrnLine("RN 1", "RN_RUN         016") + lrnLine("EN", "EN_END         010"));
-  EXPECT_EQ(r.screen, "\nLINE:     20  CARD: EN   ERRS:      2\n\n\n"
-                      "Warning Mults   :     15  Card: PR 55 AMBIGUOUS KE ...\n"
-                      "Warning No match:     16  Card: ZZ 9 UNKNOWN CARD  ...\n");
+  EXPECT_EQ(r.screen,
+            "\nLINE:     20  CARD: EN   ERRS:      2\n\n\n"
+            "Warning Mults   :     15  Card: PR 55 AMBIGUOUS KE ...\n"
+            "Warning No match:     16  Card: ZZ 9 UNKNOWN CARD  ...\n");
+}
+
+TEST_F(E2E, WarningsCycleThroughRowsFiveToTwentyAndInternalErrorsShowTheirBlock) {
+  box_.write("LEARN.FND", definitionsFileFor({"*", "ASCII_LINE", "CI", "ER"}));
+  std::string deck, expected;
+  for (int i = 1; i <= 18; ++i) {
+    deck += "ZZ " + std::to_string(i) + "\r\n";
+    expected += lrnLine("ZZ " + std::to_string(i));
+  }
+  deck += "\r\nCI\r\n";  // a blank line, and this table has no BLANK_LINE
+  expected += lrnLine("") + lrnLine("CI", "CI             003");
+  box_.write("deck", deck);
+  const Result r = runCardtag(box_, {"deck", "out"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(box_.read("OUT.LRN"), expected);
+  std::string screen = "\nLINE:     20  CARD: CI   ERRS:     19\n\n\n";
+  screen += "Warning No match:     17  Card: ZZ 17              ...\n";
+  screen += "Warning No match:     18  Card: ZZ 18              ...\n";
+  // The block's rows are not blanked first: the older warnings show through.
+  screen += "*** Internal Program Error: Contact Tarrowby ***   ...\n";
+  screen += "Warning No match:      4  Card: ZZ 4               ...\n";
+  screen += "Assigned Card not found: BLANK_LINE5               ...\n";
+  for (int i = 6; i <= 16; ++i) {
+    screen += "Warning No match:     " + std::string(i < 10 ? " " : "") + std::to_string(i) +
+              "  Card: ZZ " + std::to_string(i) + std::string(i < 10 ? 15 : 14, ' ') + "...\n";
+  }
+  EXPECT_EQ(r.screen, screen);
 }
 
 TEST_F(E2E, AMissingDeckCreatesNoOutput) {
@@ -67,8 +96,9 @@ TEST_F(E2E, AnEmptyDeckIsTheFailureReportWithNoKeyWait) {
   box_.write("deck", "");
   const Result r = runCardtag(box_, {"deck", "out"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.screen, "Critical Error Occured:  62\n\n"
-                      "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n");
+  EXPECT_EQ(r.screen,
+            "Critical Error Occured:  62\n\n"
+            "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n");
   EXPECT_EQ(box_.read("OUT.LRN"), "");
 }
 
@@ -122,8 +152,8 @@ TEST_F(E2E, DefinitionsFileAlongPath) {
   box_.write("second/learn.fnd", table);
   const std::string first = box_.path("first"), second = box_.path("second");
   const std::string tagged = lrnLine("CI 1", "CI             007");
-  for (const std::string& path : {first + ":" + second, first + ";" + second,
-                                  "C:" + first + "\\;C:" + second}) {
+  for (const std::string& path :
+       {first + ":" + second, first + ";" + second, "C:" + first + "\\;C:" + second}) {
     const Result r = runCardtag(box_, {"deck", "out"}, {{{"PATH", path}}});
     EXPECT_EQ(r.status, 0) << path;
     EXPECT_EQ(r.screen, "\nLINE:      1  CARD: CI   ERRS:      0\n") << path;
@@ -131,9 +161,10 @@ TEST_F(E2E, DefinitionsFileAlongPath) {
   }
   const Result none = runCardtag(box_, {"deck", "out"}, {{{"PATH", first}}});
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.screen, rows(9, "ERROR: Cannot find LEARN.FND\n"
-                                 "       Must be in path or current directory\n\n"
-                                 "       Program terminated\n"));
+  EXPECT_EQ(none.screen, rows(9,
+                              "ERROR: Cannot find LEARN.FND\n"
+                              "       Must be in path or current directory\n\n"
+                              "       Program terminated\n"));
   EXPECT_EQ(box_.read("OUT.LRN"), "");
 }
 

@@ -54,8 +54,9 @@ class TerminalTest : public ::testing::Test {
   }
   // Starts cardtag in a detached 80x25 window; its exit status goes to a file.
   void start(const Sandbox& box, const std::string& args) {
-    const std::string command = "cd '" + box.path("") + "' && env -i TERM=xterm " CARDTAG_BINARY " " +
-                                args + "; echo \\$? > status; sleep 600";
+    const std::string command = "cd '" + box.path("") +
+                                "' && env -i TERM=xterm " CARDTAG_BINARY " " + args +
+                                "; echo \\$? > status; sleep 600";
     tmux("new-session -d -x 80 -y 25 -s run \"" + command + "\"");
   }
   bool waitFor(const std::function<bool()>& done) {

@@ -59,7 +59,8 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table) {
   // or a name of 32,768 characters stop it within the first few megabytes.
   std::array<char, 64 * 1024> chunk;
   while (remaining > 0) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, chunk.size()));
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(remaining, chunk.size()));
     if (const Failure f = readZeroFilled(file, position, chunk.data(), n); f != kOk) return f;
     for (std::size_t i = 0; i < n; ++i) {
       if (chunk[i] == '\0') {

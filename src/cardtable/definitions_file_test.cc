@@ -47,7 +47,9 @@ TEST(LoadCardTypeTable, NameBlocksAsTheLoaderReadsThem) {
     Names names;
   } cases[] = {
       {"exact block", fileWith(80, 8, block), {"CI_X", "ER"}},
-      {"block without the final NUL loses the last character", fileWith(80, 7, block), {"CI_X", "E"}},
+      {"block without the final NUL loses the last character",
+       fileWith(80, 7, block),
+       {"CI_X", "E"}},
       {"size 0", fileWith(80, 0, block), {""}},
       {"size 1", fileWith(80, 1, block), {""}},
       {"negative size", fileWith(80, -5, block), {""}},
@@ -56,10 +58,13 @@ TEST(LoadCardTypeTable, NameBlocksAsTheLoaderReadsThem) {
       {"offset 0 reads from the first byte", fileWith(0, 3, ""), {"", "", ""}},
       {"offset past the end reads NULs", fileWith(1000, 4, block), {"", "", "", ""}},
       {"block running past the end", fileWith(86, 5, block), {"R", "", "", ""}},
-      {"leading and doubled NULs", fileWith(80, 6, std::string("\0A\0\0B\0", 6)), {"", "A", "", "B"}},
+      {"leading and doubled NULs",
+       fileWith(80, 6, std::string("\0A\0\0B\0", 6)),
+       {"", "A", "", "B"}},
       {"last consumed byte a NUL", fileWith(80, 4, std::string("AB\0\0", 4)), {"AB", ""}},
       {"any byte but NUL is a name byte",
-       fileWith(80, 8, std::string(" \t\r\n\xff_x\0", 8)), {" \t\r\n\xff_x"}},
+       fileWith(80, 8, std::string(" \t\r\n\xff_x\0", 8)),
+       {" \t\r\n\xff_x"}},
   };
   for (const Case& c : cases) {
     const Loaded loaded = load(c.bytes);
@@ -103,7 +108,8 @@ TEST(LoadCardTypeTable, HugeBlocksEndQuickly) {
   const auto start = std::chrono::steady_clock::now();
   std::string many;
   for (int i = 0; i < 100000; ++i) many += std::string("NAME\0", 5);
-  EXPECT_EQ(load(fileWith(80, static_cast<std::int32_t>(many.size()), many)).code, kSubscriptOutOfRange);
+  EXPECT_EQ(load(fileWith(80, static_cast<std::int32_t>(many.size()), many)).code,
+            kSubscriptOutOfRange);
   EXPECT_EQ(load(fileWith(80, 2000000000, std::string(100000, 'x'))).code, kIllegalFunctionCall);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
@@ -124,7 +130,8 @@ TEST(KeyLengthOf, CharactersBeforeTheFirstUnderscore) {
   EXPECT_EQ(keyLengthOf("ER_CARD_X"), 2);
   EXPECT_EQ(keyLengthOf("_X"), 0);
   EXPECT_EQ(keyLengthOf(""), 0);
-  EXPECT_EQ(load(definitionsFileFor({"BLANK_LINE", "_", "*"})).keyLengths, (std::vector<int>{5, 0, 1}));
+  EXPECT_EQ(load(definitionsFileFor({"BLANK_LINE", "_", "*"})).keyLengths,
+            (std::vector<int>{5, 0, 1}));
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ std::vector<std::string> listTable(const CardTypeTable& table) {
     const CardType& entry = table.entry(n);
     char length[8];
     std::snprintf(length, sizeof length, "%5d", entry.keyLength);
-    lines.push_back(number(n) + " " + length + " " + quoted(entry.key()) + " " + quoted(entry.name));
+    lines.push_back(number(n) + " " + length + " " + quoted(entry.key()) + " " +
+                    quoted(entry.name));
   }
   return lines;
 }
@@ -107,7 +108,8 @@ std::vector<std::string> checkTable(const CardTypeTable& table) {
     if (firstNamed.count(assigned) == 0) {
       findings.push_back(std::string("no entry is named ") + quoted(assigned) +
                          ": every line that is given that name shows the internal-error block "
-                         "\"Assigned Card not found: " + assigned + "\" and is written untagged");
+                         "\"Assigned Card not found: " +
+                         assigned + "\" and is written untagged");
     }
   }
   return findings;

@@ -31,10 +31,12 @@ TEST(CheckTable, EachKindOfFinding) {
     std::string finding;  // the start of the only finding
   } cases[] = {
       {with({"ZZ", "ZY"}), "entry 006 \"ZY\" can never be matched: the key \"ZZ\" of entry 005"},
-      {with({"DI", "D_X"}), "entry 006 \"D_X\": its key \"D\" is less than the key \"DI\" of entry 005"},
+      {with({"DI", "D_X"}),
+       "entry 006 \"D_X\": its key \"D\" is less than the key \"DI\" of entry 005"},
       {{"_ANY", "*", "ASCII_LINE", "BLANK_LINE", "CI"}, "entry 001 \"_ANY\" has an empty key"},
       {with({"ZZ", "ZZ"}), "entry 006 \"ZZ\" has the same name as entry 005"},
-      {{"ASCII_LINE", "BLANK_LINE", "CI"}, "no entry is named \"*\": every line that is given that name"},
+      {{"ASCII_LINE", "BLANK_LINE", "CI"},
+       "no entry is named \"*\": every line that is given that name"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> findings = checkTable(tableOf(c.names));

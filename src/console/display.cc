@@ -29,14 +29,15 @@ Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lin
 // Where the fields stand in a status line whose counts have six digits or
 // fewer (37 characters).
 constexpr std::size_t kStatusLength = 37;
-constexpr std::size_t kLineCountLast = 11;
-constexpr std::size_t kLineCountFirst = 6;
+constexpr std::size_t kLineCountField = 6;
 constexpr std::size_t kCardColumn = 20;
+constexpr std::size_t kErrorCountField = 31;
+constexpr std::size_t kCountWidth = 6;
 
-// Adds one to the LINE count in place; false when it would need a seventh
-// digit.
-bool advanceLineCount(LineText& status) {
-  for (std::size_t i = kLineCountLast + 1; i-- > kLineCountFirst;) {
+// Adds one to the count in the six positions from `field`, in place; false
+// when it would need a seventh digit.
+bool advanceCount(LineText& status, std::size_t field) {
+  for (std::size_t i = field + kCountWidth; i-- > field;) {
     char& digit = status.data[i];
     if (digit == '9') {
       digit = '0';
@@ -54,10 +55,14 @@ Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount, std::st
                        std::uint64_t errorCount) {
   const std::string_view columns = card.substr(0, 2);
   LineText& status = display.status;
+  // The next status line usually differs from the last one only in the
+  // card and in a count that went up by one: those are changed in place.
+  const std::uint64_t errorsAdded = errorCount - display.statusErrorCount;
   const bool follows = status.size == kStatusLength && columns.size() == 2 &&
                        lineCount == display.statusLineCount + 1 &&
-                       errorCount == display.statusErrorCount;
-  if (follows && advanceLineCount(status)) {
+                       errorCount >= display.statusErrorCount && errorsAdded <= 1;
+  if (follows && advanceCount(status, kLineCountField) &&
+      (errorsAdded == 0 || advanceCount(status, kErrorCountField))) {
     status.data[kCardColumn] = columns[0];
     status.data[kCardColumn + 1] = columns[1];
   } else {

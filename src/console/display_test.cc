@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-
 #include <string>
+
+#include "test_support.h"
 
 namespace cardtag {
 namespace {
@@ -55,7 +55,8 @@ TEST(InternalError, RowsAreNotBlankedFirst) {
   ASSERT_EQ(s.placeCursor(1, 1), kOk);
   s.print(std::string(80, '#'));
   ASSERT_EQ(showInternalError(d, "CI"), kOk);
-  EXPECT_EQ(trimmedRow(s, 1), "*** Internal Program Error: Contact Tarrowby ***" + std::string(32, '#'));
+  EXPECT_EQ(trimmedRow(s, 1),
+            "*** Internal Program Error: Contact Tarrowby ***" + std::string(32, '#'));
 }
 
 TEST(InternalError, AfterRowTwentyTheBlockScrollsThenStartsAgainOnRowFive) {
@@ -106,8 +107,10 @@ TEST(DrawStatusLine, InPlaceUpdatesMatchAFreshFill) {
   std::uint64_t errors = 0;
   const std::uint64_t starts[] = {1, 9, 99990, 999990};
   for (std::uint64_t start : starts) {
+    if (start == 99990) errors = 999995;  // the error count reaches seven digits too
     for (std::uint64_t line = start; line < start + 20; ++line) {
-      if (line % 7 == 0) ++errors;
+      if (line % 2 == 0) ++errors;
+      if (line % 11 == 0) errors += 2;
       const std::string card = line % 3 == 0 ? "CI 1" : (line % 3 == 1 ? "X" : "");
       std::string padded = card;
       padded.resize(98, ' ');

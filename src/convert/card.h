@@ -25,9 +25,7 @@ struct RawLine {
 
   // The first n characters of the line (all of it when shorter); n must
   // not exceed the keep limit.
-  std::string_view first(std::size_t n) const {
-    return {data, n < kept ? n : kept};
-  }
+  std::string_view first(std::size_t n) const { return {data, n < kept ? n : kept}; }
 };
 
 struct CardImage {

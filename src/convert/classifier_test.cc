@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-
 #include <string>
 #include <vector>
 
 #include "platform/fake_host.h"
+#include "test_support.h"
 
 namespace cardtag {
 namespace {
@@ -19,16 +18,21 @@ std::string decide(Conversion& conversion, const std::string& text) {
   fillCardImage(image, line);
   const Decision d = decideCard(conversion, line, image);
   switch (d.outcome) {
-    case Outcome::tagged: return "T" + std::to_string(d.number);
-    case Outcome::noMatch: return "N";
-    case Outcome::mults: return "M";
-    case Outcome::internalError: return "I:" + std::string(d.assignedName);
+    case Outcome::tagged:
+      return "T" + std::to_string(d.number);
+    case Outcome::noMatch:
+      return "N";
+    case Outcome::mults:
+      return "M";
+    case Outcome::internalError:
+      return "I:" + std::string(d.assignedName);
   }
   return "?";
 }
 
-const std::vector<std::string> kTable = {
-    "*", "*FIX", "*FREE", "ASCII_LINE", "BLANK_LINE", "CI", "CI_CARD", "C_ALT", "ER", "ER_X", "T1_TITLE"};
+const std::vector<std::string> kTable = {"*",          "*FIX", "*FREE",   "ASCII_LINE",
+                                         "BLANK_LINE", "CI",   "CI_CARD", "C_ALT",
+                                         "ER",         "ER_X", "T1_TITLE"};
 
 TEST(Classifier, RulesInOrderAcrossLines) {
   const CardTypeTable table = tableOf(kTable);
@@ -38,24 +42,24 @@ TEST(Classifier, RulesInOrderAcrossLines) {
     std::string outcome;
     bool freeAfter;
   } steps[] = {
-      {"", "T5", false},                                  // blank: BLANK_LINE
-      {std::string(80, ' ') + "TEXT", "T5", false},      // only the first 80 count
-      {"\t", "N", false},                                 // a tab is not blank
+      {"", "T5", false},                             // blank: BLANK_LINE
+      {std::string(80, ' ') + "TEXT", "T5", false},  // only the first 80 count
+      {"\t", "N", false},                            // a tab is not blank
       {"T1 SAMPLE RUN", "T11", false},
-      {"CI 1 2 3", "T6", false},                          // CI, CI_CARD, C_ALT: the CI rule
-      {"CX", "T8", false},                                // C_ALT alone
+      {"CI 1 2 3", "T6", false},  // CI, CI_CARD, C_ALT: the CI rule
+      {"CX", "T8", false},        // C_ALT alone
       {"ZZ", "N", false},
-      {"ER 1", "M", false},                               // ER and ER_X
-      {"* note", "T1", false},                            // only "*"
-      {"*FIX", "T2", false},                              // "*" and "*FIX": first key longer than 1
-      {"*free", "T1", false},                             // lower case switches nothing
+      {"ER 1", "M", false},     // ER and ER_X
+      {"* note", "T1", false},  // only "*"
+      {"*FIX", "T2", false},    // "*" and "*FIX": first key longer than 1
+      {"*free", "T1", false},   // lower case switches nothing
       {" *FREE", "N", false},
-      {"*FREE MORE", "T3", true},                         // switches on, matched by key
-      {"hello", "T4", true},                              // ASCII_LINE
+      {"*FREE MORE", "T3", true},  // switches on, matched by key
+      {"hello", "T4", true},       // ASCII_LINE
       {" CI", "T4", true},
-      {"   ", "T5", true},                                // blank wins, flag unchanged
+      {"   ", "T5", true},  // blank wins, flag unchanged
       {"*FREE", "T3", true},
-      {"ERROR", "M", false},                              // ER switches off, then the key scan
+      {"ERROR", "M", false},  // ER switches off, then the key scan
       {"hello", "N", false},
       {"*FREE", "T3", true},
       {"*FIXED", "T2", false},
@@ -76,14 +80,14 @@ TEST(Classifier, TieRulesAndMissingAssignedNames) {
       {{"C_1", "C_2"}, "C", "M"},
       {{"C_1", "C_2"}, "CA", "M"},
       {{"C_1", "C_2", "CI"}, "CI", "T3"},
-      {{"CI_X"}, "CI", "T1"},                       // one match: the CI rule does not apply
+      {{"CI_X"}, "CI", "T1"},  // one match: the CI rule does not apply
       {{"*_1", "*_2"}, "*A", "I:*"},
       {{"*", "*_2"}, "*A", "T1"},
-      {{"*", "*_2", "*"}, "*A", "T1"},              // the first of two equal names
+      {{"*", "*_2", "*"}, "*A", "T1"},  // the first of two equal names
       {{"*_1", "*_2", "*X"}, "*X", "T3"},
       {{"A"}, "", "I:BLANK_LINE"},
       {{"*FREE", "A"}, "*FREE", "T1"},
-      {{"BLANK_LINE_X"}, "", "I:BLANK_LINE"},       // the whole name must be equal
+      {{"BLANK_LINE_X"}, "", "I:BLANK_LINE"},  // the whole name must be equal
       {{"BLANK_LINE", "BLANK_LINE"}, "", "T1"},
   };
   for (const Case& c : cases) {
@@ -103,7 +107,8 @@ TEST(Classifier, KeysLongerThanTheCardImageReadTheRawLine) {
   Conversion conversion = prepareConversion(table);
   EXPECT_EQ(bytesNeededPerLine(conversion), 120u);
   EXPECT_EQ(decide(conversion, longKey + "more"), "M");
-  EXPECT_EQ(decide(conversion, std::string(119, 'K')), "N") << "a prefix of the long key ends the scan";
+  EXPECT_EQ(decide(conversion, std::string(119, 'K')), "N")
+      << "a prefix of the long key ends the scan";
 }
 
 TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {

@@ -40,7 +40,7 @@ struct KeyIndex {
     std::int32_t endCount = 0;
   };
   struct Child {
-    unsigned char byte = 0;      // first byte of the edge below the parent
+    unsigned char byte = 0;  // first byte of the edge below the parent
     std::int32_t node = 0;
     std::int16_t subtreeMin = 0;  // smallest table number in this child's subtree
     std::int16_t suffixMin = 0;   // smallest over this child and the siblings after it

@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-
 #include <random>
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace cardtag {
 namespace {
 
-std::vector<int> listOf(const MatchList& m) { return {m.numbers.begin(), m.numbers.begin() + m.count}; }
+std::vector<int> listOf(const MatchList& m) {
+  return {m.numbers.begin(), m.numbers.begin() + m.count};
+}
 
 std::vector<int> plain(const CardTypeTable& table, std::string_view line) {
   MatchList m;
@@ -32,7 +34,7 @@ TEST(KeyScan, OrderedScanCases) {
     std::string line;
     std::vector<int> matches;
   } cases[] = {
-      {{"CI", "C"}, "C", {}},               // C is less than CI: the scan ends at once
+      {{"CI", "C"}, "C", {}},  // C is less than CI: the scan ends at once
       {{"CI", "C"}, "CX", {2}},
       {{"*", "*FIX", "*FREE"}, "* text", {1}},  // space < F ends the scan at *FIX
       {{"*", "*FIX", "*FREE"}, "*FREE", {1, 3}},
@@ -41,10 +43,10 @@ TEST(KeyScan, OrderedScanCases) {
       {{"", "B"}, "A", {1}},
       {{"CI", "CI_X", "ER"}, "CI 1", {1, 2}},  // the same key twice
       {{"AB"}, "A", {}},
-      {{"A", "B", "C"}, "", {}},            // the empty line is less than every key
-      {{"\x80", "A"}, "A", {}},             // unsigned codes: 0x80 sorts after A
+      {{"A", "B", "C"}, "", {}},  // the empty line is less than every key
+      {{"\x80", "A"}, "A", {}},   // unsigned codes: 0x80 sorts after A
       {{"A", "\x80"}, "\x80x", {2}},
-      {{"ZZ", "A"}, "A", {}},               // out of order: ZZ stops the scan
+      {{"ZZ", "A"}, "A", {}},  // out of order: ZZ stops the scan
       {{"ZZ", "A"}, "ZZ", {1}},
   };
   for (const Case& c : cases) {

@@ -50,7 +50,8 @@ TEST_F(OutputWriterTest, LinesAreNinetyEightColumnsAndCrLfTaggedInEightyOneToNin
 
 TEST_F(OutputWriterTest, AFullBufferGoesOutInOneWriteAndARefusalIsReported) {
   const std::size_t perBuffer = writer_->buffer.size() / kOutputLineSize;
-  for (std::size_t i = 0; i < perBuffer; ++i) ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("x")), kOk);
+  for (std::size_t i = 0; i < perBuffer; ++i)
+    ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("x")), kOk);
   EXPECT_EQ(written(), "");
   fs_.failOperation = fs_.operations + 1;
   fs_.injectedCode = kDiskFull;

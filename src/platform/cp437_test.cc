@@ -10,10 +10,10 @@ TEST(Cp437Glyph, ControlBytesBecomePictographs) {
     unsigned char byte;
     std::string_view glyph;
   } cases[] = {
-      {0, " "}, {1, "\u263a"}, {7, "\u2022"}, {9, "\u25cb"}, {10, "\u25d9"}, {13, "\u266a"},
-      {26, "\u2192"}, {27, "\u2190"}, {31, "\u25bc"}, {' ', " "}, {'A', "A"}, {'~', "~"},
-      {127, "\u2302"}, {128, "\u00c7"}, {0xb3, "\u2502"}, {0xdb, "\u2588"}, {0xe1, "\u00df"},
-      {0xfe, "\u25a0"}, {0xff, "\u00a0"},
+      {0, " "},         {1, "\u263a"},    {7, "\u2022"},    {9, "\u25cb"},    {10, "\u25d9"},
+      {13, "\u266a"},   {26, "\u2192"},   {27, "\u2190"},   {31, "\u25bc"},   {' ', " "},
+      {'A', "A"},       {'~', "~"},       {127, "\u2302"},  {128, "\u00c7"},  {0xb3, "\u2502"},
+      {0xdb, "\u2588"}, {0xe1, "\u00df"}, {0xfe, "\u25a0"}, {0xff, "\u00a0"},
   };
   for (const Case& c : cases) EXPECT_EQ(cp437Glyph(c.byte), c.glyph) << "byte " << int(c.byte);
 }

@@ -6,7 +6,13 @@ namespace {
 
 bool badNameByte(unsigned char c) {
   switch (c) {
-    case '*': case '?': case '<': case '>': case '|': case '"': case ':':
+    case '*':
+    case '?':
+    case '<':
+    case '>':
+    case '|':
+    case '"':
+    case ':':
       return true;
     default:
       return c < 32;
@@ -38,7 +44,8 @@ Failure dosToHostPath(std::string_view name, std::string& hostPath) {
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(static_cast<unsigned char>(a[i])) != lowerAscii(static_cast<unsigned char>(b[i])))
+    if (lowerAscii(static_cast<unsigned char>(a[i])) !=
+        lowerAscii(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;

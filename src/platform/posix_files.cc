@@ -100,7 +100,8 @@ class PosixOutputFile : public OutputFile {
   Failure close() override {
     const int fd = fd_;
     fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return failureFromErrno(errno, FileOp::close);
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+      return failureFromErrno(errno, FileOp::close);
     return kOk;
   }
 

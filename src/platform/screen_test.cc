@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-
 #include <string>
+
+#include "test_support.h"
 
 namespace cardtag {
 namespace {
@@ -74,10 +74,10 @@ TEST(Screen, PlainPrintThatDoesNotFitStartsOnTheNextRow) {
     std::size_t length;
     int expectRow;  // row where the text starts
   } cases[] = {
-      {70, 11, 1},   // fits exactly in columns 70..80
-      {70, 12, 2},   // one too many
-      {1, 100, 1},   // from column 1 it wraps instead
-      {81, 1, 2},    // past the end nothing fits
+      {70, 11, 1},  // fits exactly in columns 70..80
+      {70, 12, 2},  // one too many
+      {1, 100, 1},  // from column 1 it wraps instead
+      {81, 1, 2},   // past the end nothing fits
   };
   for (const Case& c : cases) {
     Screen s;

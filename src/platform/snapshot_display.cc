@@ -1,8 +1,9 @@
-#include "platform/cp437.h"
-#include "platform/display.h"
+#include <unistd.h>
 
 #include <cerrno>
-#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/display.h"
 
 namespace cardtag {
 

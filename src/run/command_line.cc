@@ -16,8 +16,10 @@ CommandLine parseCommandLine(std::string_view tail) {
   CommandLine result;
   std::string text;
   const std::size_t start = tail.find_first_not_of(' ');
-  if (start != std::string_view::npos) tail.remove_prefix(start);
-  else tail = {};
+  if (start != std::string_view::npos)
+    tail.remove_prefix(start);
+  else
+    tail = {};
   for (char c : tail) text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   text += ' ';
 

@@ -36,8 +36,13 @@ TEST(ParseCommandLine, WordsMessagesAndNames) {
       {"deck C:\\DATA\\A.LRN", kOk, M::c, "DECK", "C:\\DATA\\A.LRN"},
       {"DECK.LRN deck", kOk, M::d, "DECK.LRN", "DECK.LRN"},
       {"deck deck", kOk, M::none, "DECK", "DECK.LRN"},
-      {"x.txt y.txt", kOk, M::b, "X.TXT", "Y.TXT"},              // B before D
-      {"\xe4" "ck out", kOk, M::none, "\xe4" "CK", "OUT.LRN"},         // only a to z are raised
+      {"x.txt y.txt", kOk, M::b, "X.TXT", "Y.TXT"},  // B before D
+      {"\xe4"
+       "ck out",
+       kOk, M::none,
+       "\xe4"
+       "CK",
+       "OUT.LRN"},  // only a to z are raised
   };
   for (const Case& c : cases) {
     const CommandLine got = parseCommandLine(c.tail);
@@ -56,7 +61,8 @@ TEST(ShowCommandMessage, OnRowTenWithTheBell) {
     std::string name;
     std::string row10, row11;
   } cases[] = {
-      {CommandMessage::a, "", "Parameters required on command line are input file and output file", ""},
+      {CommandMessage::a, "", "Parameters required on command line are input file and output file",
+       ""},
       {CommandMessage::b, "X.TXT", "Output file must have extension of: .LRN", ""},
       {CommandMessage::c, "ABCDEFGHI.LRN", "Invalid file name: ABCDEFGHI.LRN", ""},
       {CommandMessage::c, std::string(62, 'N'), "Invalid file name:", std::string(62, 'N')},

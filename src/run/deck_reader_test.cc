@@ -53,7 +53,10 @@ TEST(DeckReader, LineRules) {
       {"only LFs is one line", "A\nB\nC\n", {"A\nB\nC\n"}},
       {"NUL dropped", std::string("A\0BC\r\n", 6), {"ABC"}},
       {"NUL between CR and LF", std::string("A\r\0\nB", 5), {"A", "B"}},
-      {"Ctrl-Z ends the data", "A\r\nB\x1a" "C\r\nD\r\n", {"A", "B"}},
+      {"Ctrl-Z ends the data",
+       "A\r\nB\x1a"
+       "C\r\nD\r\n",
+       {"A", "B"}},
       {"Ctrl-Z after a line end", "A\r\n\x1a\r\n", {"A"}},
       {"CR CR", "\r\r", {"", ""}},
       {"high bytes and controls", "\xff\t\x01\r\n", {"\xff\t\x01"}},
@@ -68,7 +71,10 @@ TEST(DeckReader, LineRules) {
 }
 
 TEST(DeckReader, NoDataIsCode62) {
-  for (const std::string& deck : {std::string(), std::string("\x1a" "ABC"), std::string("\0\0", 2)}) {
+  for (const std::string& deck : {std::string(),
+                                  std::string("\x1a"
+                                              "ABC"),
+                                  std::string("\0\0", 2)}) {
     const Read r = readAll(deck);
     EXPECT_EQ(r.code, kInputPastEndOfFile);
     EXPECT_TRUE(r.lines.empty());

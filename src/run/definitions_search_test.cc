@@ -45,7 +45,8 @@ TEST(FindDefinitionsFile, FailedOpensMoveOnSilently) {
   ASSERT_TRUE(findDefinitionsFile(fs, "A;B;C", found, probe));
   EXPECT_EQ(found, "B\\LEARN.FND");
   EXPECT_NE(probe, nullptr);
-  EXPECT_EQ(fs.log, (std::vector<std::string>{"open LEARN.FND", "open A\\LEARN.FND", "open B\\LEARN.FND"}));
+  EXPECT_EQ(fs.log,
+            (std::vector<std::string>{"open LEARN.FND", "open A\\LEARN.FND", "open B\\LEARN.FND"}));
 
   fs.files["LEARN.FND"] = "here";
   ASSERT_TRUE(findDefinitionsFile(fs, "A;B", found, probe));

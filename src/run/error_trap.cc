@@ -42,10 +42,14 @@ RunEnd closeAndWait(Run& run, RunEnd end) {
 
 int exitStatusFor(RunEnd end) {
   switch (end) {
-    case RunEnd::converted: return 0;
-    case RunEnd::message: return 2;
-    case RunEnd::interrupted: return 130;
-    default: return 1;
+    case RunEnd::converted:
+      return 0;
+    case RunEnd::message:
+      return 2;
+    case RunEnd::interrupted:
+      return 130;
+    default:
+      return 1;
   }
 }
 

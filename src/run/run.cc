@@ -93,8 +93,7 @@ RunEnd execute(Run& run, std::string_view tail) {
   run.step = RunStep::search;
   run.trap = TrapState::suspended;
   std::string found;
-  if (!findDefinitionsFile(run.host.files, run.host.environment.get("PATH"), found,
-                           run.channel5)) {
+  if (!findDefinitionsFile(run.host.files, run.host.environment.get("PATH"), found, run.channel5)) {
     showNotFoundMessage(screenOf(run));
     return endRun(run, RunEnd::notFound);
   }

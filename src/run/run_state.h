@@ -42,9 +42,9 @@ struct Run {
   RunStep step = RunStep::startUp;
   // The file the program last set out to open, named after code 53.
   std::string rememberedName;
-  std::unique_ptr<InputFile> channel1;   // the input deck
-  std::unique_ptr<OutputFile> channel2;  // the output file
-  std::unique_ptr<InputFile> channel5;   // the definitions file, as found
+  std::unique_ptr<InputFile> channel1;      // the input deck
+  std::unique_ptr<OutputFile> channel2;     // the output file
+  std::unique_ptr<InputFile> channel5;      // the definitions file, as found
   std::unique_ptr<RandomFile> channel5Raw;  // the same, reopened for the load
   OutputWriter writer;
   std::uint64_t lineCount = 0;

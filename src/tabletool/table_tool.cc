@@ -137,7 +137,8 @@ int build(bool sort, const std::string& namesPath, const std::string& outPath, s
   if (!readWhole(namesPath, text, reason)) return trouble(err, namesPath, reason);
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
-    return trouble(err, namesPath, std::to_string(names.size()) + " names; a table holds at most 500");
+    return trouble(err, namesPath,
+                   std::to_string(names.size()) + " names; a table holds at most 500");
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string where = "line " + std::to_string(i + 1);
     if (names[i].find('\0') != std::string::npos)

@@ -45,8 +45,9 @@ class TableToolTest : public ::testing::Test {
 TEST_F(TableToolTest, ListShowsTheHeaderAndEveryEntryEscaped) {
   write("t.fnd", definitionsFileFor({"CI_X", std::string("T\x01", 2)}));
   EXPECT_EQ(tool({"list", path("t.fnd")}), 0);
-  EXPECT_EQ(out_, "nameBlockOffset 80\nnameBlockSize 8\n001     2 \"CI\" \"CI_X\"\n"
-                  "002     2 \"T\\x01\" \"T\\x01\"\n");
+  EXPECT_EQ(out_,
+            "nameBlockOffset 80\nnameBlockSize 8\n001     2 \"CI\" \"CI_X\"\n"
+            "002     2 \"T\\x01\" \"T\\x01\"\n");
 }
 
 TEST_F(TableToolTest, CheckExitsOneOnFindingsZeroWhenClean) {
@@ -58,7 +59,9 @@ TEST_F(TableToolTest, CheckExitsOneOnFindingsZeroWhenClean) {
   EXPECT_NE(out_.find("entry 005 \"B\" can never be matched"), std::string::npos) << out_;
   write("bad.fnd", definitionsHeader(-1, 8));
   EXPECT_EQ(tool({"check", path("bad.fnd")}), 1);
-  EXPECT_EQ(out_, "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)\n");
+  EXPECT_EQ(
+      out_,
+      "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)\n");
 }
 
 TEST_F(TableToolTest, BuildThenLoadGivesTheSameNamesAndSortIsStableByKey) {
@@ -68,7 +71,8 @@ TEST_F(TableToolTest, BuildThenLoadGivesTheSameNamesAndSortIsStableByKey) {
   ASSERT_EQ(tool({"build", "--sort", path("names.txt"), path("sorted.fnd")}), 0) << err_;
   EXPECT_EQ(read("sorted.fnd"), definitionsFileFor({"", "A", "B_2", "B_1", "CI", "Z"}));
   EXPECT_EQ(tool({"list", path("sorted.fnd")}), 0);
-  EXPECT_NE(out_.find("003     1 \"B\" \"B_2\"\n004     1 \"B\" \"B_1\"\n"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("003     1 \"B\" \"B_2\"\n004     1 \"B\" \"B_1\"\n"), std::string::npos)
+      << out_;
 }
 
 TEST_F(TableToolTest, BuildRefusesBadNamesAndWritesNothing) {
