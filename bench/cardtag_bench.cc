@@ -181,10 +181,10 @@ int main(int argc, char** argv) {
   for (int round = 1; round < 3; ++round)
     floor = std::min(floor, diskFloor(dir + "/deck", dir + "/floor.out"));
   row("floor: read the deck, write 100-byte lines", floor);
-  std::printf("  (best of three runs each)\n");
+  std::printf("  (best of five runs each)\n");
 
   Measured withBig, withSmall;
-  for (int round = 0; round < 3; ++round) {  // the best of three
+  for (int round = 0; round < 5; ++round) {  // the best of five
     writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(big));
     const Measured b = runCardtag(binary, dir, "deck");
     writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(small));
