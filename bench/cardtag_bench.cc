@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
 
   std::printf("deck: %d lines, %zu bytes\n", kLines, deckBytes);
   double floor = diskFloor(dir + "/deck", dir + "/floor.out");
-  for (int round = 1; round < 3; ++round)
+  for (int round = 1; round < 5; ++round)
     floor = std::min(floor, diskFloor(dir + "/deck", dir + "/floor.out"));
   row("floor: read the deck, write 100-byte lines", floor);
   std::printf("  (best of five runs each)\n");
