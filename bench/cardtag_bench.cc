@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -145,6 +146,24 @@ double scanDeck(const std::string& deck, std::size_t keep, Scan scan) {
   return elapsed;
 }
 
+// Instructions that cardtag executes on a deck, counted by callgrind: the
+// same for the same binary and input whatever else the machine is doing.
+// 0 when valgrind is not installed.
+long long instructions(const std::string& binary, const std::string& dir, const std::string& deck) {
+  const std::string command = "cd '" + dir + "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null '" +
+                              binary + "' " + deck + " out 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0;
+  long long count = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    const char* collected = std::strstr(line, "Collected : ");
+    if (collected != nullptr) count = std::atoll(collected + 12);
+  }
+  pclose(pipe);
+  return count;
+}
+
 void row(const char* what, double secs) {
   std::printf("  %-44s %8.3f s  %12.0f lines/s\n", what, secs, kLines / secs);
 }
@@ -229,6 +248,15 @@ int main(int argc, char** argv) {
       });
   row("read + plain ordered scan, 500 entries", plain);
   row("read + indexed scan, 500 entries", indexed);
+
+  if (std::system("command -v valgrind >/dev/null 2>&1") == 0) {
+    writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(big));
+    const long long bigCount = instructions(binary, dir, "deck");
+    writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(small));
+    const long long smallCount = instructions(binary, dir, "small-deck");
+    std::printf("  instructions per line (callgrind): %.0f with 500 entries, %.0f with 20\n",
+                static_cast<double>(bigCount) / kLines, static_cast<double>(smallCount) / kLines);
+  }
 
   std::printf("\ncardtag / floor: %.2f (target at most 1.3)\n", withBig.seconds / floor);
   std::printf("20-entry / 500-entry time: %.2f (target 0.8 to 1.2)\n",

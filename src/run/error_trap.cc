@@ -81,8 +81,7 @@ RunEnd trapFailure(Run& run, Failure code) {
   screen.printPlain(run.rememberedName);
   screen.lineEnd();
   screen.lineEnd();
-  (void)closeAll(run);
-  return RunEnd::cannotFind;
+  return endRun(run, RunEnd::cannotFind);
 }
 
 RunEnd reportFailure(Run& run, Failure code) {
@@ -95,7 +94,8 @@ RunEnd reportFailure(Run& run, Failure code) {
 
 RunEnd breakRun(Run& run) {
   run.host.keyboard.discardTyped();
-  screenOf(run).printPlain("*Break*");
+  // Printed as it stands, with no line end in front.
+  screenOf(run).print("*Break*");
   return closeAndWait(run, RunEnd::interrupted);
 }
 
