@@ -120,11 +120,21 @@ Failure openResolved(std::string_view name, int flags, FileOp op, int& fd) {
   return kOk;
 }
 
-// A directory opens on this host but not on DOS.
-Failure refuseDirectory(int fd, FileId& id) {
+// An existing file, not a directory: a directory opens on this host but
+// not on DOS.
+Failure openForReading(std::string_view name, int& fd, FileId& id) {
+  if (const Failure f = openResolved(name, O_RDONLY, FileOp::openRead, fd); f != kOk) return f;
   struct stat st;
-  if (::fstat(fd, &st) != 0) return failureFromErrno(errno, FileOp::openRead);
-  if (S_ISDIR(st.st_mode)) return kPathFileAccessError;
+  Failure failure = kOk;
+  if (::fstat(fd, &st) != 0) {
+    failure = failureFromErrno(errno, FileOp::openRead);
+  } else if (S_ISDIR(st.st_mode)) {
+    failure = kPathFileAccessError;
+  }
+  if (failure != kOk) {
+    ::close(fd);
+    return failure;
+  }
   id = idFromStat(st);
   return kOk;
 }
@@ -161,24 +171,16 @@ Failure resolveDosName(std::string_view name, std::string& hostPath) {
 
 Failure PosixFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   int fd = -1;
-  if (const Failure f = openResolved(name, O_RDONLY, FileOp::openRead, fd); f != kOk) return f;
   FileId id;
-  if (const Failure f = refuseDirectory(fd, id); f != kOk) {
-    ::close(fd);
-    return f;
-  }
+  if (const Failure f = openForReading(name, fd, id); f != kOk) return f;
   file = std::make_unique<PosixInputFile>(fd, id);
   return kOk;
 }
 
 Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   int fd = -1;
-  if (const Failure f = openResolved(name, O_RDONLY, FileOp::openRead, fd); f != kOk) return f;
   FileId id;
-  if (const Failure f = refuseDirectory(fd, id); f != kOk) {
-    ::close(fd);
-    return f;
-  }
+  if (const Failure f = openForReading(name, fd, id); f != kOk) return f;
   file = std::make_unique<PosixRandomFile>(fd);
   return kOk;
 }
