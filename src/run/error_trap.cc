@@ -24,7 +24,8 @@ Failure closeAll(Run& run) {
   return failure;
 }
 
-// Steps 3 to 5 of the failure report, shared with Ctrl-Break.
+// How the failure report ends, and Ctrl-Break too: every file is closed,
+// and at the console the program waits for a key.
 RunEnd closeAndWait(Run& run, RunEnd end) {
   (void)closeAll(run);
   if (run.host.keyboard.isConsole()) {

@@ -83,7 +83,7 @@ RunEnd execute(Run& run, std::string_view tail) {
   const CommandLine command = parseCommandLine(tail);
   if (command.failure != kOk) return trapFailure(run, command.failure);
   if (command.message != CommandMessage::none) {
-    showCommandMessage(screenOf(run), command.message, command.outputName);
+    showCommandMessage(screen, command.message, command.outputName);
     return endRun(run, RunEnd::message);
   }
   RunEnd end = RunEnd::converted;
