@@ -189,6 +189,7 @@ TEST(Memory, PeakResidentMemoryStaysUnderEightMegabytes) {
     // The figure includes this test process as it was when forked: an upper
     // bound for cardtag's own.
     EXPECT_LT(r.peakKb, 8192) << deck;
+    RecordProperty(std::string("peak_kb_") + deck, static_cast<int>(r.peakKb));
   }
   EXPECT_EQ(box.read("OUT.LRN").size(), 100u);
 }
