@@ -150,7 +150,8 @@ double scanDeck(const std::string& deck, std::size_t keep, Scan scan) {
 // same for the same binary and input whatever else the machine is doing.
 // 0 when valgrind is not installed.
 long long instructions(const std::string& binary, const std::string& dir, const std::string& deck) {
-  const std::string command = "cd '" + dir + "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null '" +
+  const std::string command = "cd '" + dir +
+                              "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null '" +
                               binary + "' " + deck + " out 2>&1 >/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return 0;
@@ -235,15 +236,15 @@ int main(int argc, char** argv) {
     (void)fs.openRandom("T", file);
     (void)cardtag::loadCardTypeTable(*file, table);
   }
-  const cardtag::Conversion conversion = cardtag::prepareConversion(table);
-  const std::size_t keep = cardtag::bytesNeededPerLine(conversion);
+  const cardtag::CardClassifier classifier = cardtag::prepareClassifier(table);
+  const std::size_t keep = cardtag::bytesNeededPerLine(classifier);
   const double plain =
       scanDeck(deck, keep, [&](const cardtag::RawLine& line, cardtag::MatchList& m) {
-        cardtag::plainKeyScan(table, line.first(conversion.keyIndex.maxKeyLength), m);
+        cardtag::plainKeyScan(table, line.first(classifier.keyIndex.maxKeyLength), m);
       });
   const double indexed =
       scanDeck(deck, keep, [&](const cardtag::RawLine& line, cardtag::MatchList& m) {
-        cardtag::indexedKeyScan(conversion.keyIndex, line.first(conversion.keyIndex.maxKeyLength),
+        cardtag::indexedKeyScan(classifier.keyIndex, line.first(classifier.keyIndex.maxKeyLength),
                                 m);
       });
   row("read + plain ordered scan, 500 entries", plain);

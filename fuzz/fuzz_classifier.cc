@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.entries.push_back({name, keyLengthOf(name)});
     start = end + 1;
   }
-  Conversion conversion = prepareConversion(table);
+  CardClassifier classifier = prepareClassifier(table);
   start = 0;
   while (start < lines.size()) {
     std::size_t end = lines.find('\n', start);
@@ -35,15 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MatchList plain;
     plainKeyScan(table, text, plain);
-    indexedKeyScan(conversion.keyIndex, text, conversion.matchList);
-    if (plain.count != conversion.matchList.count) std::abort();
+    indexedKeyScan(classifier.keyIndex, text, classifier.matchList);
+    if (plain.count != classifier.matchList.count) std::abort();
     for (int i = 0; i < plain.count; ++i) {
-      if (plain.numbers[i] != conversion.matchList.numbers[i]) std::abort();
+      if (plain.numbers[i] != classifier.matchList.numbers[i]) std::abort();
     }
     const RawLine line{text.data(), text.size(), text.size()};
     CardImage image;
     fillCardImage(image, line);
-    const Decision d = decideCard(conversion, line, image);
+    const Decision d = decideCard(classifier, line, image);
     if (d.outcome == Outcome::tagged && (d.number < 1 || d.number > table.count())) std::abort();
   }
   return 0;

@@ -27,68 +27,68 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-Decision assign(const Conversion& conversion, Assigned name) {
-  const int number = conversion.assignedNumbers[name];
+Decision assign(const CardClassifier& classifier, Assigned name) {
+  const int number = classifier.assignedNumbers[name];
   if (number == 0) return {Outcome::internalError, 0, kAssignedNames[name]};
   return {Outcome::tagged, number, {}};
 }
 
 }  // namespace
 
-Conversion prepareConversion(const CardTypeTable& table) {
-  Conversion conversion;
-  conversion.table = &table;
-  conversion.keyIndex = buildKeyIndex(table);
+CardClassifier prepareClassifier(const CardTypeTable& table) {
+  CardClassifier classifier;
+  classifier.table = &table;
+  classifier.keyIndex = buildKeyIndex(table);
   for (int n = 1; n <= table.count(); ++n) {
-    conversion.tags.push_back(buildCardTag(n, table.entry(n).name));
+    classifier.tags.push_back(buildCardTag(n, table.entry(n).name));
     for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
-      if (conversion.assignedNumbers[a] == 0 && table.entry(n).name == kAssignedNames[a])
-        conversion.assignedNumbers[a] = n;
+      if (classifier.assignedNumbers[a] == 0 && table.entry(n).name == kAssignedNames[a])
+        classifier.assignedNumbers[a] = n;
     }
   }
-  return conversion;
+  return classifier;
 }
 
-std::size_t bytesNeededPerLine(const Conversion& conversion) {
-  return std::max(kCardWidth, conversion.keyIndex.maxKeyLength);
+std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
+  return std::max(kCardWidth, classifier.keyIndex.maxKeyLength);
 }
 
-Decision decideCard(Conversion& conversion, const RawLine& line, const CardImage& image) {
-  conversion.matchList.count = 0;
-  if (isBlank(line)) return assign(conversion, blankLine);
+Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
+  classifier.matchList.count = 0;
+  if (isBlank(line)) return assign(classifier, blankLine);
   const std::string_view card = image.view();
   if (startsWith(card, "*FREE")) {
-    conversion.freeFormat = true;
+    classifier.freeFormat = true;
   } else if (startsWith(card, "*FIX") || startsWith(card, "ER")) {
-    conversion.freeFormat = false;
-  } else if (conversion.freeFormat) {
-    return assign(conversion, asciiLine);
+    classifier.freeFormat = false;
+  } else if (classifier.freeFormat) {
+    return assign(classifier, asciiLine);
   }
 
-  MatchList& matches = conversion.matchList;
-  indexedKeyScan(conversion.keyIndex, line.first(conversion.keyIndex.maxKeyLength), matches);
+  MatchList& matches = classifier.matchList;
+  indexedKeyScan(classifier.keyIndex, line.first(classifier.keyIndex.maxKeyLength), matches);
   if (matches.count == 0) return {Outcome::noMatch, 0, {}};
   if (matches.count == 1) return {Outcome::tagged, matches.numbers[0], {}};
   const std::string_view start = line.first(2);
-  if (start == "CI") return assign(conversion, ci);
+  if (start == "CI") return assign(classifier, ci);
   if (startsWith(start, "*")) {
     for (int i = 0; i < matches.count; ++i) {
-      if (conversion.table->entry(matches.numbers[i]).keyLength > 1)
+      if (classifier.table->entry(matches.numbers[i]).keyLength > 1)
         return {Outcome::tagged, matches.numbers[i], {}};
     }
-    return assign(conversion, star);
+    return assign(classifier, star);
   }
   return {Outcome::mults, 0, {}};
 }
 
-Failure classifyCard(Conversion& conversion, ConsoleDisplay& display, OutputWriter& writer,
+Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, OutputWriter& writer,
                      const RawLine& line, CardImage& image, std::uint64_t lineCount) {
-  const Decision decision = decideCard(conversion, line, image);
+  const Decision decision = decideCard(classifier, line, image);
   const std::string_view card = image.view().substr(0, kWarningCardWidth);
   Failure shown = kOk;
   switch (decision.outcome) {
     case Outcome::tagged:
-      return writeTaggedCard(writer, image, conversion.tags[decision.number - 1]);
+      return writeTaggedCard(writer, image, classifier.tags[decision.number - 1]);
     case Outcome::noMatch:
       shown = showNoMatchWarning(display, lineCount, card);
       break;
@@ -102,7 +102,7 @@ Failure classifyCard(Conversion& conversion, ConsoleDisplay& display, OutputWrit
       break;
   }
   if (shown != kOk) return shown;
-  ++conversion.errorCount;
+  ++classifier.errorCount;
   return writeUntaggedCard(writer, image);
 }
 

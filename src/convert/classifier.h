@@ -26,8 +26,8 @@
 
 namespace cardtag {
 
-// The run-wide state of the conversion, made once after the table loads.
-struct Conversion {
+// The run-wide state of the classifier, made once after the table loads.
+struct CardClassifier {
   const CardTypeTable* table = nullptr;
   KeyIndex keyIndex;
   std::vector<CardTag> tags;  // index: table number - 1
@@ -39,11 +39,11 @@ struct Conversion {
   MatchList matchList;
 };
 
-Conversion prepareConversion(const CardTypeTable& table);
+CardClassifier prepareClassifier(const CardTypeTable& table);
 
 // How many leading bytes of each line the classifier reads: the reader
 // must keep at least this many.
-std::size_t bytesNeededPerLine(const Conversion& conversion);
+std::size_t bytesNeededPerLine(const CardClassifier& classifier);
 
 enum class Outcome { tagged, noMatch, mults, internalError };
 
@@ -54,13 +54,13 @@ struct Decision {
 };
 
 // Applies the rules to one line; changes freeFormat and the match list.
-Decision decideCard(Conversion& conversion, const RawLine& line, const CardImage& image);
+Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image);
 
 // Decides the line and carries the outcome out: the tagged card is written,
 // or the warning (or the internal-error block between two bells) is shown,
 // errorCount grows by one and the untagged card is written.  Fails only with
 // the display's or the writer's failure.
-[[nodiscard]] Failure classifyCard(Conversion& conversion, ConsoleDisplay& display,
+[[nodiscard]] Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display,
                                    OutputWriter& writer, const RawLine& line, CardImage& image,
                                    std::uint64_t lineCount);
 

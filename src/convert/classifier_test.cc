@@ -12,11 +12,11 @@ namespace cardtag {
 namespace {
 
 // "T7" tagged with 7, "N" no match, "M" mults, "I:CI" internal error for CI.
-std::string decide(Conversion& conversion, const std::string& text) {
+std::string decide(CardClassifier& classifier, const std::string& text) {
   const RawLine line{text.data(), text.size(), text.size()};
   CardImage image;
   fillCardImage(image, line);
-  const Decision d = decideCard(conversion, line, image);
+  const Decision d = decideCard(classifier, line, image);
   switch (d.outcome) {
     case Outcome::tagged:
       return "T" + std::to_string(d.number);
@@ -36,7 +36,7 @@ const std::vector<std::string> kTable = {"*",          "*FIX", "*FREE",   "ASCII
 
 TEST(Classifier, RulesInOrderAcrossLines) {
   const CardTypeTable table = tableOf(kTable);
-  Conversion conversion = prepareConversion(table);
+  CardClassifier classifier = prepareClassifier(table);
   struct Step {
     std::string line;
     std::string outcome;
@@ -65,8 +65,8 @@ TEST(Classifier, RulesInOrderAcrossLines) {
       {"*FIXED", "T2", false},
   };
   for (const Step& s : steps) {
-    EXPECT_EQ(decide(conversion, s.line), s.outcome) << "line '" << s.line << "'";
-    EXPECT_EQ(conversion.freeFormat, s.freeAfter) << "line '" << s.line << "'";
+    EXPECT_EQ(decide(classifier, s.line), s.outcome) << "line '" << s.line << "'";
+    EXPECT_EQ(classifier.freeFormat, s.freeAfter) << "line '" << s.line << "'";
   }
 }
 
@@ -92,28 +92,28 @@ TEST(Classifier, TieRulesAndMissingAssignedNames) {
   };
   for (const Case& c : cases) {
     const CardTypeTable table = tableOf(c.names);
-    Conversion conversion = prepareConversion(table);
-    EXPECT_EQ(decide(conversion, c.line), c.outcome) << "line '" << c.line << "'";
+    CardClassifier classifier = prepareClassifier(table);
+    EXPECT_EQ(decide(classifier, c.line), c.outcome) << "line '" << c.line << "'";
   }
   const CardTypeTable table = tableOf({"*FREE", "B"});
-  Conversion conversion = prepareConversion(table);
-  decide(conversion, "*FREE");
-  EXPECT_EQ(decide(conversion, "text"), "I:ASCII_LINE");
+  CardClassifier classifier = prepareClassifier(table);
+  decide(classifier, "*FREE");
+  EXPECT_EQ(decide(classifier, "text"), "I:ASCII_LINE");
 }
 
 TEST(Classifier, KeysLongerThanTheCardImageReadTheRawLine) {
   const std::string longKey(120, 'K');
   const CardTypeTable table = tableOf({longKey + "_LONG", "K"});
-  Conversion conversion = prepareConversion(table);
-  EXPECT_EQ(bytesNeededPerLine(conversion), 120u);
-  EXPECT_EQ(decide(conversion, longKey + "more"), "M");
-  EXPECT_EQ(decide(conversion, std::string(119, 'K')), "N")
+  CardClassifier classifier = prepareClassifier(table);
+  EXPECT_EQ(bytesNeededPerLine(classifier), 120u);
+  EXPECT_EQ(decide(classifier, longKey + "more"), "M");
+  EXPECT_EQ(decide(classifier, std::string(119, 'K')), "N")
       << "a prefix of the long key ends the scan";
 }
 
 TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {
   const CardTypeTable table = tableOf({"A", "B_1", "B_2"});
-  Conversion conversion = prepareConversion(table);
+  CardClassifier classifier = prepareClassifier(table);
   FakeFileSystem fs;
   std::unique_ptr<OutputFile> file;
   ASSERT_EQ(fs.createOutput("OUT.LRN", file), kOk);
@@ -128,10 +128,10 @@ TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {
     const RawLine line{text.data(), text.size(), text.size()};
     CardImage image;
     fillCardImage(image, line);
-    ASSERT_EQ(classifyCard(conversion, display, *writer, line, image, ++count), kOk);
+    ASSERT_EQ(classifyCard(classifier, display, *writer, line, image, ++count), kOk);
   }
   ASSERT_EQ(flushOutput(*writer), kOk);
-  EXPECT_EQ(conversion.errorCount, 3u);
+  EXPECT_EQ(classifier.errorCount, 3u);
   EXPECT_EQ(screen.rowText(5).substr(0, 24), "Warning No match:      2");
   EXPECT_EQ(screen.rowText(6).substr(0, 24), "Warning Mults   :      3");
   EXPECT_EQ(screen.rowText(7).substr(0, 3), "***");

@@ -33,8 +33,8 @@ std::vector<std::string> definitionsCandidates(std::string_view pathValue) {
   return candidates;
 }
 
-bool findDefinitionsFile(FileSystem& files, std::string_view pathValue, std::string& found,
-                         std::unique_ptr<InputFile>& probe) {
+bool definitionsSearch(FileSystem& files, std::string_view pathValue, std::string& found,
+                       std::unique_ptr<InputFile>& probe) {
   for (const std::string& candidate : definitionsCandidates(pathValue)) {
     probe.reset();
     if (files.openInput(candidate, probe) == kOk) {

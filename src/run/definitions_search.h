@@ -26,8 +26,8 @@ std::vector<std::string> definitionsCandidates(std::string_view pathValue);
 
 // Tries the candidates; on success `found` is the path that opened and
 // `probe` holds the file, open for reading.
-bool findDefinitionsFile(FileSystem& files, std::string_view pathValue, std::string& found,
-                         std::unique_ptr<InputFile>& probe);
+bool definitionsSearch(FileSystem& files, std::string_view pathValue, std::string& found,
+                       std::unique_ptr<InputFile>& probe);
 
 // The four-line message from row 10, with the bell.
 void showNotFoundMessage(Screen& screen);

@@ -42,18 +42,18 @@ TEST(FindDefinitionsFile, FailedOpensMoveOnSilently) {
   fs.files["B\\LEARN.FND"] = "table";
   std::string found;
   std::unique_ptr<InputFile> probe;
-  ASSERT_TRUE(findDefinitionsFile(fs, "A;B;C", found, probe));
+  ASSERT_TRUE(definitionsSearch(fs, "A;B;C", found, probe));
   EXPECT_EQ(found, "B\\LEARN.FND");
   EXPECT_NE(probe, nullptr);
   EXPECT_EQ(fs.log,
             (std::vector<std::string>{"open LEARN.FND", "open A\\LEARN.FND", "open B\\LEARN.FND"}));
 
   fs.files["LEARN.FND"] = "here";
-  ASSERT_TRUE(findDefinitionsFile(fs, "A;B", found, probe));
+  ASSERT_TRUE(definitionsSearch(fs, "A;B", found, probe));
   EXPECT_EQ(found, "LEARN.FND");
 
   FakeFileSystem empty;
-  EXPECT_FALSE(findDefinitionsFile(empty, "X;Y", found, probe));
+  EXPECT_FALSE(definitionsSearch(empty, "X;Y", found, probe));
   EXPECT_EQ(probe, nullptr);
 }
 

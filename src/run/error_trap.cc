@@ -66,8 +66,8 @@ std::string failureReportLine(Failure code, RunStep step) {
 }
 
 RunEnd trapFailure(Run& run, Failure code) {
-  if (run.trap != TrapState::armed) return reportFailure(run, code);
-  run.trap = TrapState::handling;
+  if (run.errorTrap != ErrorTrap::armed) return reportFailure(run, code);
+  run.errorTrap = ErrorTrap::handling;
   Screen& screen = screenOf(run);
   screen.bell();
   screen.printPlain("Critical Error Occured: ");
@@ -103,7 +103,7 @@ RunEnd breakRun(Run& run) {
 RunEnd endRun(Run& run, RunEnd end) {
   run.step = RunStep::finish;
   if (const Failure f = closeAll(run); f != kOk) {
-    run.trap = TrapState::handling;
+    run.errorTrap = ErrorTrap::handling;
     return reportFailure(run, f);
   }
   return end;

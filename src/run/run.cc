@@ -39,7 +39,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
 
 bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd& end) {
   run.step = RunStep::load;
-  run.trap = TrapState::armed;
+  run.errorTrap = ErrorTrap::armed;
   run.rememberedName = found;
   run.channel5.reset();
   Failure f = run.host.files.openRandom(found, run.channel5Raw);
@@ -53,8 +53,8 @@ bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd&
 
 RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   run.step = RunStep::convert;
-  Conversion conversion = prepareConversion(table);
-  DeckReader reader(*run.channel1, bytesNeededPerLine(conversion));
+  CardClassifier classifier = prepareClassifier(table);
+  DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
   CardImage image;
   RawLine line;
   for (;;) {
@@ -62,8 +62,8 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     if (const Failure f = readDeckLine(reader, line); f != kOk) return trapFailure(run, f);
     ++run.lineCount;
     fillCardImage(image, line);
-    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), conversion.errorCount);
-    if (f == kOk) f = classifyCard(conversion, run.console, run.writer, line, image, run.lineCount);
+    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
+    if (f == kOk) f = classifyCard(classifier, run.console, run.writer, line, image, run.lineCount);
     if (f != kOk) return trapFailure(run, f);
     if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
     bool more = false;
@@ -77,7 +77,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
 RunEnd execute(Run& run, std::string_view tail) {
   Screen& screen = screenOf(run);
   screen.clear();
-  run.trap = TrapState::armed;
+  run.errorTrap = ErrorTrap::armed;
   screen.clear();
 
   const CommandLine command = parseCommandLine(tail);
@@ -91,9 +91,9 @@ RunEnd execute(Run& run, std::string_view tail) {
   if (run.host.keyboard.breakPending()) return breakRun(run);
 
   run.step = RunStep::search;
-  run.trap = TrapState::suspended;
+  run.errorTrap = ErrorTrap::suspended;
   std::string found;
-  if (!findDefinitionsFile(run.host.files, run.host.environment.get("PATH"), found, run.channel5)) {
+  if (!definitionsSearch(run.host.files, run.host.environment.get("PATH"), found, run.channel5)) {
     showNotFoundMessage(screenOf(run));
     return endRun(run, RunEnd::notFound);
   }

@@ -13,7 +13,10 @@
 
 namespace cardtag {
 
-enum class TrapState { notInstalled, armed, suspended, handling };
+// The error trap is its state: armed, it reports a failure and ends the
+// run; suspended, the definitions-file search handles its own failed opens;
+// handling (or not yet installed), a failure goes straight to the report.
+enum class ErrorTrap { notInstalled, armed, suspended, handling };
 
 // The ways a run ends; each has its exit status (exitStatusFor).
 enum class RunEnd {
@@ -38,7 +41,7 @@ struct Run {
   // Reached only through screenOf(): a status line may still be pending.
   Screen screenModel;
   ConsoleDisplay console{screenModel};
-  TrapState trap = TrapState::notInstalled;
+  ErrorTrap errorTrap = ErrorTrap::notInstalled;
   RunStep step = RunStep::startUp;
   // The file the program last set out to open, named after code 53.
   std::string rememberedName;
