@@ -21,7 +21,7 @@ struct Builder {
     std::int16_t smallest = kNoStop;
     std::size_t i = lo;
     index.nodes[nodeIndex].depth = depth;
-    index.nodes[nodeIndex].labelKey = order[lo];
+    index.nodes[nodeIndex].label = key(lo).data();
     index.nodes[nodeIndex].firstEnd = static_cast<std::int32_t>(index.ends.size());
     for (; i < hi && key(i).size() == static_cast<std::size_t>(depth); ++i) {
       index.ends.push_back(order[i]);
@@ -137,7 +137,7 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
     }
     if (slot + 1 != end) stop = std::min(stop, slot[1].suffixMin);
     const KeyIndex::Node* child = &index.nodes[slot->node];
-    const std::string_view label = index.keys[child->labelKey - 1];
+    const char* label = child->label;
     const std::size_t labelEnd = static_cast<std::size_t>(child->depth);
     std::size_t i = depth + 1;
     while (i < labelEnd && i < length && bytes[i] == static_cast<unsigned char>(label[i])) ++i;

@@ -32,8 +32,8 @@ void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& 
 
 struct KeyIndex {
   struct Node {
-    std::int32_t depth = 0;     // length of the key prefix this node stands for
-    std::int32_t labelKey = 0;  // a table number whose key begins with that prefix
+    std::int32_t depth = 0;       // length of the key prefix this node stands for
+    const char* label = nullptr;  // a key that begins with that prefix
     std::int32_t firstChild = 0;
     std::int32_t childCount = 0;
     std::int32_t firstEnd = 0;  // table numbers whose key is exactly the prefix
