@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-
+#include "e2e_support.h"
 #include "platform/dos_path.h"
 
 namespace cardtag {
@@ -15,17 +13,11 @@ namespace {
 class PosixFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/cardtag-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(mkdir((dir_ + "/Decks").c_str(), 0755), 0);
-    write(dir_ + "/Decks/deck.dat", "CI 1\r\n");
+    box_.mkdir("Decks");
+    box_.write("Decks/deck.dat", "CI 1\r\n");
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  static void write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  std::string dir_;
+  e2e::Sandbox box_;
+  const std::string dir_ = box_.path("").substr(0, box_.path("").size() - 1);
   PosixFileSystem fs_;
 };
 
@@ -80,8 +72,8 @@ TEST_F(PosixFilesTest, NamesMatchIgnoringCaseAndCreatedFilesKeepTheSpelling) {
 }
 
 TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
-  write(dir_ + "/Decks/b.txt", "lower");
-  write(dir_ + "/Decks/B.txt", "upper");
+  box_.write("Decks/b.txt", "lower");
+  box_.write("Decks/B.txt", "upper");
   std::string path;
   ASSERT_EQ(resolveDosName(dir_ + "/DECKS/b.TXT", path), kOk);
   EXPECT_EQ(path, dir_ + "/Decks/B.txt");
@@ -103,14 +95,14 @@ TEST_F(PosixFilesTest, RefusalsBecomeFailureCodes) {
   EXPECT_EQ(fs_.createOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
   EXPECT_EQ(fs_.createOutput(dir_ + "/O?T.LRN", out), kBadFileName);
   if (geteuid() != 0) {
-    write(dir_ + "/locked", "x");
+    box_.write("locked", "x");
     chmod((dir_ + "/locked").c_str(), 0);
     EXPECT_EQ(fs_.openInput(dir_ + "/locked", in), kPathFileAccessError);
   }
 }
 
 TEST_F(PosixFilesTest, RandomReadsComeBackShortAtTheEnd) {
-  write(dir_ + "/f", "abcdef");
+  box_.write("f", "abcdef");
   std::unique_ptr<RandomFile> raw;
   ASSERT_EQ(fs_.openRandom(dir_ + "/F", raw), kOk);
   char buf[8];

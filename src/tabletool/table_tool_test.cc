@@ -1,45 +1,29 @@
 #include "tabletool/table_tool.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
+#include "e2e_support.h"
 
 namespace cardtag {
 namespace {
 
 class TableToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/cardtag-table-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  bool exists(const std::string& name) const {
-    struct stat st;
-    return stat(path(name).c_str(), &st) == 0;
-  }
+  std::string path(const std::string& name) const { return box_.path(name); }
+  void write(const std::string& name, const std::string& bytes) const { box_.write(name, bytes); }
+  std::string read(const std::string& name) const { return box_.read(name); }
+  bool exists(const std::string& name) const { return box_.exists(name); }
   int tool(const std::vector<std::string>& args) {
     out_.clear();
     err_.clear();
     return runTableTool(args, out_, err_);
   }
-  std::string dir_, out_, err_;
+  e2e::Sandbox box_;
+  std::string out_, err_;
 };
 
 TEST_F(TableToolTest, ListShowsTheHeaderAndEveryEntryEscaped) {
