@@ -2,14 +2,12 @@
 // words for the people who keep the table.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cardtable/card_type_table.h"
 #include "cardtable/definitions_file.h"
 #include "platform/failure_codes.h"
-#include "platform/files.h"
 
 namespace cardtag {
 

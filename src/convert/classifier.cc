@@ -98,7 +98,7 @@ Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, Output
     case Outcome::internalError:
       settledScreen(display).bell();
       shown = showInternalError(display, decision.assignedName);
-      if (shown == kOk) display.screen.bell();
+      if (shown == kOk) settledScreen(display).bell();
       break;
   }
   if (shown != kOk) return shown;

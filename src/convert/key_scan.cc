@@ -11,9 +11,10 @@ constexpr std::int16_t kNoStop = kMaxCardTypes + 1;
 
 struct Builder {
   KeyIndex& index;
-  std::vector<std::int16_t> order;  // table numbers sorted by key, then number
+  std::vector<std::string_view> keys;  // index: table number - 1
+  std::vector<std::int16_t> order;     // table numbers sorted by key, then number
 
-  std::string_view key(std::size_t i) const { return index.keys[order[i] - 1]; }
+  std::string_view key(std::size_t i) const { return keys[order[i] - 1]; }
 
   // Builds the node for order[lo, hi), whose keys all share `depth` bytes;
   // returns the smallest table number beneath it.
@@ -84,14 +85,14 @@ void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& 
 
 KeyIndex buildKeyIndex(const CardTypeTable& table) {
   KeyIndex index;
+  Builder builder{index, {}, std::vector<std::int16_t>(table.entries.size())};
   for (const CardType& entry : table.entries) {
-    index.keys.push_back(entry.key());
-    index.maxKeyLength = std::max(index.maxKeyLength, index.keys.back().size());
+    builder.keys.push_back(entry.key());
+    index.maxKeyLength = std::max(index.maxKeyLength, builder.keys.back().size());
   }
-  Builder builder{index, std::vector<std::int16_t>(index.keys.size())};
   std::iota(builder.order.begin(), builder.order.end(), std::int16_t{1});
   std::stable_sort(builder.order.begin(), builder.order.end(), [&](std::int16_t a, std::int16_t b) {
-    return compareText(index.keys[a - 1], index.keys[b - 1]) < 0;
+    return compareText(builder.keys[a - 1], builder.keys[b - 1]) < 0;
   });
   index.nodes.emplace_back();
   if (!builder.order.empty()) builder.build(0, 0, builder.order.size(), 0);

@@ -46,8 +46,7 @@ struct KeyIndex {
     std::int16_t suffixMin = 0;   // smallest over this child and the siblings after it
   };
 
-  std::vector<std::string_view> keys;  // index: table number - 1
-  std::vector<Node> nodes;             // nodes[0] is the root (the empty prefix)
+  std::vector<Node> nodes;  // nodes[0] is the root (the empty prefix)
   std::vector<Child> children;
   std::vector<std::int16_t> ends;
   // For the root, whose children are many: the first child whose byte is

@@ -74,11 +74,16 @@ FileId FakeFileSystem::idFor(const std::string& name) const {
   return {1, std::hash<std::string>{}(canonical), true};
 }
 
+Failure FakeFileSystem::beginOpen(const std::string& what, const std::string& name) {
+  log.push_back(what + " " + name);
+  if (const Failure f = step(); f != kOk) return f;
+  const auto fail = openFailures.find(name);
+  return fail == openFailures.end() ? kOk : fail->second;
+}
+
 Failure FakeFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   const std::string key(name);
-  log.push_back("open " + key);
-  if (const Failure f = step(); f != kOk) return f;
-  if (const auto fail = openFailures.find(key); fail != openFailures.end()) return fail->second;
+  if (const Failure f = beginOpen("open", key); f != kOk) return f;
   if (files.find(key) == files.end()) return kFileNotFound;
   file = std::make_unique<FakeInputFile>(*this, key);
   return kOk;
@@ -86,9 +91,7 @@ Failure FakeFileSystem::openInput(std::string_view name, std::unique_ptr<InputFi
 
 Failure FakeFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   const std::string key(name);
-  log.push_back("open raw " + key);
-  if (const Failure f = step(); f != kOk) return f;
-  if (const auto fail = openFailures.find(key); fail != openFailures.end()) return fail->second;
+  if (const Failure f = beginOpen("open raw", key); f != kOk) return f;
   const auto found = files.find(key);
   if (found == files.end()) return kFileNotFound;
   file = std::make_unique<FakeRandomFile>(*this, found->second);
@@ -97,9 +100,7 @@ Failure FakeFileSystem::openRandom(std::string_view name, std::unique_ptr<Random
 
 Failure FakeFileSystem::createOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   const std::string key(name);
-  log.push_back("create " + key);
-  if (const Failure f = step(); f != kOk) return f;
-  if (const auto fail = openFailures.find(key); fail != openFailures.end()) return fail->second;
+  if (const Failure f = beginOpen("create", key); f != kOk) return f;
   files[key].clear();
   file = std::make_unique<FakeOutputFile>(*this, key);
   return kOk;

@@ -43,6 +43,8 @@ class FakeFileSystem : public FileSystem {
 
   // Counts one operation; the injected failure when it is the chosen one.
   Failure step();
+  // Logs an open, counts it, and fails it as injected or as openFailures say.
+  Failure beginOpen(const std::string& what, const std::string& name);
   FileId idFor(const std::string& name) const;
 };
 

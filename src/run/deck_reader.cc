@@ -32,7 +32,6 @@ Failure peekSlowly(DeckReader& reader, bool& available) {
         break;
       }
       if (c != '\0') {
-        if (reader.position > reader.special) findSpecial(reader);
         available = true;
         return kOk;
       }
