@@ -1,5 +1,5 @@
 // The classifier on an arbitrary table and lines: the indexed key scan
-// must give exactly the plain ordered scan's match list.
+// must give exactly the plain ordered scan's match list and stopping entry.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plainKeyScan(table, text, plain);
     indexedKeyScan(classifier.keyIndex, text, classifier.matchList);
     if (plain.count != classifier.matchList.count) std::abort();
+    if (plain.stoppedBy != classifier.matchList.stoppedBy) std::abort();
     for (int i = 0; i < plain.count; ++i) {
       if (plain.numbers[i] != classifier.matchList.numbers[i]) std::abort();
     }

@@ -27,10 +27,11 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-Decision assign(const CardClassifier& classifier, Assigned name) {
+Decision assign(const CardClassifier& classifier, Assigned name, Rule rule,
+                FormatSwitch formatSwitch = FormatSwitch::none) {
   const int number = classifier.assignedNumbers[name];
-  if (number == 0) return {Outcome::internalError, 0, kAssignedNames[name]};
-  return {Outcome::tagged, number, {}};
+  if (number == 0) return {Outcome::internalError, 0, kAssignedNames[name], rule, formatSwitch};
+  return {Outcome::tagged, number, {}, rule, formatSwitch};
 }
 
 }  // namespace
@@ -55,30 +56,38 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
   classifier.matchList.count = 0;
-  if (isBlank(line)) return assign(classifier, blankLine);
+  classifier.matchList.stoppedBy = 0;
+  if (isBlank(line)) return assign(classifier, blankLine, Rule::blank);
   const std::string_view card = image.view();
+  FormatSwitch formatSwitch = FormatSwitch::none;
   if (startsWith(card, "*FREE")) {
     classifier.freeFormat = true;
-  } else if (startsWith(card, "*FIX") || startsWith(card, "ER")) {
+    formatSwitch = FormatSwitch::freeOn;
+  } else if (startsWith(card, "*FIX")) {
     classifier.freeFormat = false;
+    formatSwitch = FormatSwitch::fixOff;
+  } else if (startsWith(card, "ER")) {
+    classifier.freeFormat = false;
+    formatSwitch = FormatSwitch::erOff;
   } else if (classifier.freeFormat) {
-    return assign(classifier, asciiLine);
+    return assign(classifier, asciiLine, Rule::freeFormat);
   }
 
   MatchList& matches = classifier.matchList;
   indexedKeyScan(classifier.keyIndex, line.first(classifier.keyIndex.maxKeyLength), matches);
-  if (matches.count == 0) return {Outcome::noMatch, 0, {}};
-  if (matches.count == 1) return {Outcome::tagged, matches.numbers[0], {}};
+  if (matches.count == 0) return {Outcome::noMatch, 0, {}, Rule::keyScan, formatSwitch};
+  if (matches.count == 1)
+    return {Outcome::tagged, matches.numbers[0], {}, Rule::keyScan, formatSwitch};
   const std::string_view start = line.first(2);
-  if (start == "CI") return assign(classifier, ci);
+  if (start == "CI") return assign(classifier, ci, Rule::ciTie, formatSwitch);
   if (startsWith(start, "*")) {
     for (int i = 0; i < matches.count; ++i) {
       if (classifier.table->entry(matches.numbers[i]).keyLength > 1)
-        return {Outcome::tagged, matches.numbers[i], {}};
+        return {Outcome::tagged, matches.numbers[i], {}, Rule::starLongKey, formatSwitch};
     }
-    return assign(classifier, star);
+    return assign(classifier, star, Rule::starTie, formatSwitch);
   }
-  return {Outcome::mults, 0, {}};
+  return {Outcome::mults, 0, {}, Rule::keyScan, formatSwitch};
 }
 
 Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, OutputWriter& writer,

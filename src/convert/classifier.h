@@ -47,13 +47,32 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier);
 
 enum class Outcome { tagged, noMatch, mults, internalError };
 
+// Which rule decided a line.  Only the explaining tools read it: cardtag
+// ignores it, so once decideCard is inlined its stores cost nothing.
+enum class Rule {
+  blank,        // spaces only in the first 80 characters: "BLANK_LINE"
+  freeFormat,   // free format is on: "ASCII_LINE"
+  keyScan,      // no match, one match, or several with no tie rule (mults)
+  ciTie,        // several matches, the card starts "CI": "CI"
+  starLongKey,  // several matches, the card starts "*": the first key longer than 1
+  starTie,      // several matches, the card starts "*", no key longer than 1: "*"
+};
+
+// The format switch a line begins with, if any: "*FREE" turns free format
+// on, "*FIX" or "ER" turns it off; the line is then matched by key.
+enum class FormatSwitch : std::uint8_t { none, freeOn, fixOff, erOff };
+
 struct Decision {
   Outcome outcome = Outcome::noMatch;
   int number = 0;                 // for a tagged line
   std::string_view assignedName;  // for an internal error
+  Rule rule = Rule::keyScan;
+  FormatSwitch formatSwitch = FormatSwitch::none;
 };
 
-// Applies the rules to one line; changes freeFormat and the match list.
+// Applies the rules to one line; changes freeFormat and the match list
+// (which then holds the key scan's matches and where it stopped; no
+// matches when the rule was blank or freeFormat).
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image);
 
 // Decides the line and carries the outcome out: the tagged card is written,

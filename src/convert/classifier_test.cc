@@ -101,6 +101,36 @@ TEST(Classifier, TieRulesAndMissingAssignedNames) {
   EXPECT_EQ(decide(classifier, "text"), "I:ASCII_LINE");
 }
 
+TEST(Classifier, ReportsTheRuleTheSwitchAndWhereTheScanStopped) {
+  const CardTypeTable table = tableOf({"*", "*_2", "*FREE", "ASCII_LINE", "BLANK_LINE", "CI",
+                                       "CI_CARD", "ER", "ER_X", "T1", "*FIX"});
+  CardClassifier classifier = prepareClassifier(table);
+  struct Case {
+    std::string line;
+    Rule rule;
+    FormatSwitch formatSwitch;
+    int stoppedBy;
+  } cases[] = {
+      {"  ", Rule::blank, FormatSwitch::none, 0},
+      {"*FREE", Rule::starLongKey, FormatSwitch::freeOn, 4},
+      {"text", Rule::freeFormat, FormatSwitch::none, 0},
+      {"ER 1", Rule::keyScan, FormatSwitch::erOff, 10},
+      {"*FIX", Rule::starTie, FormatSwitch::fixOff, 3},  // out of order: *FREE ends the scan
+      {"CI 1", Rule::ciTie, FormatSwitch::none, 8},
+      {"CX", Rule::keyScan, FormatSwitch::none, 8},
+      {"T1", Rule::keyScan, FormatSwitch::none, 0},
+  };
+  for (const Case& c : cases) {
+    const RawLine line{c.line.data(), c.line.size(), c.line.size()};
+    CardImage image;
+    fillCardImage(image, line);
+    const Decision d = decideCard(classifier, line, image);
+    EXPECT_EQ(d.rule, c.rule) << "line '" << c.line << "'";
+    EXPECT_EQ(d.formatSwitch, c.formatSwitch) << "line '" << c.line << "'";
+    EXPECT_EQ(classifier.matchList.stoppedBy, c.stoppedBy) << "line '" << c.line << "'";
+  }
+}
+
 TEST(Classifier, KeysLongerThanTheCardImageReadTheRawLine) {
   const std::string longKey(120, 'K');
   const CardTypeTable table = tableOf({longKey + "_LONG", "K"});

@@ -74,11 +74,15 @@ struct Builder {
 
 void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& matches) {
   matches.count = 0;
+  matches.stoppedBy = 0;
   for (int k = 1; k <= table.count(); ++k) {
     const CardType& entry = table.entry(k);
     const std::size_t n = static_cast<std::size_t>(entry.keyLength);
     const int order = compareText(line.substr(0, std::min(n, line.size())), entry.key());
-    if (order < 0) return;
+    if (order < 0) {
+      matches.stoppedBy = static_cast<std::int16_t>(k);
+      return;
+    }
     if (order == 0) matches.numbers[matches.count++] = static_cast<std::int16_t>(k);
   }
 }
@@ -160,6 +164,7 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
     matches.numbers[j] = k;
   }
   matches.count = count;
+  matches.stoppedBy = stop == kNoStop ? 0 : stop;
 }
 
 }  // namespace cardtag

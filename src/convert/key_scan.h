@@ -22,6 +22,9 @@ namespace cardtag {
 
 struct MatchList {
   int count = 0;
+  // The entry whose key ended the scan (the line's first keyLength
+  // characters less than its key); 0 when the scan ran to the table's end.
+  std::int16_t stoppedBy = 0;
   // Table numbers in table order.
   std::array<std::int16_t, kMaxCardTypes> numbers;
 };

@@ -11,8 +11,12 @@
 namespace cardtag {
 namespace {
 
+// What a scan found: the matches in table order, then the entry that ended
+// the scan (0 when none did).
 std::vector<int> listOf(const MatchList& m) {
-  return {m.numbers.begin(), m.numbers.begin() + m.count};
+  std::vector<int> found(m.numbers.begin(), m.numbers.begin() + m.count);
+  found.push_back(m.stoppedBy);
+  return found;
 }
 
 std::vector<int> plain(const CardTypeTable& table, std::string_view line) {
@@ -34,20 +38,21 @@ TEST(KeyScan, OrderedScanCases) {
     std::string line;
     std::vector<int> matches;
   } cases[] = {
-      {{"CI", "C"}, "C", {}},  // C is less than CI: the scan ends at once
-      {{"CI", "C"}, "CX", {2}},
-      {{"*", "*FIX", "*FREE"}, "* text", {1}},  // space < F ends the scan at *FIX
-      {{"*", "*FIX", "*FREE"}, "*FREE", {1, 3}},
-      {{"C_A", "C_B"}, "CI", {1, 2}},
-      {{"", "_X", "AB"}, "AB", {1, 2, 3}},  // empty keys match every line the scan reaches
-      {{"", "B"}, "A", {1}},
-      {{"CI", "CI_X", "ER"}, "CI 1", {1, 2}},  // the same key twice
-      {{"AB"}, "A", {}},
-      {{"A", "B", "C"}, "", {}},  // the empty line is less than every key
-      {{"\x80", "A"}, "A", {}},   // unsigned codes: 0x80 sorts after A
-      {{"A", "\x80"}, "\x80x", {2}},
-      {{"ZZ", "A"}, "A", {}},  // out of order: ZZ stops the scan
-      {{"ZZ", "A"}, "ZZ", {1}},
+      // The matches, then the entry that ended the scan.
+      {{"CI", "C"}, "C", {1}},  // C is less than CI: the scan ends at once
+      {{"CI", "C"}, "CX", {2, 0}},
+      {{"*", "*FIX", "*FREE"}, "* text", {1, 2}},  // space < F ends the scan at *FIX
+      {{"*", "*FIX", "*FREE"}, "*FREE", {1, 3, 0}},
+      {{"C_A", "C_B"}, "CI", {1, 2, 0}},
+      {{"", "_X", "AB"}, "AB", {1, 2, 3, 0}},  // empty keys match every line the scan reaches
+      {{"", "B"}, "A", {1, 2}},
+      {{"CI", "CI_X", "ER"}, "CI 1", {1, 2, 3}},  // the same key twice
+      {{"AB"}, "A", {1}},
+      {{"A", "B", "C"}, "", {1}},  // the empty line is less than every key
+      {{"\x80", "A"}, "A", {1}},   // unsigned codes: 0x80 sorts after A
+      {{"A", "\x80"}, "\x80x", {2, 0}},
+      {{"ZZ", "A"}, "A", {1}},  // out of order: ZZ stops the scan
+      {{"ZZ", "A"}, "ZZ", {1, 0}},
   };
   for (const Case& c : cases) {
     const CardTypeTable table = tableOf(c.names);
@@ -83,7 +88,7 @@ TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
 
 TEST(KeyScan, FiveHundredEmptyKeysAllMatch) {
   const CardTypeTable table = tableOf(std::vector<std::string>(500, ""));
-  EXPECT_EQ(indexed(table, "X").size(), 500u);
+  EXPECT_EQ(indexed(table, "X").size(), 501u);  // 500 matches, then no stop
 }
 
 }  // namespace
