@@ -49,6 +49,39 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
   }
 }
 
+// What a card beginning with `key` gets when it matches several entries.
+std::string sharedKeyOutcome(std::string_view key) {
+  if (key.substr(0, 2) == "CI") return "is given the type named \"CI\" instead";
+  if (key == "*") return "is given the type named \"*\" instead";
+  if (key.substr(0, 1) == "*")
+    return "is given the first matching key longer than one character: never a later one of them";
+  if (key.empty()) return "unless it begins with \"CI\" or \"*\", gets the multiple-match warning";
+  return "gets the multiple-match warning";
+}
+
+void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findings) {
+  std::map<std::string_view, std::vector<int>> byKey;
+  std::vector<std::string_view> order;  // keys in the order their first entry stands
+  for (int n = 1; n <= table.count(); ++n) {
+    std::vector<int>& entries = byKey[table.entry(n).key()];
+    if (entries.empty()) order.push_back(table.entry(n).key());
+    entries.push_back(n);
+  }
+  for (std::string_view key : order) {
+    const std::vector<int>& entries = byKey[key];
+    if (entries.size() < 2) continue;
+    std::string finding = "entries";
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      finding +=
+          (i == 0 ? " " : ", ") + number(entries[i]) + " " + quoted(table.entry(entries[i]).name);
+    finding += " share the key " + quoted(key) + ": every card " +
+               (key.empty() ? std::string("that the scan reaches")
+                            : "beginning with " + quoted(key) + " that the scan reaches") +
+               " matches them all and " + sharedKeyOutcome(key);
+    findings.push_back(finding);
+  }
+}
+
 }  // namespace
 
 std::string quoted(std::string_view text) {
@@ -104,6 +137,7 @@ std::vector<std::string> checkTable(const CardTypeTable& table) {
                          number(first->second));
     }
   }
+  checkSharedKeys(table, findings);
   for (const char* assigned : {"BLANK_LINE", "ASCII_LINE", "CI", "*"}) {
     if (firstNamed.count(assigned) == 0) {
       findings.push_back(std::string("no entry is named ") + quoted(assigned) +

@@ -194,20 +194,42 @@ Failure PosixFileSystem::createOutput(std::string_view name, std::unique_ptr<Out
   return kOk;
 }
 
-std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
+namespace {
+
+// -1 on failure, with the system's reason; a directory is refused.
+int openHostPath(const std::string& path, std::string& reason, struct stat& st) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
   if (fd < 0 || ::fstat(fd, &st) != 0) {
     reason = std::strerror(errno);
     if (fd >= 0) ::close(fd);
-    return nullptr;
+    return -1;
   }
   if (S_ISDIR(st.st_mode)) {
     reason = std::strerror(EISDIR);
     ::close(fd);
-    return nullptr;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
+  struct stat st;
+  const int fd = openHostPath(path, reason, st);
+  if (fd < 0) return nullptr;
   return std::make_unique<PosixRandomFile>(fd);
+}
+
+std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
+  struct stat st;
+  const int fd = openHostPath(path, reason, st);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixInputFile>(fd, idFromStat(st));
+}
+
+std::unique_ptr<OutputFile> standardOutputFile() {
+  return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
 }
 
 FileId PosixFileSystem::idOf(std::string_view name) {

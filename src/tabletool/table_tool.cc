@@ -13,18 +13,23 @@
 #include "cardtable/definitions_file.h"
 #include "cardtable/table_check.h"
 #include "platform/posix_files.h"
+#include "tabletool/compare.h"
+#include "tabletool/explain.h"
 
 namespace cardtag {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: cardtag-table list FILE\n"
-    "       cardtag-table check FILE\n"
-    "       cardtag-table build [--sort] NAMES OUT\n";
+std::string usageText() {
+  return "usage: cardtag-table list FILE\n"
+         "       cardtag-table check FILE\n"
+         "       cardtag-table build [--sort] NAMES OUT\n"
+         "       cardtag-table explain [--warnings | --summary] [--json] TABLE DECK [LINE...]\n"
+         "       cardtag-table compare OLD NEW DECK\n";
+}
 
 int usage(std::string& err) {
-  err += kUsage;
+  err += usageText();
   return 2;
 }
 
@@ -111,6 +116,94 @@ std::string headerLines(const DefinitionsHeader& header) {
          std::to_string(header.nameBlockSize) + "\n";
 }
 
+// A table as cardtag would load it, or false (a refused header included)
+// with the reason told.
+bool loadUsable(const std::string& path, Loaded& loaded, std::string& err) {
+  if (!loadFile(path, loaded, err)) return false;
+  if (loaded.code == kOk) return true;
+  trouble(err, path, refusalReason(loaded.code, loaded.header));
+  return false;
+}
+
+std::unique_ptr<InputFile> openDeck(const std::string& path, std::string& err) {
+  std::string reason;
+  auto deck = openHostInputFile(path, reason);
+  if (!deck) trouble(err, path, reason);
+  return deck;
+}
+
+// A failed deck read or report write, told as cardtag would end.
+int deckTrouble(std::string& err, const std::string& deckPath, Failure f, ToolOutput& sink) {
+  if (sink.failure != kOk)
+    return trouble(err, "standard output", std::string(failureText(sink.failure)));
+  if (f == kInputPastEndOfFile)
+    return trouble(
+        err, deckPath,
+        "the deck holds no data: cardtag ends with code 62 (" + std::string(failureText(f)) + ")");
+  return trouble(err, deckPath, std::string(failureText(f)));
+}
+
+bool parseLineNumber(const std::string& word, std::uint64_t& number) {
+  if (word.empty() || word.size() > 18) return false;
+  number = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return number > 0;
+}
+
+int explain(const std::vector<std::string>& args, ToolOutput& sink, std::string& err) {
+  ExplainOptions options;
+  std::size_t i = 1;
+  for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
+    if (args[i] == "--warnings") {
+      options.warningsOnly = true;
+    } else if (args[i] == "--summary") {
+      options.summary = true;
+    } else if (args[i] == "--json") {
+      options.json = true;
+    } else {
+      return usage(err);
+    }
+  }
+  if (args.size() < i + 2 || (options.warningsOnly && options.summary)) return usage(err);
+  const std::string& tablePath = args[i];
+  const std::string& deckPath = args[i + 1];
+  for (std::size_t j = i + 2; j < args.size(); ++j) {
+    std::uint64_t number = 0;
+    if (!parseLineNumber(args[j], number)) return usage(err);
+    options.lines.push_back(number);
+  }
+  std::sort(options.lines.begin(), options.lines.end());
+  options.lines.erase(std::unique(options.lines.begin(), options.lines.end()), options.lines.end());
+
+  Loaded loaded;
+  if (!loadUsable(tablePath, loaded, err)) return 2;
+  const auto deck = openDeck(deckPath, err);
+  if (!deck) return 2;
+  std::uint64_t cards = 0;
+  const Failure f = explainDeck(loaded.table, *deck, options, sink, cards);
+  if (f != kOk || sink.failure != kOk) return deckTrouble(err, deckPath, f, sink);
+  if (!options.lines.empty() && options.lines.back() > cards) {
+    return trouble(err, deckPath,
+                   "no line " + std::to_string(options.lines.back()) + ": the deck has " +
+                       std::to_string(cards) + " lines");
+  }
+  return 0;
+}
+
+int compare(const std::vector<std::string>& args, ToolOutput& sink, std::string& err) {
+  Loaded oldTable, newTable;
+  if (!loadUsable(args[1], oldTable, err) || !loadUsable(args[2], newTable, err)) return 2;
+  const auto deck = openDeck(args[3], err);
+  if (!deck) return 2;
+  CompareResult result;
+  const Failure f = compareTables(oldTable.table, newTable.table, *deck, sink, result);
+  if (f != kOk || sink.failure != kOk) return deckTrouble(err, args[3], f, sink);
+  return result.differing == 0 ? 0 : 1;
+}
+
 int list(const std::string& path, std::string& out, std::string& err) {
   Loaded loaded;
   if (!loadFile(path, loaded, err)) return 2;
@@ -174,7 +267,11 @@ void sortByKey(std::vector<std::string>& names) {
   });
 }
 
-int runTableTool(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int runTableTool(const std::vector<std::string>& args, std::string& out, std::string& err,
+                 OutputFile* stream) {
+  ToolOutput sink{out, stream};
+  if (!args.empty() && args[0] == "explain") return explain(args, sink, err);
+  if (args.size() == 4 && args[0] == "compare") return compare(args, sink, err);
   if (args.size() == 2 && args[0] == "list") return list(args[1], out, err);
   if (args.size() == 2 && args[0] == "check") return check(args[1], out, err);
   if (args.size() == 3 && args[0] == "build") return build(false, args[1], args[2], err);

@@ -1,0 +1,26 @@
+// cardtag-table compare: which cards of a deck a new table types otherwise
+// than the old one, each table applied by cardtag's own classifier.
+#pragma once
+
+#include <cstdint>
+
+#include "cardtable/card_type_table.h"
+#include "platform/files.h"
+#include "tabletool/tool_output.h"
+
+namespace cardtag {
+
+struct CompareResult {
+  std::uint64_t cards = 0;
+  std::uint64_t differing = 0;
+};
+
+// Prints one line per card whose outcome differs ("LINE: OLD -> NEW | CARD",
+// the card's first 20 columns in screen glyphs), then the count of each
+// (old, new) pair, then "D of N cards differ".  An outcome differs when
+// its kind, its type's number or name, or the missing name of an internal
+// error differs.  Fails with the reader's code, 62 for a deck with no data.
+[[nodiscard]] Failure compareTables(const CardTypeTable& oldTable, const CardTypeTable& newTable,
+                                    InputFile& deck, ToolOutput& out, CompareResult& result);
+
+}  // namespace cardtag

@@ -1,0 +1,31 @@
+// Reading a deck card by card exactly as cardtag's run does: the same
+// reader (line ends, NUL, Ctrl-Z) and the same card image.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/card.h"
+#include "run/deck_reader.h"
+
+namespace cardtag {
+
+// Calls visit(lineNumber, rawLine, cardImage) for every card, from line 1,
+// until the deck ends or visit returns false.  `keep` is the reader's keep
+// limit (bytesNeededPerLine of each classifier the visit uses).  Fails with
+// 62 for a deck with no data, as cardtag does, or with the read's code.
+template <class Visit>
+[[nodiscard]] Failure walkDeck(InputFile& file, std::size_t keep, Visit&& visit) {
+  DeckReader reader(file, keep);
+  RawLine line;
+  CardImage image;
+  for (std::uint64_t number = 1;; ++number) {
+    if (const Failure f = readDeckLine(reader, line); f != kOk) return f;
+    fillCardImage(image, line);
+    if (!visit(number, line, image)) return kOk;
+    bool more = false;
+    if (const Failure f = deckHasMoreData(reader, more); f != kOk) return f;
+    if (!more) return kOk;
+  }
+}
+
+}  // namespace cardtag

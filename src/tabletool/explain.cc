@@ -1,0 +1,305 @@
+#include "tabletool/explain.h"
+
+#include <cstdio>
+
+#include "cardtable/table_check.h"
+#include "tabletool/deck_walk.h"
+#include "tabletool/report_text.h"
+
+namespace cardtag {
+
+namespace {
+
+void appendNumber(std::string& out, int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03d", n);
+  out += text;
+}
+
+void appendEntry(std::string& out, const CardTypeTable& table, int n) {
+  appendNumber(out, n);
+  out += ' ';
+  out += quoted(table.entry(n).name);
+}
+
+const char* switchWord(FormatSwitch s) {
+  switch (s) {
+    case FormatSwitch::freeOn:
+      return "*FREE";
+    case FormatSwitch::fixOff:
+      return "*FIX";
+    case FormatSwitch::erOff:
+      return "ER";
+    case FormatSwitch::none:
+      break;
+  }
+  return nullptr;
+}
+
+const char* outcomeWord(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::tagged:
+      return "tagged";
+    case Outcome::noMatch:
+      return "no-match";
+    case Outcome::mults:
+      return "mults";
+    case Outcome::internalError:
+      break;
+  }
+  return "internal-error";
+}
+
+const char* ruleWord(Rule rule) {
+  switch (rule) {
+    case Rule::blank:
+      return "blank";
+    case Rule::freeFormat:
+      return "free-format";
+    case Rule::keyScan:
+      return "key-scan";
+    case Rule::ciTie:
+      return "ci";
+    case Rule::starLongKey:
+      return "star-long-key";
+    case Rule::starTie:
+      break;
+  }
+  return "star";
+}
+
+void appendTie(std::string& out, const Decision& d) {
+  switch (d.rule) {
+    case Rule::ciTie:
+      out += "; several match and the card starts \"CI\": the type named \"CI\"";
+      return;
+    case Rule::starLongKey:
+      out +=
+          "; several match and the card starts \"*\": the first key longer than one "
+          "character, entry ";
+      appendNumber(out, d.number);
+      return;
+    case Rule::starTie:
+      out +=
+          "; several match and the card starts \"*\", no key longer than one character: "
+          "the type named \"*\"";
+      return;
+    default:
+      out += "; several match and no tie rule applies";
+      return;
+  }
+}
+
+void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanation& card) {
+  const Decision& d = card.decision;
+  if (const char* word = switchWord(d.formatSwitch)) {
+    out += '"';
+    out += word;
+    out += d.formatSwitch == FormatSwitch::freeOn ? "\" turns free format on; "
+                                                  : "\" turns free format off; ";
+  }
+  if (d.rule == Rule::blank) {
+    out += "blank in its first 80 characters";
+    return;
+  }
+  if (d.rule == Rule::freeFormat) {
+    out += "free format on since line " + std::to_string(card.freeFormatSince);
+    return;
+  }
+  const MatchList& m = *card.matches;
+  out += "key scan: ";
+  if (m.count == 0) out += "no entry matched";
+  for (int i = 0; i < m.count; ++i) {
+    out += i == 0 ? "matched " : ", ";
+    appendNumber(out, m.numbers[i]);
+    out += ' ';
+    out += quoted(table.entry(m.numbers[i]).key());
+  }
+  if (m.stoppedBy == 0) {
+    out += "; the scan ran to the end of the table";
+  } else {
+    out += "; the scan stopped at entry ";
+    appendEntry(out, table, m.stoppedBy);
+    out += ": the card sorts before its key ";
+    out += quoted(table.entry(m.stoppedBy).key());
+  }
+  if (m.count > 1) appendTie(out, d);
+}
+
+bool isWarning(const Decision& d) { return d.outcome != Outcome::tagged; }
+
+void count(ExplainCounts& counts, const Decision& d) {
+  switch (d.outcome) {
+    case Outcome::tagged:
+      ++counts.byNumber[static_cast<std::size_t>(d.number)];
+      break;
+    case Outcome::noMatch:
+      ++counts.noMatch;
+      break;
+    case Outcome::mults:
+      ++counts.mults;
+      break;
+    case Outcome::internalError:
+      ++counts.internalErrors[d.assignedName];
+      break;
+  }
+}
+
+}  // namespace
+
+void appendOutcome(std::string& out, const CardTypeTable& table, const Decision& decision) {
+  switch (decision.outcome) {
+    case Outcome::tagged:
+      out += "tagged ";
+      appendEntry(out, table, decision.number);
+      return;
+    case Outcome::noMatch:
+      out += "no match";
+      return;
+    case Outcome::mults:
+      out += "mults";
+      return;
+    case Outcome::internalError:
+      out += "internal error: no entry named ";
+      out += quoted(decision.assignedName);
+      return;
+  }
+}
+
+void appendExplainText(std::string& out, const CardTypeTable& table, const CardExplanation& card) {
+  out += std::to_string(card.line);
+  out += ": ";
+  appendOutcome(out, table, card.decision);
+  out += ": ";
+  appendWhy(out, table, card);
+  out += " | ";
+  appendCardGlyphs(out, card.card);
+  out += '\n';
+}
+
+void appendExplainJson(std::string& out, const CardTypeTable& table, const CardExplanation& card) {
+  const Decision& d = card.decision;
+  const bool tagged = d.outcome == Outcome::tagged;
+  out += "{\"line\":" + std::to_string(card.line) + ",\"outcome\":\"" + outcomeWord(d.outcome) +
+         "\",\"number\":" + std::to_string(tagged ? d.number : 0) + ",\"type\":";
+  if (tagged) {
+    appendJsonString(out, table.entry(d.number).name);
+  } else {
+    out += "null";
+  }
+  out += ",\"matches\":[";
+  const MatchList& m = *card.matches;
+  for (int i = 0; i < m.count; ++i) {
+    if (i > 0) out += ',';
+    out += std::to_string(m.numbers[i]);
+  }
+  out += "],\"card\":";
+  appendJsonString(out, card.card);
+  out += ",\"rule\":\"";
+  out += ruleWord(d.rule);
+  out += "\",\"switch\":";
+  if (const char* word = switchWord(d.formatSwitch)) {
+    appendJsonString(out, word);
+  } else {
+    out += "null";
+  }
+  const bool scanned = d.rule != Rule::blank && d.rule != Rule::freeFormat;
+  out += ",\"stoppedBy\":";
+  out += scanned && m.stoppedBy != 0 ? std::to_string(m.stoppedBy) : "null";
+  out += ",\"freeFormatSince\":";
+  out += d.rule == Rule::freeFormat ? std::to_string(card.freeFormatSince) : "null";
+  out += ",\"assignedName\":";
+  if (d.outcome == Outcome::internalError) {
+    appendJsonString(out, d.assignedName);
+  } else {
+    out += "null";
+  }
+  out += "}\n";
+}
+
+std::string summaryText(const CardTypeTable& table, const ExplainCounts& counts) {
+  std::string out;
+  for (int n = 1; n <= table.count(); ++n) {
+    appendCount(out, counts.byNumber[static_cast<std::size_t>(n)]);
+    appendEntry(out, table, n);
+    out += '\n';
+  }
+  std::uint64_t internal = 0;
+  for (const auto& [name, n] : counts.internalErrors) internal += n;
+  appendCount(out, counts.noMatch);
+  out += "no match\n";
+  appendCount(out, counts.mults);
+  out += "mults\n";
+  appendCount(out, internal);
+  out += "internal error\n";
+  for (const auto& [name, n] : counts.internalErrors) {
+    appendCount(out, n);
+    out += "internal error: no entry named " + quoted(name) + "\n";
+  }
+  return out;
+}
+
+std::string summaryJson(const CardTypeTable& table, const ExplainCounts& counts) {
+  std::string out = "{\"types\":[";
+  for (int n = 1; n <= table.count(); ++n) {
+    if (n > 1) out += ',';
+    out += "{\"number\":" + std::to_string(n) + ",\"type\":";
+    appendJsonString(out, table.entry(n).name);
+    out += ",\"count\":" + std::to_string(counts.byNumber[static_cast<std::size_t>(n)]) + "}";
+  }
+  out += "],\"no-match\":" + std::to_string(counts.noMatch) +
+         ",\"mults\":" + std::to_string(counts.mults) + ",\"internal-error\":{";
+  bool first = true;
+  for (const auto& [name, n] : counts.internalErrors) {
+    if (!first) out += ',';
+    first = false;
+    appendJsonString(out, name);
+    out += ":" + std::to_string(n);
+  }
+  return out + "}}\n";
+}
+
+Failure explainDeck(const CardTypeTable& table, InputFile& deck, const ExplainOptions& options,
+                    ToolOutput& out, std::uint64_t& cards) {
+  CardClassifier classifier = prepareClassifier(table);
+  ExplainCounts counts;
+  counts.byNumber.assign(static_cast<std::size_t>(table.count()) + 1, 0);
+  std::size_t nextAsked = 0;
+  std::uint64_t freeSince = 0;
+  cards = 0;
+  const Failure f =
+      walkDeck(deck, bytesNeededPerLine(classifier),
+               [&](std::uint64_t number, const RawLine& line, const CardImage& image) {
+                 cards = number;
+                 const Decision d = decideCard(classifier, line, image);
+                 if (!classifier.freeFormat) {
+                   freeSince = 0;
+                 } else if (freeSince == 0) {
+                   freeSince = number;
+                 }
+                 const bool asked = options.lines.empty() || options.lines[nextAsked] == number;
+                 if (asked && !options.lines.empty()) ++nextAsked;
+                 if (asked && (!options.warningsOnly || isWarning(d))) {
+                   if (options.summary) {
+                     count(counts, d);
+                   } else {
+                     const CardExplanation card{number, d, &classifier.matchList, freeSince,
+                                                line.first(kCardWidth)};
+                     if (options.json) {
+                       appendExplainJson(out.text, table, card);
+                     } else {
+                       appendExplainText(out.text, table, card);
+                     }
+                     drainOutput(out);
+                   }
+                 }
+                 return options.lines.empty() || nextAsked < options.lines.size();
+               });
+  if (f != kOk) return f;
+  if (options.summary)
+    out.text += options.json ? summaryJson(table, counts) : summaryText(table, counts);
+  drainOutput(out, true);
+  return kOk;
+}
+
+}  // namespace cardtag

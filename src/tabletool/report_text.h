@@ -1,0 +1,27 @@
+// Cards, names and counts as the reports of cardtag-table show them.
+//
+// Cards and names are bytes in code page 437.  A JSON string must be valid
+// UTF-8, so there each byte is decoded to its character: the control bytes
+// 0 to 31 and 127 as \u00XX escapes (their own code points), the rest as
+// the code page's characters.  For people, cards are shown as on the
+// screen, where no byte can reach the terminal as a control character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cardtag {
+
+// Appends `text` as a JSON string, quotes included.
+void appendJsonString(std::string& out, std::string_view text);
+
+// Appends `text` as it is shown on the screen, without its trailing
+// spaces: every byte its code page 437 glyph in UTF-8 (control bytes as
+// pictures, 0 as a space).
+void appendCardGlyphs(std::string& out, std::string_view text);
+
+// Appends a count right-aligned in 10 columns, then two spaces.
+void appendCount(std::string& out, std::uint64_t count);
+
+}  // namespace cardtag
