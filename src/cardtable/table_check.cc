@@ -15,9 +15,12 @@ std::string number(int n) {
   return text;
 }
 
-std::string describe(const CardTypeTable& table, int n) {
-  return "entry " + number(n) + " " + quoted(table.entry(n).name);
+// "005 \"PR_PRINT\"".
+std::string numbered(const CardTypeTable& table, int n) {
+  return number(n) + " " + quoted(table.entry(n).name);
 }
+
+std::string describe(const CardTypeTable& table, int n) { return "entry " + numbered(table, n); }
 
 bool isPrefix(std::string_view prefix, std::string_view text) {
   return text.substr(0, prefix.size()) == prefix;
@@ -71,13 +74,13 @@ void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findi
     const std::vector<int>& entries = byKey[key];
     if (entries.size() < 2) continue;
     std::string finding = "entries";
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      finding +=
-          (i == 0 ? " " : ", ") + number(entries[i]) + " " + quoted(table.entry(entries[i]).name);
-    finding += " share the key " + quoted(key) + ": every card " +
-               (key.empty() ? std::string("that the scan reaches")
-                            : "beginning with " + quoted(key) + " that the scan reaches") +
-               " matches them all and " + sharedKeyOutcome(key);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      finding += i == 0 ? " " : ", ";
+      finding += numbered(table, entries[i]);
+    }
+    finding += " share the key " + quoted(key) + ": every card ";
+    if (!key.empty()) finding += "beginning with " + quoted(key) + " ";
+    finding += "that the scan reaches matches them all and " + sharedKeyOutcome(key);
     findings.push_back(finding);
   }
 }
