@@ -56,19 +56,15 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
   classifier.matchList.count = 0;
-  classifier.matchList.stoppedBy = 0;
   if (isBlank(line)) return assign(classifier, blankLine, Rule::blank);
   const std::string_view card = image.view();
   FormatSwitch formatSwitch = FormatSwitch::none;
   if (startsWith(card, "*FREE")) {
     classifier.freeFormat = true;
     formatSwitch = FormatSwitch::freeOn;
-  } else if (startsWith(card, "*FIX")) {
+  } else if (startsWith(card, "*FIX") || startsWith(card, "ER")) {
     classifier.freeFormat = false;
-    formatSwitch = FormatSwitch::fixOff;
-  } else if (startsWith(card, "ER")) {
-    classifier.freeFormat = false;
-    formatSwitch = FormatSwitch::erOff;
+    formatSwitch = FormatSwitch::freeOff;
   } else if (classifier.freeFormat) {
     return assign(classifier, asciiLine, Rule::freeFormat);
   }

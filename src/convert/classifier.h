@@ -58,9 +58,9 @@ enum class Rule {
   starTie,      // several matches, the card starts "*", no key longer than 1: "*"
 };
 
-// The format switch a line begins with, if any: "*FREE" turns free format
+// Whether the line began with a format switch: "*FREE" turns free format
 // on, "*FIX" or "ER" turns it off; the line is then matched by key.
-enum class FormatSwitch : std::uint8_t { none, freeOn, fixOff, erOff };
+enum class FormatSwitch : std::uint8_t { none, freeOn, freeOff };
 
 struct Decision {
   Outcome outcome = Outcome::noMatch;
@@ -71,8 +71,9 @@ struct Decision {
 };
 
 // Applies the rules to one line; changes freeFormat and the match list
-// (which then holds the key scan's matches and where it stopped; no
-// matches when the rule was blank or freeFormat).
+// (which then holds the key scan's matches and where it stopped; when the
+// rule was blank or freeFormat it holds no matches, and its stoppedBy is
+// left from an earlier line).
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image);
 
 // Decides the line and carries the outcome out: the tagged card is written,

@@ -7,8 +7,6 @@ namespace cardtag {
 
 namespace {
 
-constexpr std::int16_t kNoStop = kMaxCardTypes + 1;
-
 struct Builder {
   KeyIndex& index;
   std::vector<std::string_view> keys;  // index: table number - 1
@@ -74,7 +72,7 @@ struct Builder {
 
 void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& matches) {
   matches.count = 0;
-  matches.stoppedBy = 0;
+  matches.stoppedBy = kNoStop;
   for (int k = 1; k <= table.count(); ++k) {
     const CardType& entry = table.entry(k);
     const std::size_t n = static_cast<std::size_t>(entry.keyLength);
@@ -164,7 +162,7 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
     matches.numbers[j] = k;
   }
   matches.count = count;
-  matches.stoppedBy = stop == kNoStop ? 0 : stop;
+  matches.stoppedBy = stop;
 }
 
 }  // namespace cardtag

@@ -20,11 +20,14 @@
 
 namespace cardtag {
 
+// Greater than every table number.
+inline constexpr std::int16_t kNoStop = kMaxCardTypes + 1;
+
 struct MatchList {
   int count = 0;
   // The entry whose key ended the scan (the line's first keyLength
-  // characters less than its key); 0 when the scan ran to the table's end.
-  std::int16_t stoppedBy = 0;
+  // characters less than its key); kNoStop when the scan ran to the end.
+  std::int16_t stoppedBy = kNoStop;
   // Table numbers in table order.
   std::array<std::int16_t, kMaxCardTypes> numbers;
 };

@@ -15,7 +15,7 @@ namespace {
 // the scan (0 when none did).
 std::vector<int> listOf(const MatchList& m) {
   std::vector<int> found(m.numbers.begin(), m.numbers.begin() + m.count);
-  found.push_back(m.stoppedBy);
+  found.push_back(m.stoppedBy == kNoStop ? 0 : m.stoppedBy);
   return found;
 }
 

@@ -22,14 +22,14 @@ void appendEntry(std::string& out, const CardTypeTable& table, int n) {
   out += quoted(table.entry(n).name);
 }
 
-const char* switchWord(FormatSwitch s) {
-  switch (s) {
+// The switch word the card began with; null for none.  The classifier
+// tells only on or off: the card's start tells which word turned it off.
+const char* switchWord(const CardExplanation& card) {
+  switch (card.decision.formatSwitch) {
     case FormatSwitch::freeOn:
       return "*FREE";
-    case FormatSwitch::fixOff:
-      return "*FIX";
-    case FormatSwitch::erOff:
-      return "ER";
+    case FormatSwitch::freeOff:
+      return card.card.substr(0, 4) == "*FIX" ? "*FIX" : "ER";
     case FormatSwitch::none:
       break;
   }
@@ -92,7 +92,7 @@ void appendTie(std::string& out, const Decision& d) {
 
 void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanation& card) {
   const Decision& d = card.decision;
-  if (const char* word = switchWord(d.formatSwitch)) {
+  if (const char* word = switchWord(card)) {
     out += '"';
     out += word;
     out += d.formatSwitch == FormatSwitch::freeOn ? "\" turns free format on; "
@@ -115,7 +115,7 @@ void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanati
     out += ' ';
     out += quoted(table.entry(m.numbers[i]).key());
   }
-  if (m.stoppedBy == 0) {
+  if (m.stoppedBy == kNoStop) {
     out += "; the scan ran to the end of the table";
   } else {
     out += "; the scan stopped at entry ";
@@ -198,14 +198,14 @@ void appendExplainJson(std::string& out, const CardTypeTable& table, const CardE
   out += ",\"rule\":\"";
   out += ruleWord(d.rule);
   out += "\",\"switch\":";
-  if (const char* word = switchWord(d.formatSwitch)) {
+  if (const char* word = switchWord(card)) {
     appendJsonString(out, word);
   } else {
     out += "null";
   }
   const bool scanned = d.rule != Rule::blank && d.rule != Rule::freeFormat;
   out += ",\"stoppedBy\":";
-  out += scanned && m.stoppedBy != 0 ? std::to_string(m.stoppedBy) : "null";
+  out += scanned && m.stoppedBy != kNoStop ? std::to_string(m.stoppedBy) : "null";
   out += ",\"freeFormatSince\":";
   out += d.rule == Rule::freeFormat ? std::to_string(card.freeFormatSince) : "null";
   out += ",\"assignedName\":";
