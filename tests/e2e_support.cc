@@ -65,13 +65,14 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    std::vector<char*> argv{const_cast<char*>(CARDTAG_BINARY)};
+    const char* program = options.binary != nullptr ? options.binary : CARDTAG_BINARY;
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    execve(CARDTAG_BINARY, argv.data(), envp.data());
+    execve(program, argv.data(), envp.data());
     _exit(127);
   }
   close(out[1]);

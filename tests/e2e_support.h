@@ -37,6 +37,8 @@ struct Options {
   // Run as an unprivileged user when the tests run as root, so that file
   // permissions apply (the sandbox is then opened to everyone).
   bool unprivileged = false;
+  // The program to run; cardtag when null.
+  const char* binary = nullptr;
 };
 
 // A cardtag started in the background.

@@ -1,0 +1,48 @@
+// The real cardtag-table on a large deck: explain and compare print as
+// they go, so their memory does not grow with the deck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "cardtable/definitions_file.h"
+#include "e2e_support.h"
+
+namespace cardtag::e2e {
+namespace {
+
+TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
+#ifdef CARDTAG_SANITIZE
+  GTEST_SKIP() << "the sanitizers' own memory is no measure of the program's";
+#endif
+  Sandbox box;
+  box.write("OLD.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "ZZ"}));
+  box.write("NEW.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "ZY"}));
+  constexpr int kCards = 200'000;
+  {
+    std::ofstream deck(box.path("deck"), std::ios::binary);
+    for (int i = 0; i < kCards; ++i) deck << (i % 2 ? "CI " : "ZZ ") << i << "\r\n";
+  }
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    long lines;  // of the report
+  } cases[] = {
+      {{"explain", "OLD.FND", "deck"}, 0, kCards},
+      {{"explain", "--json", "OLD.FND", "deck"}, 0, kCards},
+      {{"compare", "OLD.FND", "NEW.FND", "deck"}, 1, kCards / 2 + 2},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box, c.args, options);
+    EXPECT_EQ(r.status, c.status) << c.args[1];
+    EXPECT_EQ(std::count(r.screen.begin(), r.screen.end(), '\n'), c.lines) << c.args[1];
+    // As for cardtag: an upper bound, this test process included.
+    EXPECT_LT(r.peakKb, 8192) << c.args[1];
+    RecordProperty("peak_kb_" + c.args[0] + "_" + c.args[1], static_cast<int>(r.peakKb));
+  }
+}
+
+}  // namespace
+}  // namespace cardtag::e2e
