@@ -1,6 +1,7 @@
 #include "tabletool/explain.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "cardtable/table_check.h"
 #include "tabletool/deck_walk.h"
@@ -145,6 +146,49 @@ void count(ExplainCounts& counts, const Decision& d) {
   }
 }
 
+// The state of one explain run over a deck.
+struct Explainer {
+  const CardTypeTable& table;
+  const ExplainOptions& options;
+  ToolOutput& out;
+  CardClassifier classifier;
+  ExplainCounts counts;
+  std::size_t nextAsked = 0;    // in options.lines
+  std::uint64_t freeSince = 0;  // the line that turned free format on; 0 while off
+  std::uint64_t cards = 0;
+
+  // Decides one card and reports it if asked; false once the last line
+  // asked for is done.
+  bool visit(std::uint64_t number, const RawLine& line, const CardImage& image) {
+    cards = number;
+    const Decision d = decideCard(classifier, line, image);
+    if (!classifier.freeFormat) {
+      freeSince = 0;
+    } else if (freeSince == 0) {
+      freeSince = number;
+    }
+    const bool every = options.lines.empty();
+    const bool asked = every || options.lines[nextAsked] == number;
+    if (asked && !every) ++nextAsked;
+    if (asked && (!options.warningsOnly || isWarning(d))) report(number, line, d);
+    return every || nextAsked < options.lines.size();
+  }
+
+  void report(std::uint64_t number, const RawLine& line, const Decision& d) {
+    if (options.summary) {
+      count(counts, d);
+      return;
+    }
+    const CardExplanation card{number, d, &classifier.matchList, freeSince, line.first(kCardWidth)};
+    if (options.json) {
+      appendExplainJson(out.text, table, card);
+    } else {
+      appendExplainText(out.text, table, card);
+    }
+    drainOutput(out);
+  }
+};
+
 }  // namespace
 
 void appendOutcome(std::string& out, const CardTypeTable& table, const Decision& decision) {
@@ -261,43 +305,19 @@ std::string summaryJson(const CardTypeTable& table, const ExplainCounts& counts)
 
 Failure explainDeck(const CardTypeTable& table, InputFile& deck, const ExplainOptions& options,
                     ToolOutput& out, std::uint64_t& cards) {
-  CardClassifier classifier = prepareClassifier(table);
   ExplainCounts counts;
   counts.byNumber.assign(static_cast<std::size_t>(table.count()) + 1, 0);
-  std::size_t nextAsked = 0;
-  std::uint64_t freeSince = 0;
-  cards = 0;
+  Explainer explainer{table, options, out, prepareClassifier(table), std::move(counts)};
   const Failure f =
-      walkDeck(deck, bytesNeededPerLine(classifier),
+      walkDeck(deck, bytesNeededPerLine(explainer.classifier),
                [&](std::uint64_t number, const RawLine& line, const CardImage& image) {
-                 cards = number;
-                 const Decision d = decideCard(classifier, line, image);
-                 if (!classifier.freeFormat) {
-                   freeSince = 0;
-                 } else if (freeSince == 0) {
-                   freeSince = number;
-                 }
-                 const bool asked = options.lines.empty() || options.lines[nextAsked] == number;
-                 if (asked && !options.lines.empty()) ++nextAsked;
-                 if (asked && (!options.warningsOnly || isWarning(d))) {
-                   if (options.summary) {
-                     count(counts, d);
-                   } else {
-                     const CardExplanation card{number, d, &classifier.matchList, freeSince,
-                                                line.first(kCardWidth)};
-                     if (options.json) {
-                       appendExplainJson(out.text, table, card);
-                     } else {
-                       appendExplainText(out.text, table, card);
-                     }
-                     drainOutput(out);
-                   }
-                 }
-                 return options.lines.empty() || nextAsked < options.lines.size();
+                 return explainer.visit(number, line, image);
                });
+  cards = explainer.cards;
   if (f != kOk) return f;
   if (options.summary)
-    out.text += options.json ? summaryJson(table, counts) : summaryText(table, counts);
+    out.text +=
+        options.json ? summaryJson(table, explainer.counts) : summaryText(table, explainer.counts);
   drainOutput(out, true);
   return kOk;
 }
