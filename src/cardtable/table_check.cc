@@ -52,14 +52,16 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
   }
 }
 
-// What a card beginning with `key` gets when it matches several entries.
+// What a card beginning with `key` gets when it matches several entries,
+// to follow "and".
 std::string sharedKeyOutcome(std::string_view key) {
-  if (key.substr(0, 2) == "CI") return "is given the type named \"CI\" instead";
-  if (key == "*") return "is given the type named \"*\" instead";
+  if (key.substr(0, 2) == "CI") return " is given the type named \"CI\" instead";
+  if (key == "*") return " is given the type named \"*\" instead";
   if (key.substr(0, 1) == "*")
-    return "is given the first matching key longer than one character: never a later one of them";
-  if (key.empty()) return "unless it begins with \"CI\" or \"*\", gets the multiple-match warning";
-  return "gets the multiple-match warning";
+    return " is given the first matching key longer than one character: never a later one of them";
+  if (key.empty())
+    return ", unless it begins with \"CI\" or \"*\", gets the multiple-match warning";
+  return " gets the multiple-match warning";
 }
 
 void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findings) {
@@ -80,7 +82,7 @@ void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findi
     }
     finding += " share the key " + quoted(key) + ": every card ";
     if (!key.empty()) finding += "beginning with " + quoted(key) + " ";
-    finding += "that the scan reaches matches them all and " + sharedKeyOutcome(key);
+    finding += "that the scan reaches matches them all and" + sharedKeyOutcome(key);
     findings.push_back(finding);
   }
 }

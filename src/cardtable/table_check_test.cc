@@ -53,6 +53,11 @@ TEST(CheckTable, EachKindOfFinding) {
         "entries 003 \"*X_1\", 004 \"*X_2\" share the key \"*X\": every card beginning with "
         "\"*X\" that the scan reaches matches them all and is given the first matching key "
         "longer than one character: never a later one of them"}},
+      {{"_A", "_B", "*", "ASCII_LINE", "BLANK_LINE", "CI"},
+       {"entry 001 \"_A\" has an empty key", "entry 002 \"_B\" has an empty key",
+        "entries 001 \"_A\", 002 \"_B\" share the key \"\": every card that the scan reaches "
+        "matches them all and, unless it begins with \"CI\" or \"*\", gets the multiple-match "
+        "warning"}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> findings = checkTable(tableOf(c.names));
