@@ -35,13 +35,17 @@ class ExplainTest : public ::testing::Test {
     box_.write("T.FND", definitionsFileFor(kNames));
     box_.write("deck", kDeck);
   }
-  int tool(std::vector<std::string> args) {
+  // The arguments with the fixture's files in the sandbox.
+  std::vector<std::string> inBox(std::vector<std::string> args) const {
     for (std::string& a : args) {
       if (a == "T.FND" || a == "deck" || a == "NEW.FND" || a == "empty") a = box_.path(a);
     }
+    return args;
+  }
+  int tool(const std::vector<std::string>& args) {
     out_.clear();
     err_.clear();
-    return runTableTool(args, out_, err_);
+    return runTableTool(inBox(args), out_, err_);
   }
   e2e::Sandbox box_;
   std::string out_, err_;
@@ -128,6 +132,36 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
   for (const Case& c : cases) {
     EXPECT_EQ(tool(c.args), 2) << c.args.back();
     EXPECT_EQ(err_.rfind(c.err == "usage" ? "usage: cardtag-table" : c.err, 0), 0u) << err_;
+  }
+}
+
+// Standard output as a file that keeps what it is sent, or refuses it.
+class Stdout : public OutputFile {
+ public:
+  std::string written;
+  bool full = false;
+  Failure write(const char* data, std::size_t n) override {
+    if (full) return kDiskFull;
+    written.append(data, n);
+    return kOk;
+  }
+  Failure close() override { return kOk; }
+};
+
+TEST_F(ExplainTest, ReportsGoToTheStreamAndAFailedWriteExitsTwo) {
+  ASSERT_EQ(tool({"explain", "T.FND", "deck"}), 0);
+  const std::string whole = out_;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"explain", "T.FND", "deck"},
+                                               {"compare", "T.FND", "T.FND", "deck"}}) {
+    Stdout stream;
+    std::string out, err;
+    const std::vector<std::string> paths = inBox(args);
+    EXPECT_EQ(runTableTool(paths, out, err, &stream), 0) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(stream.written, args[0] == "explain" ? whole : "0 of 10 cards differ\n");
+    stream.full = true;
+    EXPECT_EQ(runTableTool(paths, out, err, &stream), 2);
+    EXPECT_EQ(err, "cardtag-table: standard output: Disk full\n");
   }
 }
 
