@@ -1,7 +1,8 @@
 #include "tabletool/explain.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
-#include <utility>
 
 #include "cardtable/table_check.h"
 #include "tabletool/deck_walk.h"
@@ -124,6 +125,15 @@ void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanati
     out += ": the card sorts before its key ";
     out += quoted(table.entry(m.stoppedBy).key());
   }
+  if (card.unreached != nullptr && !card.unreached->empty()) {
+    out += "; it never reached ";
+    for (std::size_t i = 0; i < card.unreached->size(); ++i) {
+      if (i > 0) out += ", ";
+      appendEntry(out, table, (*card.unreached)[i]);
+    }
+    out += card.unreached->size() == 1 ? ", whose key the card begins with"
+                                       : ", whose keys the card begins with";
+  }
   if (m.count > 1) appendTie(out, d);
 }
 
@@ -148,6 +158,16 @@ void count(ExplainCounts& counts, const Decision& d) {
 
 // The state of one explain run over a deck.
 struct Explainer {
+  Explainer(const CardTypeTable& t, const ExplainOptions& o, ToolOutput& sink)
+      : table(t), options(o), out(sink), classifier(prepareClassifier(t)) {
+    counts.byNumber.assign(static_cast<std::size_t>(table.count()) + 1, 0);
+    for (int n = 1; n <= table.count(); ++n) {
+      const std::string_view key = table.entry(n).key();
+      auto& list = key.empty() ? emptyKeys : byFirstByte[static_cast<unsigned char>(key[0])];
+      list.push_back(static_cast<std::int16_t>(n));
+    }
+  }
+
   const CardTypeTable& table;
   const ExplainOptions& options;
   ToolOutput& out;
@@ -156,6 +176,27 @@ struct Explainer {
   std::size_t nextAsked = 0;    // in options.lines
   std::uint64_t freeSince = 0;  // the line that turned free format on; 0 while off
   std::uint64_t cards = 0;
+  // Table numbers by the first byte of their key, and those with an empty
+  // key, in table order: where to look for what the early stop kept.
+  std::array<std::vector<std::int16_t>, 256> byFirstByte{};
+  std::vector<std::int16_t> emptyKeys;
+  std::vector<std::int16_t> unreached;
+
+  // The entries after the scan's stop whose keys the line begins with.
+  void findUnreached(const RawLine& line, const Decision& d) {
+    unreached.clear();
+    const std::int16_t stop = classifier.matchList.stoppedBy;
+    if (d.rule == Rule::blank || d.rule == Rule::freeFormat || stop == kNoStop) return;
+    for (std::int16_t n : emptyKeys) {
+      if (n > stop) unreached.push_back(n);
+    }
+    if (line.kept == 0) return;
+    for (std::int16_t n : byFirstByte[static_cast<unsigned char>(line.data[0])]) {
+      const std::string_view key = table.entry(n).key();
+      if (n > stop && line.first(key.size()) == key) unreached.push_back(n);
+    }
+    std::sort(unreached.begin(), unreached.end());
+  }
 
   // Decides one card and reports it if asked; false once the last line
   // asked for is done.
@@ -179,7 +220,9 @@ struct Explainer {
       count(counts, d);
       return;
     }
-    const CardExplanation card{number, d, &classifier.matchList, freeSince, line.first(kCardWidth)};
+    findUnreached(line, d);
+    const CardExplanation card{
+        number, d, &classifier.matchList, freeSince, line.first(kCardWidth), &unreached};
     if (options.json) {
       appendExplainJson(out.text, table, card);
     } else {
@@ -250,7 +293,14 @@ void appendExplainJson(std::string& out, const CardTypeTable& table, const CardE
   const bool scanned = d.rule != Rule::blank && d.rule != Rule::freeFormat;
   out += ",\"stoppedBy\":";
   out += scanned && m.stoppedBy != kNoStop ? std::to_string(m.stoppedBy) : "null";
-  out += ",\"freeFormatSince\":";
+  out += ",\"unreached\":[";
+  if (card.unreached != nullptr) {
+    for (std::size_t i = 0; i < card.unreached->size(); ++i) {
+      if (i > 0) out += ',';
+      out += std::to_string((*card.unreached)[i]);
+    }
+  }
+  out += "],\"freeFormatSince\":";
   out += d.rule == Rule::freeFormat ? std::to_string(card.freeFormatSince) : "null";
   out += ",\"assignedName\":";
   if (d.outcome == Outcome::internalError) {
@@ -305,9 +355,7 @@ std::string summaryJson(const CardTypeTable& table, const ExplainCounts& counts)
 
 Failure explainDeck(const CardTypeTable& table, InputFile& deck, const ExplainOptions& options,
                     ToolOutput& out, std::uint64_t& cards) {
-  ExplainCounts counts;
-  counts.byNumber.assign(static_cast<std::size_t>(table.count()) + 1, 0);
-  Explainer explainer{table, options, out, prepareClassifier(table), std::move(counts)};
+  Explainer explainer(table, options, out);
   const Failure f =
       walkDeck(deck, bytesNeededPerLine(explainer.classifier),
                [&](std::uint64_t number, const RawLine& line, const CardImage& image) {

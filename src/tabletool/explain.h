@@ -32,6 +32,9 @@ struct CardExplanation {
   const MatchList* matches = nullptr;  // the classifier's, for this card
   std::uint64_t freeFormatSince = 0;   // the line that turned free format on
   std::string_view card;               // the card's first 98 characters, as read
+  // The entries after the one that ended the scan whose keys the card
+  // begins with: what the table's order kept from it.  Null for none.
+  const std::vector<std::int16_t>* unreached = nullptr;
 };
 
 // The outcome in words: `tagged 011 "T1_TITLE"`, `no match`, `mults` or
@@ -46,7 +49,8 @@ void appendExplainText(std::string& out, const CardTypeTable& table, const CardE
 // "no-match", "mults", "internal-error"), number (0 when untagged), type
 // (null when untagged), matches, card, rule ("blank", "free-format",
 // "key-scan", "ci", "star-long-key", "star"), switch ("*FREE", "*FIX",
-// "ER" or null), stoppedBy (null when the scan ran to the end),
+// "ER" or null), stoppedBy (null when the scan ran to the end), unreached
+// (the entries after it whose keys the card begins with),
 // freeFormatSince (null unless the free-format rule decided) and
 // assignedName (null unless an internal error).
 void appendExplainJson(std::string& out, const CardTypeTable& table, const CardExplanation& card);

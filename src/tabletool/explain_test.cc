@@ -60,7 +60,8 @@ TEST_F(ExplainTest, EachReasonInWords) {
       "\"ZZ_LAST\": the card sorts before its key \"ZZ\"; several match and no tie rule "
       "applies | PR 1\n"
       "3: no match: key scan: no entry matched; the scan stopped at entry 012 \"ZZ_LAST\": "
-      "the card sorts before its key \"ZZ\" | T1 TITLE\n"
+      "the card sorts before its key \"ZZ\"; it never reached 013 \"T1_TITLE\", whose key "
+      "the card begins with | T1 TITLE\n"
       "4: tagged 012 \"ZZ_LAST\": key scan: matched 012 \"ZZ\"; the scan ran to the end of "
       "the table | ZZ\n"
       "5: internal error: no entry named \"CI\": key scan: matched 007 \"C\", 008 \"CI\"; the "
@@ -245,6 +246,7 @@ TEST_F(ExplainTest, JsonCardsReadBackByAParser) {
   EXPECT_EQ(ci["rule"], "ci");
   EXPECT_EQ(ci["stoppedBy"], 9);
   EXPECT_EQ(ci["assignedName"], "CI");
+  EXPECT_EQ(ci["unreached"], nlohmann::json::array());
 
   box_.write("deck", kDeck);
   ASSERT_EQ(tool({"explain", "--json", "T.FND", "deck", "8", "10"}), 0) << err_;
@@ -255,6 +257,7 @@ TEST_F(ExplainTest, JsonCardsReadBackByAParser) {
   EXPECT_EQ(ascii["number"], 5);
   EXPECT_EQ(ascii["freeFormatSince"], 7);
   EXPECT_EQ(er["switch"], "ER");
+  EXPECT_EQ(er["stoppedBy"], 10);
   EXPECT_TRUE(er["freeFormatSince"].is_null());
 
   ASSERT_EQ(tool({"explain", "--summary", "--json", "T.FND", "deck"}), 0) << err_;
