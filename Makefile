@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 300000
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all build test demo bench install package sanitize fuzz fuzz-ci fuzz-build clean
+.PHONY: all build test demo bench install uninstall package sanitize fuzz fuzz-ci fuzz-build clean
 
 all: build
 
@@ -30,9 +30,21 @@ bench: build
 	mkdir -p $(BUILD)/bench-data
 	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/bench-data
 
-# DESTDIR, when set, is honoured by cmake --install.
+# DESTDIR, when set, is honoured by cmake --install. make install keeps its
+# own copy of CMake's install manifest, DESTDIR in front, for make uninstall:
+# make package and the tests rewrite the manifest itself.
+INSTALLED ?= $(BUILD)/installed-files.txt
+OWN_DIRS = share/cardtag/examples;share/cardtag;share/doc/cardtag
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(INSTALLED)
+
+# Removes what the last make install put in place, and the project's own
+# directories that are left empty.
+uninstall:
+	cmake -DMANIFEST=$(INSTALLED) "-DOWN_DIRS=$(OWN_DIRS)" -P cmake/Uninstall.cmake
+	rm -f $(INSTALLED)
 
 package: build
 	cd $(BUILD) && cpack -G DEB
