@@ -24,7 +24,4 @@ build_package() {
 }
 
 # Whether the build took dpkg-buildflags' hardening flags.
-hardened() {
-  [ "$(cache_value CMAKE_BUILD_TYPE)" = Release ] && [ "$(cache_value CARDTAG_HARDENING)" = ON ] &&
-    [ -x "$(cache_value CARDTAG_DPKG_BUILDFLAGS)" ]
-}
+hardened() { [ "$(cache_value CARDTAG_HARDENED)" = ON ]; }
