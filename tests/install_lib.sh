@@ -1,6 +1,6 @@
-# Sourced by the install and package tests, with the build directory as $1:
-# sets build, source, scratch (removed at exit) and root, where the build is
-# installed with prefix /usr under $scratch/dest.
+# Sourced by the tests of the install, the manual pages and the package, with
+# the build directory as $1: sets build, source, scratch (removed at exit) and
+# root, where install_tree installs the build with prefix /usr.
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
