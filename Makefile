@@ -43,7 +43,7 @@ install: build
 # Removes what the last make install put in place, and the project's own
 # directories that are left empty.
 uninstall:
-	cmake -DMANIFEST=$(INSTALLED) "-DOWN_DIRS=$(OWN_DIRS)" -P cmake/Uninstall.cmake
+	cmake -DMANIFEST=$(INSTALLED) "-DOWN_DIRS=$(OWN_DIRS)" -P cmake/uninstall.cmake
 	rm -f $(INSTALLED)
 
 package: build

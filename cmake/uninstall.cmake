@@ -1,7 +1,7 @@
 # Removes the files listed in MANIFEST (full paths, one a line), then those
 # of the project's own directories, named relative to the install prefix,
 # that are left empty. Directories shared with other software stay.
-#   cmake -DMANIFEST=FILE -DOWN_DIRS="share/cardtag/examples;..." -P Uninstall.cmake
+#   cmake -DMANIFEST=FILE -DOWN_DIRS="share/cardtag/examples;..." -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} not found (run make install first)")
 endif()

@@ -2,7 +2,7 @@
 # for the release build, taken from dpkg-buildflags so that they follow the
 # host's policy. They go in front of the build type's own flags, so that the
 # release build keeps its optimization level. Included only for a native
-# build on a host that has dpkg-buildflags.
+# build; a host without dpkg-buildflags builds without them.
 option(CARDTAG_HARDENING "Use dpkg-buildflags' hardening flags in the release build" ON)
 find_program(CARDTAG_DPKG_BUILDFLAGS dpkg-buildflags)
 mark_as_advanced(CARDTAG_DPKG_BUILDFLAGS)

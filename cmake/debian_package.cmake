@@ -1,6 +1,39 @@
-# `make package`: a Debian package of what `make install` puts in place, for
-# the host's architecture. Included only for a native build on a host that
-# has dpkg.
+# make install, and on a Debian host make package: a .deb of the same files
+# for the host's architecture. The manual pages and the changelog are
+# compressed as Debian wants them, with gzip -9n, so that their bytes depend
+# on their content alone.
+include(GNUInstallDirs)
+function(cardtag_gzip source output)
+  get_filename_component(dir ${output} DIRECTORY)
+  string(REGEX REPLACE "[.]gz$" "" plain ${output})
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${plain}
+    COMMAND gzip -9nf ${plain}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+
+set(CARDTAG_MANUALS "")
+foreach(page cardtag.1 cardtag-table.1)
+  cardtag_gzip(${CMAKE_SOURCE_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  list(APPEND CARDTAG_MANUALS ${CMAKE_BINARY_DIR}/man/${page}.gz)
+endforeach()
+add_custom_target(manuals ALL DEPENDS ${CARDTAG_MANUALS})
+
+install(TARGETS cardtag cardtag-table RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples/payroll.dck
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/cardtag/examples)
+install(FILES ${CARDTAG_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The package needs dpkg on the build host and a native build.
+find_program(CARDTAG_DPKG dpkg)
+mark_as_advanced(CARDTAG_DPKG)
+if(NOT CARDTAG_DPKG OR CMAKE_CROSSCOMPILING)
+  return()
+endif()
+set(CARDTAG_DEBIAN_PACKAGE ON)
 set(CARDTAG_MAINTAINER "cardtag maintainers <maintainers@cardtag.org>")
 
 execute_process(COMMAND ${CARDTAG_DPKG} --print-architecture
