@@ -148,7 +148,7 @@ TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {
   CardClassifier classifier = prepareClassifier(table);
   FakeFileSystem fs;
   std::unique_ptr<OutputFile> file;
-  ASSERT_EQ(fs.createOutput("OUT.LRN", file), kOk);
+  ASSERT_EQ(fs.openOutput("OUT.LRN", file), kOk);
   auto writer = std::make_unique<OutputWriter>();
   writer->file = file.get();
   Screen screen;

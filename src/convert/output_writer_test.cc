@@ -19,7 +19,7 @@ CardImage imageOf(const std::string& text) {
 class OutputWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(fs_.createOutput("OUT.LRN", file_), kOk);
+    ASSERT_EQ(fs_.openOutput("OUT.LRN", file_), kOk);
     writer_ = std::make_unique<OutputWriter>();
     writer_->file = file_.get();
   }

@@ -23,6 +23,7 @@ Failure failureFromErrno(int err, FileOp op) {
       return kTooManyFiles;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return kDiskFull;
     case EIO:
       return kDeviceIoError;

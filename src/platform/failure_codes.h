@@ -29,6 +29,13 @@ inline constexpr Failure kPermissionDenied = 70;
 inline constexpr Failure kPathFileAccessError = 75;
 inline constexpr Failure kPathNotFound = 76;
 
+// Not failures of the run but answers that travel the same way; they are
+// handled before they could reach the trap.
+// A read found no data yet (a pipe or a device); see InputFile.
+inline constexpr Failure kNoDataYet = -1;
+// The deck reader stopped because Ctrl-Break is pending.
+inline constexpr Failure kBreakPending = -2;
+
 // What the program was doing when the host refused; the same errno can mean
 // different things for an open for reading and for creating the output.
 enum class FileOp { openRead, create, read, write, close };

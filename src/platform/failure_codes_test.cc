@@ -19,7 +19,7 @@ TEST(FailureFromErrno, MapsHostErrorsByOperation) {
       {EROFS, FileOp::create, 75},        {EBUSY, FileOp::create, 70},
       {ETXTBSY, FileOp::create, 70},      {EMFILE, FileOp::openRead, 67},
       {ENFILE, FileOp::create, 67},       {ENOSPC, FileOp::write, 61},
-      {EDQUOT, FileOp::close, 61},        {EIO, FileOp::read, 57},
+      {EDQUOT, FileOp::close, 61},        {EFBIG, FileOp::write, 61},        {EIO, FileOp::read, 57},
       {ENAMETOOLONG, FileOp::create, 64}, {EINVAL, FileOp::openRead, 53},
       {EINVAL, FileOp::create, 67},       {EINVAL, FileOp::write, 75},
       {EINVAL, FileOp::read, 57},

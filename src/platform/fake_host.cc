@@ -13,19 +13,33 @@ class FakeInputFile : public InputFile {
   FakeInputFile(FakeFileSystem& fs, std::string name)
       : fs_(fs), name_(std::move(name)), data_(fs.files[name_]) {}
   Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
+    got = 0;
     if (const Failure f = fs_.step(); f != kOk) return f;
+    if (dry_ < fs_.readsWithoutData) {
+      ++dry_;
+      return kNoDataYet;
+    }
+    dry_ = 0;
     got = std::min({capacity, data_.size() - offset_, fs_.readLimit});
     std::memcpy(buffer, data_.data() + offset_, got);
     offset_ += got;
     return kOk;
   }
-  FileId id() const override { return fs_.idFor(name_); }
+  Failure waitForData(int) override {
+    ++fs_.waits;
+    return fs_.step();
+  }
+  Failure id(FileId& id) override {
+    id = fs_.idFor(name_);
+    return fs_.step();
+  }
 
  private:
   FakeFileSystem& fs_;
   std::string name_;
   std::string data_;
   std::size_t offset_ = 0;
+  int dry_ = 0;
 };
 
 class FakeRandomFile : public RandomFile {
@@ -46,9 +60,27 @@ class FakeRandomFile : public RandomFile {
 class FakeOutputFile : public OutputFile {
  public:
   FakeOutputFile(FakeFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
+  Failure id(FileId& id) override {
+    id = fs_.idFor(name_);
+    return fs_.step();
+  }
+  Failure lock() override {
+    fs_.log.push_back("lock " + name_);
+    if (const Failure f = fs_.step(); f != kOk) return f;
+    return fs_.lockedElsewhere.count(name_) != 0 ? kPermissionDenied : kOk;
+  }
+  Failure empty() override {
+    fs_.log.push_back("empty " + name_);
+    if (const Failure f = fs_.step(); f != kOk) return f;
+    fs_.files[name_].clear();
+    return kOk;
+  }
+  // Writes over what is there, from the start, as a file opened for
+  // writing does: output that was never emptied shows its old tail.
   Failure write(const char* data, std::size_t n) override {
     if (const Failure f = fs_.step(); f != kOk) return f;
-    fs_.files[name_].append(data, n);
+    fs_.files[name_].replace(position_, n, data, n);
+    position_ += n;
     return kOk;
   }
   Failure close() override {
@@ -59,6 +91,7 @@ class FakeOutputFile : public OutputFile {
  private:
   FakeFileSystem& fs_;
   std::string name_;
+  std::size_t position_ = 0;
 };
 
 }  // namespace
@@ -71,7 +104,7 @@ Failure FakeFileSystem::step() {
 FileId FakeFileSystem::idFor(const std::string& name) const {
   const auto alias = sameFile.find(name);
   const std::string& canonical = alias == sameFile.end() ? name : alias->second;
-  return {1, std::hash<std::string>{}(canonical), true};
+  return {1, std::hash<std::string>{}(canonical)};
 }
 
 Failure FakeFileSystem::beginOpen(const std::string& what, const std::string& name) {
@@ -98,18 +131,13 @@ Failure FakeFileSystem::openRandom(std::string_view name, std::unique_ptr<Random
   return kOk;
 }
 
-Failure FakeFileSystem::createOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
+Failure FakeFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   const std::string key(name);
-  if (const Failure f = beginOpen("create", key); f != kOk) return f;
-  files[key].clear();
-  file = std::make_unique<FakeOutputFile>(*this, key);
+  if (const Failure f = beginOpen("open out", key); f != kOk) return f;
+  const auto alias = sameFile.find(key);
+  files[alias == sameFile.end() ? key : alias->second];
+  file = std::make_unique<FakeOutputFile>(*this, alias == sameFile.end() ? key : alias->second);
   return kOk;
-}
-
-FileId FakeFileSystem::idOf(std::string_view name) {
-  const std::string key(name);
-  if (files.find(key) == files.end() && sameFile.find(key) == sameFile.end()) return {};
-  return idFor(key);
 }
 
 std::string FakeEnvironment::get(std::string_view name) {

@@ -2,8 +2,9 @@
 //
 // The fakes record what the program did and fail on demand: a name can be
 // made to fail every open, and the N-th file operation of a run (opens,
-// reads, writes and closes counted together) can be made to fail with a
-// chosen code, so every I/O failure can be driven in turn.
+// reads, waits, identities, locks, emptyings, writes and closes counted
+// together) can be made to fail with a chosen code, so every I/O failure
+// can be driven in turn.
 #pragma once
 
 #include <map>
@@ -32,14 +33,21 @@ class FakeFileSystem : public FileSystem {
   Failure injectedCode = kDiskFull;
   // Reads hand out at most this many bytes, to exercise block boundaries.
   std::size_t readLimit = 1 << 20;
+  // Every read of an input file finds no data this many times in a row
+  // before it gives data, as a slow pipe would.
+  int readsWithoutData = 0;
+  // Output files that another run holds locked.
+  std::set<std::string> lockedElsewhere;
 
   int operations = 0;
-  std::vector<std::string> log;  // "open NAME", "create NAME", "close NAME"
+  int waits = 0;  // waitForData() calls
+  // "open NAME", "open raw NAME", "open out NAME", "lock NAME",
+  // "empty NAME", "close NAME"
+  std::vector<std::string> log;
 
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
-  Failure createOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  FileId idOf(std::string_view name) override;
+  Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
 
   // Counts one operation; the injected failure when it is the chosen one.
   Failure step();
@@ -52,15 +60,22 @@ class FakeKeyboard : public Keyboard {
  public:
   // Ctrl-Break is pending from this poll on (1-based); 0 means never.
   int breakAtPoll = 0;
+  // What the pending stop is: Ctrl-Break by default.
+  bool fromKeyboard = true;
+  int exitStatus = 130;
   bool console = false;
   int polls = 0;
   int discards = 0;
   int keyWaits = 0;
+  int typingHidden = 0;
 
   bool breakPending() override { return breakAtPoll != 0 && ++polls >= breakAtPoll; }
+  bool breakFromKeyboard() override { return fromKeyboard; }
+  int breakExitStatus() override { return exitStatus; }
   void discardTyped() override { ++discards; }
   void waitForKey() override { ++keyWaits; }
   bool isConsole() override { return console; }
+  void hideTyping() override { ++typingHidden; }
 };
 
 class FakeEnvironment : public Environment {

@@ -4,6 +4,9 @@
 // It is an interface so that every file rule can be tested in memory, and
 // any operation made to fail on demand (fake_host.h).  The real one
 // (posix_files.h) maps DOS names onto this host.
+//
+// Which file is which is told only by files the program holds open, never
+// by names: a name can be made to point elsewhere between two looks at it.
 #pragma once
 
 #include <cstddef>
@@ -15,21 +18,28 @@
 
 namespace cardtag {
 
-// What makes two names the same file (device and inode on this host).
+// What makes two open files the same file (device and inode on this host).
 struct FileId {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  bool valid = false;
   bool operator==(const FileId&) const = default;
 };
 
-// A file read from start to end in large blocks.
+// A file read from start to end in large blocks.  It may be a pipe or a
+// device that delivers its data slowly, or never.
 class InputFile {
  public:
   virtual ~InputFile() = default;
   // Reads up to `capacity` bytes; got == 0 means the end of the file.
+  // Never waits for data that has not come: then it fails with kNoDataYet,
+  // having read nothing, and waitForData() says when to read again.
   [[nodiscard]] virtual Failure read(char* buffer, std::size_t capacity, std::size_t& got) = 0;
-  virtual FileId id() const = 0;
+  // Waits until a read has data or the end to give, or `milliseconds` have
+  // passed, or a signal arrived: whichever comes first.  A file on disk has
+  // its data at once.
+  [[nodiscard]] virtual Failure waitForData(int milliseconds) = 0;
+  // The identity of the open file.
+  [[nodiscard]] virtual Failure id(FileId& id) = 0;
 };
 
 // A file read at byte positions, read-only.
@@ -42,12 +52,24 @@ class RandomFile {
                                        std::size_t& got) = 0;
 };
 
-// A file written from start to end.
+// A file written from start to end.  It opens with its old contents in
+// place, so that it can be compared with the input files and locked before
+// anything in it is lost; empty() clears it.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
+  // The identity of the open file.
+  [[nodiscard]] virtual Failure id(FileId& id) = 0;
+  // Takes an exclusive hold on the file for this run, without waiting, and
+  // keeps it until close().  kPermissionDenied (70) when another run (or
+  // program) holds it.
+  [[nodiscard]] virtual Failure lock() = 0;
+  // Empties the file (a file on disk; a device or pipe has nothing to
+  // empty).  Writes begin at its start.
+  [[nodiscard]] virtual Failure empty() = 0;
   // Writes all n bytes, or fails; what was written before a failure stays.
-  // Code 61 when the disk took fewer bytes than were sent.
+  // Code 61 when the disk took fewer bytes than were sent, or the file
+  // would grow past the size this process may write.
   [[nodiscard]] virtual Failure write(const char* data, std::size_t n) = 0;
   // Closes the file; what the host refuses on closing is a failure too.
   [[nodiscard]] virtual Failure close() = 0;
@@ -56,16 +78,16 @@ class OutputFile {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens an existing file for reading.  A directory fails with 75.
+  // Opens an existing file for reading, without waiting for a pipe's
+  // writer.  A directory fails with 75.
   [[nodiscard]] virtual Failure openInput(std::string_view name,
                                           std::unique_ptr<InputFile>& file) = 0;
   [[nodiscard]] virtual Failure openRandom(std::string_view name,
                                            std::unique_ptr<RandomFile>& file) = 0;
-  // Creates the file, or empties the existing one.
-  [[nodiscard]] virtual Failure createOutput(std::string_view name,
-                                             std::unique_ptr<OutputFile>& file) = 0;
-  // The identity of an existing file; invalid when there is none.
-  virtual FileId idOf(std::string_view name) = 0;
+  // Opens the file for writing, creating it when there is none; an
+  // existing file keeps its contents until OutputFile::empty().
+  [[nodiscard]] virtual Failure openOutput(std::string_view name,
+                                           std::unique_ptr<OutputFile>& file) = 0;
 };
 
 }  // namespace cardtag

@@ -1,6 +1,7 @@
-// The keyboard: Ctrl-Break and the final key wait.
+// The keyboard: Ctrl-Break, requests to stop from outside, the final key
+// wait, and the console's echo.
 //
-// An interface because the real one needs a terminal and a signal handler,
+// An interface because the real one needs a terminal and signal handlers,
 // while tests decide when a break arrives and whether a console is there.
 #pragma once
 
@@ -9,16 +10,29 @@ namespace cardtag {
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // True once the user has pressed Ctrl-Break (Ctrl-C on this host).  Must
-  // cost no system call: it is asked at least once for every input line.
+  // True once the user has pressed Ctrl-Break (Ctrl-C on this host), or
+  // the program has been asked to stop from outside (the session ended,
+  // the system asked it to terminate).  Must cost no system call: it is
+  // asked at least once for every input line and every block read.
   virtual bool breakPending() = 0;
+  // Once breakPending(): true when the stop came from the keyboard, false
+  // when it came from outside; then nobody is there to press a key.
+  virtual bool breakFromKeyboard() = 0;
+  // Once breakPending(): the exit status of a run stopped this way (130
+  // for Ctrl-C on this host, 128 + the signal's number for the others).
+  virtual int breakExitStatus() = 0;
   // Throws away keys typed ahead.
   virtual void discardTyped() = 0;
   // After a short pause, discards keys typed ahead and waits for one key,
-  // which is not shown.
+  // which is not shown.  A stop request ends the wait.
   virtual void waitForKey() = 0;
-  // True when both standard input and standard output are the console.
+  // True when both standard input and standard output are the console and
+  // the program has the console's foreground, so it may wait for a key.
   virtual bool isConsole() = 0;
+  // From now on keys typed are not shown (while the live screen is drawn).
+  // The console's settings as they were come back at every end of the
+  // process, one by a signal included.  Does nothing without a console.
+  virtual void hideTyping() = 0;
 };
 
 }  // namespace cardtag

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,28 +36,53 @@ std::string findIgnoringCase(const std::string& dir, std::string_view component)
 }
 
 FileId idFromStat(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+Failure idOfOpen(int fd, FileOp op, FileId& id) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return failureFromErrno(errno, op);
+  id = idFromStat(st);
+  return kOk;
+}
+
+// Opened without blocking, so a pipe without a writer does not hold up the
+// run where Ctrl-C cannot reach it.  Anything but a file on disk is asked
+// with poll() whether it has data before it is read.
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile(int fd, FileId id) : fd_(fd), id_(id) {}
+  PosixInputFile(int fd, bool onDisk) : fd_(fd), onDisk_(onDisk) {}
   ~PosixInputFile() override { ::close(fd_); }
   Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
+    got = 0;
+    if (!onDisk_) {
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, 0);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) return kNoDataYet;
+      if (ready < 0) return failureFromErrno(errno, FileOp::read);
+    }
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
       if (n >= 0) {
         got = static_cast<std::size_t>(n);
         return kOk;
       }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return kNoDataYet;
       if (errno != EINTR) return failureFromErrno(errno, FileOp::read);
     }
   }
-  FileId id() const override { return id_; }
+  Failure waitForData(int milliseconds) override {
+    if (onDisk_) return kOk;
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, milliseconds) < 0 && errno != EINTR)
+      return failureFromErrno(errno, FileOp::read);
+    return kOk;
+  }
+  Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::read, id); }
 
  private:
   int fd_;
-  FileId id_;
+  bool onDisk_;
 };
 
 class PosixRandomFile : public RandomFile {
@@ -85,6 +112,24 @@ class PosixOutputFile : public OutputFile {
   explicit PosixOutputFile(int fd) : fd_(fd) {}
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
+  }
+  Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::create, id); }
+  Failure lock() override {
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return kPermissionDenied;
+      if (errno != EINTR) return failureFromErrno(errno, FileOp::create);
+    }
+    return kOk;
+  }
+  // As O_TRUNC would: only a file on disk is cut.
+  Failure empty() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return failureFromErrno(errno, FileOp::create);
+    if (!S_ISREG(st.st_mode)) return kOk;
+    while (::ftruncate(fd_, 0) != 0) {
+      if (errno != EINTR) return failureFromErrno(errno, FileOp::create);
+    }
+    return kOk;
   }
   Failure write(const char* data, std::size_t n) override {
     while (n > 0) {
@@ -122,8 +167,9 @@ Failure openResolved(std::string_view name, int flags, FileOp op, int& fd) {
 
 // An existing file, not a directory: a directory opens on this host but
 // not on DOS.
-Failure openForReading(std::string_view name, int& fd, FileId& id) {
-  if (const Failure f = openResolved(name, O_RDONLY, FileOp::openRead, fd); f != kOk) return f;
+Failure openForReading(std::string_view name, int& fd, bool& onDisk) {
+  if (const Failure f = openResolved(name, O_RDONLY | O_NONBLOCK, FileOp::openRead, fd); f != kOk)
+    return f;
   struct stat st;
   Failure failure = kOk;
   if (::fstat(fd, &st) != 0) {
@@ -135,7 +181,7 @@ Failure openForReading(std::string_view name, int& fd, FileId& id) {
     ::close(fd);
     return failure;
   }
-  id = idFromStat(st);
+  onDisk = S_ISREG(st.st_mode);
   return kOk;
 }
 
@@ -171,24 +217,23 @@ Failure resolveDosName(std::string_view name, std::string& hostPath) {
 
 Failure PosixFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   int fd = -1;
-  FileId id;
-  if (const Failure f = openForReading(name, fd, id); f != kOk) return f;
-  file = std::make_unique<PosixInputFile>(fd, id);
+  bool onDisk = false;
+  if (const Failure f = openForReading(name, fd, onDisk); f != kOk) return f;
+  file = std::make_unique<PosixInputFile>(fd, onDisk);
   return kOk;
 }
 
 Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   int fd = -1;
-  FileId id;
-  if (const Failure f = openForReading(name, fd, id); f != kOk) return f;
+  bool onDisk = false;
+  if (const Failure f = openForReading(name, fd, onDisk); f != kOk) return f;
   file = std::make_unique<PosixRandomFile>(fd);
   return kOk;
 }
 
-Failure PosixFileSystem::createOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
+Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   int fd = -1;
-  if (const Failure f = openResolved(name, O_WRONLY | O_CREAT | O_TRUNC, FileOp::create, fd);
-      f != kOk)
+  if (const Failure f = openResolved(name, O_WRONLY | O_CREAT, FileOp::create, fd); f != kOk)
     return f;
   file = std::make_unique<PosixOutputFile>(fd);
   return kOk;
@@ -225,18 +270,11 @@ std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::strin
   struct stat st;
   const int fd = openHostPath(path, reason, st);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixInputFile>(fd, idFromStat(st));
+  return std::make_unique<PosixInputFile>(fd, S_ISREG(st.st_mode));
 }
 
 std::unique_ptr<OutputFile> standardOutputFile() {
   return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
-}
-
-FileId PosixFileSystem::idOf(std::string_view name) {
-  std::string path;
-  struct stat st;
-  if (resolveDosName(name, path) != kOk || ::stat(path.c_str(), &st) != 0) return {};
-  return idFromStat(st);
 }
 
 }  // namespace cardtag

@@ -16,8 +16,7 @@ class PosixFileSystem : public FileSystem {
  public:
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
-  Failure createOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  FileId idOf(std::string_view name) override;
+  Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
 };
 
 // Opens a host path as it is (no DOS-name mapping) for reads at byte

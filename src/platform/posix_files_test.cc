@@ -1,5 +1,6 @@
 #include "platform/posix_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,12 +64,76 @@ TEST_F(PosixFilesTest, NamesMatchIgnoringCaseAndCreatedFilesKeepTheSpelling) {
   EXPECT_EQ(std::string(buf, got), "CI 1\r\n");
 
   std::unique_ptr<OutputFile> out;
-  ASSERT_EQ(fs_.createOutput(dir_ + "/decks/OUT.LRN", out), kOk);
+  ASSERT_EQ(fs_.openOutput(dir_ + "/decks/OUT.LRN", out), kOk);
   ASSERT_EQ(out->write("x", 1), kOk);
   ASSERT_EQ(out->close(), kOk);
   struct stat st;
   EXPECT_EQ(stat((dir_ + "/Decks/OUT.LRN").c_str(), &st), 0);
-  EXPECT_EQ(fs_.idOf(dir_ + "/DECKS/deck.DAT"), in->id());
+}
+
+// The output keeps its bytes until it is emptied, and is known by what is
+// open: a link to the deck has the deck's identity, a copy has its own.
+TEST_F(PosixFilesTest, OutputOpensIntactAndIsKnownByTheOpenFile) {
+  ASSERT_EQ(symlink("deck.dat", (dir_ + "/Decks/SOFT.LRN").c_str()), 0);
+  ASSERT_EQ(link((dir_ + "/Decks/deck.dat").c_str(), (dir_ + "/Decks/HARD.LRN").c_str()), 0);
+  box_.write("Decks/COPY.LRN", "CI 1\r\n");
+  std::unique_ptr<InputFile> in;
+  ASSERT_EQ(fs_.openInput(dir_ + "/Decks/deck.dat", in), kOk);
+  FileId deck, other;
+  ASSERT_EQ(in->id(deck), kOk);
+  for (const char* name : {"SOFT.LRN", "HARD.LRN", "COPY.LRN"}) {
+    std::unique_ptr<OutputFile> out;
+    ASSERT_EQ(fs_.openOutput(dir_ + "/Decks/" + name, out), kOk) << name;
+    ASSERT_EQ(out->id(other), kOk);
+    EXPECT_EQ(other == deck, std::string(name) != "COPY.LRN") << name;
+    ASSERT_EQ(out->close(), kOk);
+  }
+  EXPECT_EQ(box_.read("Decks/deck.dat"), "CI 1\r\n");
+
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(fs_.openOutput(dir_ + "/Decks/COPY.LRN", out), kOk);
+  ASSERT_EQ(out->empty(), kOk);
+  ASSERT_EQ(out->write("ab", 2), kOk);
+  ASSERT_EQ(out->close(), kOk);
+  EXPECT_EQ(box_.read("Decks/COPY.LRN"), "ab");
+}
+
+TEST_F(PosixFilesTest, TheLockIsExclusiveUntilTheClose) {
+  std::unique_ptr<OutputFile> first, second, third;
+  ASSERT_EQ(fs_.openOutput(dir_ + "/OUT.LRN", first), kOk);
+  ASSERT_EQ(fs_.openOutput(dir_ + "/OUT.LRN", second), kOk);
+  ASSERT_EQ(first->lock(), kOk);
+  EXPECT_EQ(second->lock(), kPermissionDenied);
+  ASSERT_EQ(first->close(), kOk);
+  EXPECT_EQ(second->lock(), kOk);
+  // Nothing on disk to empty in a device.
+  ASSERT_EQ(fs_.openOutput("/dev/null", third), kOk);
+  EXPECT_EQ(third->empty(), kOk);
+}
+
+// A pipe without a writer neither holds up the open nor reads as the end.
+TEST_F(PosixFilesTest, APipeIsOpenedAndReadWithoutWaiting) {
+  const std::string fifo = dir_ + "/PIPE";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::unique_ptr<InputFile> in;
+  ASSERT_EQ(fs_.openInput(fifo, in), kOk);
+  char buf[8];
+  std::size_t got = 99;
+  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(in->waitForData(10), kOk);
+  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
+  const int writer = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "ab", 2), 2);
+  EXPECT_EQ(in->waitForData(1000), kOk);
+  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
+  EXPECT_EQ(std::string(buf, got), "ab");
+  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
+  close(writer);
+  EXPECT_EQ(in->waitForData(1000), kOk);
+  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
+  EXPECT_EQ(got, 0u) << "the writer's close is the end";
 }
 
 TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
@@ -90,10 +155,10 @@ TEST_F(PosixFilesTest, RefusalsBecomeFailureCodes) {
   EXPECT_EQ(fs_.openInput(dir_ + "/Decks", in), kPathFileAccessError);
   EXPECT_EQ(fs_.openRandom(dir_ + "/Decks", raw), kPathFileAccessError);
   EXPECT_EQ(fs_.openInput(dir_ + "/Decks/deck.dat/x", in), kPathNotFound);
-  EXPECT_EQ(fs_.createOutput(dir_ + "/nodir/OUT.LRN", out), kPathNotFound);
-  EXPECT_EQ(fs_.createOutput(dir_ + "/Decks", out), kPathFileAccessError);
-  EXPECT_EQ(fs_.createOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
-  EXPECT_EQ(fs_.createOutput(dir_ + "/O?T.LRN", out), kBadFileName);
+  EXPECT_EQ(fs_.openOutput(dir_ + "/nodir/OUT.LRN", out), kPathNotFound);
+  EXPECT_EQ(fs_.openOutput(dir_ + "/Decks", out), kPathFileAccessError);
+  EXPECT_EQ(fs_.openOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
+  EXPECT_EQ(fs_.openOutput(dir_ + "/O?T.LRN", out), kBadFileName);
   if (geteuid() != 0) {
     box_.write("locked", "x");
     chmod((dir_ + "/locked").c_str(), 0);
@@ -116,7 +181,7 @@ TEST_F(PosixFilesTest, RandomReadsComeBackShortAtTheEnd) {
 TEST(PosixOutputFile, AFullDiskIsCode61) {
   PosixFileSystem fs;
   std::unique_ptr<OutputFile> out;
-  ASSERT_EQ(fs.createOutput("/dev/full", out), kOk);
+  ASSERT_EQ(fs.openOutput("/dev/full", out), kOk);
   EXPECT_EQ(out->write("abc", 3), kDiskFull);
 }
 

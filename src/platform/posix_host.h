@@ -6,17 +6,25 @@
 
 namespace cardtag {
 
-// Ctrl-C (SIGINT) is Ctrl-Break: the handler only sets a flag, which the
-// run looks at between its steps.  The key wait reads one key from the
-// terminal without echo and puts the terminal back as it was.
+// Ctrl-C (SIGINT) is Ctrl-Break, and SIGTERM and SIGHUP ask to stop the
+// same way: the handler only sets a flag, which the run looks at between
+// its steps.  SIGQUIT and the other signals that end a process put the
+// terminal back before they take their usual course.  SIGXFSZ is ignored.
+// The key wait reads one key from the terminal without echo and puts the
+// terminal back as it was; the console is used only from the foreground.
 class PosixKeyboard : public Keyboard {
  public:
-  // Installs the SIGINT handler; one keyboard per process.
+  // Installs the signal handlers; one keyboard per process.
   PosixKeyboard();
+  // Puts back the terminal's settings (hideTyping()).
+  ~PosixKeyboard() override;
   bool breakPending() override;
+  bool breakFromKeyboard() override;
+  int breakExitStatus() override;
   void discardTyped() override;
   void waitForKey() override;
   bool isConsole() override;
+  void hideTyping() override;
 };
 
 class PosixEnvironment : public Environment {

@@ -25,10 +25,12 @@ Failure closeAll(Run& run) {
 }
 
 // How the failure report ends, and Ctrl-Break too: every file is closed,
-// and at the console the program waits for a key.
+// and at the console the program waits for a key, unless the stop came
+// from outside and nobody may be there to press one.
 RunEnd closeAndWait(Run& run, RunEnd end) {
   (void)closeAll(run);
-  if (run.host.keyboard.isConsole()) {
+  const bool someoneThere = end != RunEnd::interrupted || run.host.keyboard.breakFromKeyboard();
+  if (someoneThere && run.host.keyboard.isConsole()) {
     Screen& screen = screenOf(run);
     screen.lineEnd();
     screen.printPlain("Hit any key to return to system");

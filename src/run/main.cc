@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   cardtag::SnapshotDisplay snapshot(STDOUT_FILENO);
   cardtag::Display& display =
       isatty(STDOUT_FILENO) ? static_cast<cardtag::Display&>(terminal) : snapshot;
+  // Keys typed while the live screen runs would land in the picture.
+  if (&display == &terminal) keyboard.hideTyping();
   cardtag::Host host{display, keyboard, files, environment};
   return cardtag::runProgram(host, cardtag::commandTail(argc, argv));
 }

@@ -11,8 +11,17 @@ namespace cardtag {
 
 namespace {
 
-// Opens the deck and the output file; the output is created or emptied only
-// once the deck has opened and is known to be another file.
+Failure sameFile(InputFile& input, OutputFile& output, bool& same) {
+  FileId in, out;
+  Failure f = input.id(in);
+  if (f == kOk) f = output.id(out);
+  same = in == out;
+  return f;
+}
+
+// Opens the deck and the output file, and makes sure the output is not the
+// deck and is this run's alone.  The output keeps its contents until the
+// definitions file has been found to be another file as well (emptyOutput).
 bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.step = RunStep::openFiles;
   FileSystem& files = run.host.files;
@@ -23,17 +32,29 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     return false;
   }
   run.rememberedName = command.outputName;
-  if (files.idOf(command.outputName) == run.channel1->id() && run.channel1->id().valid) {
+  run.channel2.reset();
+  Failure f = files.openOutput(command.outputName, run.channel2);
+  if (f == kOk) run.writer.file = run.channel2.get();
+  bool same = false;
+  if (f == kOk) f = sameFile(*run.channel1, *run.channel2, same);
+  if (f == kOk && same) {
     showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
     end = endRun(run, RunEnd::message);
     return false;
   }
-  run.channel2.reset();
-  if (const Failure f = files.createOutput(command.outputName, run.channel2); f != kOk) {
+  if (f == kOk) f = run.channel2->lock();
+  if (f != kOk) {
     end = trapFailure(run, f);
     return false;
   }
-  run.writer.file = run.channel2.get();
+  return true;
+}
+
+bool emptyOutput(Run& run, RunEnd& end) {
+  if (const Failure f = run.channel2->empty(); f != kOk) {
+    end = trapFailure(run, f);
+    return false;
+  }
   return true;
 }
 
@@ -70,6 +91,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     if (const Failure g = deckHasMoreData(reader, more); g != kOk) return trapFailure(run, g);
     if (!more) break;
   }
+  if (run.host.keyboard.breakPending()) return breakRun(run);
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
   return endRun(run, RunEnd::converted);
 }
@@ -88,15 +110,29 @@ RunEnd execute(Run& run, std::string_view tail) {
   }
   RunEnd end = RunEnd::converted;
   if (!openFiles(run, command, end)) return end;
-  if (run.host.keyboard.breakPending()) return breakRun(run);
+  if (run.host.keyboard.breakPending()) return emptyOutput(run, end) ? breakRun(run) : end;
 
   run.step = RunStep::search;
   run.errorTrap = ErrorTrap::suspended;
   std::string found;
-  if (!definitionsSearch(run.host.files, run.host.environment.get("PATH"), found, run.channel5)) {
+  const bool isFound =
+      definitionsSearch(run.host.files, run.host.environment.get("PATH"), found, run.channel5);
+  run.errorTrap = ErrorTrap::armed;
+  if (!isFound) {
+    if (!emptyOutput(run, end)) return end;
     showNotFoundMessage(screenOf(run));
     return endRun(run, RunEnd::notFound);
   }
+  // The definitions file is an input file too: never the output.
+  run.rememberedName = found;
+  bool same = false;
+  if (const Failure f = sameFile(*run.channel5, *run.channel2, same); f != kOk)
+    return trapFailure(run, f);
+  if (same) {
+    showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
+    return endRun(run, RunEnd::message);
+  }
+  if (!emptyOutput(run, end)) return end;
   if (run.host.keyboard.breakPending()) return breakRun(run);
 
   CardTypeTable table;
@@ -120,7 +156,7 @@ int runProgram(Host& host, std::string_view tail) {
   auto run = std::make_unique<Run>(host);
   const RunEnd end = execute(*run, tail);
   host.display.finish(screenOf(*run));
-  return exitStatusFor(end);
+  return end == RunEnd::interrupted ? host.keyboard.breakExitStatus() : exitStatusFor(end);
 }
 
 }  // namespace cardtag

@@ -99,14 +99,17 @@ TEST_F(RunTest, TheDefinitionsFileIsReopenedAndItsFailureNamesTheFoundPath) {
   fake_.files.files.erase("LEARN.FND");
   fake_.files.files["C:\\TOOLS\\LEARN.FND"] = definitionsFileFor(kNames);
   fake_.environment.variables["PATH"] = "C:\\TOOLS";
-  fake_.files.failOperation = 5;  // open DECK, create OUT.LRN, probe twice, then the reopen
+  // Open DECK and OUT.LRN, their identities, the lock, two probes, the
+  // identities of the found file and the output, the emptying, the reopen.
+  fake_.files.failOperation = 11;
   fake_.files.injectedCode = kFileNotFound;
   EXPECT_EQ(run(), 1);
   EXPECT_NE(screen().find("Cannot find file: C:\\TOOLS\\LEARN.FND"), std::string::npos);
 }
 
 TEST_F(RunTest, CtrlBreakStopsBetweenLinesWithWholeLinesWritten) {
-  fake_.keyboard.breakAtPoll = 4;  // two polls before the loop, then one per line
+  // Two polls before the loop, then one per line.
+  fake_.keyboard.breakAtPoll = 4;
   EXPECT_EQ(run(), 130);
   EXPECT_EQ(fake_.files.files["OUT.LRN"], line("CI 1", "CI             004"));
   EXPECT_EQ(screen(), "\nLINE:      1  CARD: CI   ERRS:      0\n*Break*\n");
