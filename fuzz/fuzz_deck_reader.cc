@@ -15,21 +15,18 @@ struct Line {
   std::uint64_t length;
 };
 
-// The rules, one byte at a time: NULs are not there, Ctrl-Z ends the data,
-// CR ends a line unless it follows a line feed of the line, and takes one
-// LF after it.
+// The rules, one byte at a time: Ctrl-Z ends the data; a NUL is a byte of
+// data but no character of a line; CR ends a line unless it follows a line
+// feed of the line, and takes one LF directly after it.
 std::vector<Line> plainReading(const std::string& deck) {
-  std::string bytes;
-  for (char c : deck) {
-    if (c == 26) break;
-    if (c != '\0') bytes += c;
-  }
+  const std::string bytes = deck.substr(0, deck.find('\x1a'));
   std::vector<Line> lines;
   std::size_t i = 0;
   while (i < bytes.size()) {
     std::string text;
     while (i < bytes.size()) {
       const char c = bytes[i++];
+      if (c == '\0') continue;
       if (c == '\r' && (text.empty() || text.back() != '\n')) {
         if (i < bytes.size() && bytes[i] == '\n') ++i;
         break;
@@ -53,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeFileSystem fs;
   fs.files["DECK"] = deck;
   fs.readLimit = readLimit;
+  fs.readsWithoutData = data[1] % 3 == 0 ? 1 : 0;
   std::unique_ptr<InputFile> file;
   if (fs.openInput("DECK", file) != kOk) std::abort();
   DeckReader reader(*file, keep);

@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr char kCtrlZ = 26;
+// How long one wait for a slow deck lasts before Ctrl-Break is looked at.
+constexpr int kWaitSliceMs = 50;
 
 std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t to) {
   const void* found = std::memchr(reader.buffer.data() + from, c, to - from);
@@ -20,45 +22,69 @@ void findSpecial(DeckReader& reader) {
   reader.special = find(reader, kCtrlZ, reader.position, nul);
 }
 
-// Makes the next byte of data (never a NUL) the one at `position`; false at
-// the end of the data.
-Failure peekSlowly(DeckReader& reader, bool& available) {
+// The first byte at or after `from` that is not a NUL, 32 bytes at a time:
+// a deck padded with megabytes of NULs costs no more than reading it.
+std::size_t skipNuls(const char* data, std::size_t from, std::size_t to) {
+  while (to - from >= 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, data + from, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
+    from += 32;
+  }
+  while (from < to && data[from] == '\0') ++from;
+  return from;
+}
+
+// Reads the next block; on return `position` == `end` only at the end of
+// the file.
+Failure refill(DeckReader& reader) {
+  bool waited = false;
   for (;;) {
-    while (reader.position < reader.end) {
-      const char c = reader.buffer[reader.position];
-      if (c == kCtrlZ) {
+    if (reader.keyboard != nullptr && reader.keyboard->breakPending()) return kBreakPending;
+    std::size_t got = 0;
+    const Failure f = reader.file.read(reader.buffer.data(), reader.buffer.size(), got);
+    if (f == kNoDataYet) {
+      if (!waited && reader.beforeWait) reader.beforeWait();
+      waited = true;
+      if (const Failure w = reader.file.waitForData(kWaitSliceMs); w != kOk) return w;
+      continue;
+    }
+    if (f != kOk) return f;
+    reader.position = 0;
+    reader.end = got;
+    if (got == 0) reader.ended = true;
+    findSpecial(reader);
+    return kOk;
+  }
+}
+
+// Makes the next byte of data, a NUL included, the one at `position`;
+// false at the end of the data.
+Failure nextByteSlowly(DeckReader& reader, bool& available) {
+  for (;;) {
+    if (reader.position < reader.end) {
+      if (reader.buffer[reader.position] == kCtrlZ) {
         reader.ended = true;
         reader.position = reader.end = reader.special = 0;
-        break;
-      }
-      if (c != '\0') {
+      } else {
         available = true;
         return kOk;
       }
-      ++reader.position;
-      findSpecial(reader);
     }
     if (reader.ended) {
       available = false;
       return kOk;
     }
-    std::size_t got = 0;
-    if (const Failure f = reader.file.read(reader.buffer.data(), reader.buffer.size(), got);
-        f != kOk)
-      return f;
-    reader.position = 0;
-    reader.end = got;
-    if (got == 0) reader.ended = true;
-    findSpecial(reader);
+    if (const Failure f = refill(reader); f != kOk) return f;
   }
 }
 
-inline Failure peek(DeckReader& reader, bool& available) {
+inline Failure nextByte(DeckReader& reader, bool& available) {
   if (reader.position < reader.special) {
     available = true;
     return kOk;
   }
-  return peekSlowly(reader, available);
+  return nextByteSlowly(reader, available);
 }
 
 }  // namespace
@@ -68,14 +94,14 @@ DeckReader::DeckReader(InputFile& input, std::size_t keep)
 
 Failure readDeckLine(DeckReader& reader, RawLine& line) {
   bool available = false;
-  if (const Failure f = peek(reader, available); f != kOk) return f;
+  if (const Failure f = nextByte(reader, available); f != kOk) return f;
   if (!available) return kInputPastEndOfFile;
   const std::size_t keep = reader.line.size();
   std::size_t kept = 0;
   std::uint64_t length = 0;
   bool afterLineFeed = false;
   for (;;) {
-    if (const Failure f = peek(reader, available); f != kOk) return f;
+    if (const Failure f = nextByte(reader, available); f != kOk) return f;
     if (!available) break;
     // Ordinary bytes, the bulk of every line, are taken a run at a time: up
     // to the next carriage return, NUL or Ctrl-Z.
@@ -92,7 +118,15 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
       afterLineFeed = data[p - 1] == '\n';
     }
     reader.position = p;
-    if (p == reader.special) continue;
+    if (p == reader.special) {
+      // A NUL is no character, so a line feed before it still counts as
+      // the byte before whatever follows the NULs.
+      if (p < reader.end && data[p] == '\0') {
+        reader.position = skipNuls(data, p, reader.end);
+        findSpecial(reader);
+      }
+      continue;
+    }
     ++reader.position;
     if (afterLineFeed) {
       if (kept < keep) reader.line[kept++] = '\r';
@@ -100,7 +134,7 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
       afterLineFeed = false;
       continue;
     }
-    if (const Failure f = peek(reader, available); f != kOk) return f;
+    if (const Failure f = nextByte(reader, available); f != kOk) return f;
     if (available && reader.buffer[reader.position] == '\n') ++reader.position;
     break;
   }
@@ -110,6 +144,6 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
   return kOk;
 }
 
-Failure deckHasMoreData(DeckReader& reader, bool& more) { return peek(reader, more); }
+Failure deckHasMoreData(DeckReader& reader, bool& more) { return nextByte(reader, more); }
 
 }  // namespace cardtag

@@ -1,21 +1,32 @@
 // Reading the input deck line by line.
 //
-// A carriage return ends a line and takes one line feed that follows it.  A
-// line feed never ends a line: it is a character of the line, and so is a
-// carriage return directly after it.  NUL bytes are dropped wherever they
-// stand, as if they were not there.  A Ctrl-Z (26) ends the data.  The end
-// of the data ends the last line.
+// A carriage return ends a line, unless it follows directly after a line
+// feed of the line.  After a carriage return that ends a line the next byte
+// is looked at: a line feed is consumed with it, any other byte (a NUL
+// too) begins the next line.  A line feed never ends a line.  NUL bytes are
+// dropped from the line's characters wherever they stand, but they are
+// bytes of data: a deck of NULs alone, or one that ends in NULs after its
+// last line end, has an empty last line.  A Ctrl-Z (26) ends the data.  The
+// end of the data ends the last line.
 //
 // Only the first `keep` bytes of a line are held, with its whole length:
 // memory stays the same whatever the deck holds.
+//
+// With a keyboard, Ctrl-Break is looked at before every block is read, so
+// a pending break stops the reading even inside an endless line; the check
+// costs no system call.  A deck that has no data yet (a pipe, a slow
+// device) is waited for in short slices, with the break looked at between
+// them; `beforeWait` is called once before each such wait.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "convert/card.h"
 #include "platform/failure_codes.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 
 namespace cardtag {
 
@@ -23,6 +34,8 @@ struct DeckReader {
   DeckReader(InputFile& file, std::size_t keep);
 
   InputFile& file;
+  Keyboard* keyboard = nullptr;
+  std::function<void()> beforeWait;
   std::vector<char> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
@@ -33,11 +46,12 @@ struct DeckReader {
 };
 
 // Reads the next line; `line` points into the reader until the next read.
-// Fails with 62 when there is no data left, or with the read's own code.
+// Fails with 62 when there is no data left, with kBreakPending when
+// Ctrl-Break stopped the reading, or with the read's own code.
 [[nodiscard]] Failure readDeckLine(DeckReader& reader, RawLine& line);
 
-// Whether one more byte of data can be read before the end of the file or
-// a Ctrl-Z.
+// Whether one more byte of data (a NUL counts) can be read before the end
+// of the file or a Ctrl-Z.  May fail as readDeckLine does.
 [[nodiscard]] Failure deckHasMoreData(DeckReader& reader, bool& more);
 
 }  // namespace cardtag

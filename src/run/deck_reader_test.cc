@@ -52,7 +52,14 @@ TEST(DeckReader, LineRules) {
       {"LF CR CR ends", "A\n\r\rB", {"A\n\r", "B"}},
       {"only LFs is one line", "A\nB\nC\n", {"A\nB\nC\n"}},
       {"NUL dropped", std::string("A\0BC\r\n", 6), {"ABC"}},
-      {"NUL between CR and LF", std::string("A\r\0\nB", 5), {"A", "B"}},
+      // After a line-ending CR the NUL is the byte looked at, so the LF
+      // begins the next line.
+      {"NUL between CR and LF", std::string("A\r\0\nB\r\n", 7), {"A", "\nB"}},
+      {"NULs after the last line end", std::string("ABC\r\n\0", 6), {"ABC", ""}},
+      {"NULs only", std::string(3, '\0'), {""}},
+      {"NUL then Ctrl-Z", std::string("A\r\n\0\x1a", 5), {"A", ""}},
+      {"LF NUL CR keeps the CR", std::string("A\n\0\rB\r\n", 7), {"A\n\rB"}},
+      {"a long run of NULs", "A" + std::string(70000, '\0') + "B\r\n", {"AB"}},
       {"Ctrl-Z ends the data",
        "A\r\nB\x1a"
        "C\r\nD\r\n",
@@ -71,10 +78,8 @@ TEST(DeckReader, LineRules) {
 }
 
 TEST(DeckReader, NoDataIsCode62) {
-  for (const std::string& deck : {std::string(),
-                                  std::string("\x1a"
-                                              "ABC"),
-                                  std::string("\0\0", 2)}) {
+  for (const std::string& deck : {std::string(), std::string("\x1a"
+                                                             "ABC")}) {
     const Read r = readAll(deck);
     EXPECT_EQ(r.code, kInputPastEndOfFile);
     EXPECT_TRUE(r.lines.empty());
@@ -103,6 +108,51 @@ TEST(DeckReader, AReadFailureCarriesItsCode) {
   fs.injectedCode = kDeviceIoError;
   bool more = false;
   EXPECT_EQ(deckHasMoreData(reader, more), kDeviceIoError);
+}
+
+// An endless line, or one endless run of NULs, still lets a break through.
+TEST(DeckReader, ABreakStopsTheReadingInsideALine) {
+  for (const char filler : {'x', '\0'}) {
+    FakeFileSystem fs;
+    fs.files["DECK"] = std::string(1 << 20, filler);
+    fs.readLimit = 4096;
+    FakeKeyboard keyboard;
+    keyboard.breakAtPoll = 5;
+    std::unique_ptr<InputFile> file;
+    ASSERT_EQ(fs.openInput("DECK", file), kOk);
+    DeckReader reader(*file, 98);
+    reader.keyboard = &keyboard;
+    RawLine line;
+    EXPECT_EQ(readDeckLine(reader, line), kBreakPending) << int(filler);
+    EXPECT_EQ(fs.operations, 1 + 4) << "the open, then one read for each poll before the break";
+  }
+}
+
+TEST(DeckReader, ADeckWithoutDataYetIsWaitedForAfterTheHook) {
+  FakeFileSystem fs;
+  fs.files["DECK"] = "A\r\nB\r\n";
+  fs.readLimit = 3;
+  fs.readsWithoutData = 2;
+  std::unique_ptr<InputFile> file;
+  ASSERT_EQ(fs.openInput("DECK", file), kOk);
+  DeckReader reader(*file, 98);
+  int shown = 0;
+  reader.beforeWait = [&] {
+    ++shown;
+    EXPECT_EQ(fs.waits, 2 * (shown - 1)) << "the hook comes before the waits";
+  };
+  Lines lines;
+  RawLine line;
+  bool more = true;
+  while (more) {
+    ASSERT_EQ(readDeckLine(reader, line), kOk);
+    lines.emplace_back(line.data, line.kept);
+    ASSERT_EQ(deckHasMoreData(reader, more), kOk);
+  }
+  EXPECT_EQ(lines, (Lines{"A", "B"}));
+  // Two blocks of data and the end: each came after two empty reads.
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(fs.waits, 6);
 }
 
 }  // namespace

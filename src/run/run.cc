@@ -76,11 +76,15 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   run.step = RunStep::convert;
   CardClassifier classifier = prepareClassifier(table);
   DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
+  reader.keyboard = &run.host.keyboard;
+  // A deck that is slow to come shows how far it has got.
+  reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
   CardImage image;
   RawLine line;
   for (;;) {
     if (run.host.keyboard.breakPending()) return breakRun(run);
-    if (const Failure f = readDeckLine(reader, line); f != kOk) return trapFailure(run, f);
+    if (const Failure f = readDeckLine(reader, line); f != kOk)
+      return f == kBreakPending ? breakRun(run) : trapFailure(run, f);
     ++run.lineCount;
     fillCardImage(image, line);
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
@@ -88,7 +92,8 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     if (f != kOk) return trapFailure(run, f);
     if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
     bool more = false;
-    if (const Failure g = deckHasMoreData(reader, more); g != kOk) return trapFailure(run, g);
+    if (const Failure g = deckHasMoreData(reader, more); g != kOk)
+      return g == kBreakPending ? breakRun(run) : trapFailure(run, g);
     if (!more) break;
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);

@@ -108,8 +108,8 @@ TEST_F(RunTest, TheDefinitionsFileIsReopenedAndItsFailureNamesTheFoundPath) {
 }
 
 TEST_F(RunTest, CtrlBreakStopsBetweenLinesWithWholeLinesWritten) {
-  // Two polls before the loop, then one per line.
-  fake_.keyboard.breakAtPoll = 4;
+  // Two polls before the loop, then one per line and one per block read.
+  fake_.keyboard.breakAtPoll = 5;
   EXPECT_EQ(run(), 130);
   EXPECT_EQ(fake_.files.files["OUT.LRN"], line("CI 1", "CI             004"));
   EXPECT_EQ(screen(), "\nLINE:      1  CARD: CI   ERRS:      0\n*Break*\n");
