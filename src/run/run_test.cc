@@ -73,7 +73,38 @@ TEST_F(RunTest, TheOutputNamingTheDeckIsMessageDAndTouchesNothing) {
   EXPECT_EQ(run(), 2);
   EXPECT_EQ(fake_.files.files["DECK"], "precious\r\n");
   EXPECT_EQ(screen(), std::string(9, '\n') + "Input file can not equal output file\n");
-  for (const std::string& entry : fake_.files.log) EXPECT_NE(entry.rfind("create", 0), 0u) << entry;
+  for (const std::string& entry : fake_.files.log) EXPECT_NE(entry.rfind("empty", 0), 0u) << entry;
+}
+
+TEST_F(RunTest, TheOutputNamingTheDefinitionsFileIsMessageDAndTouchesNothing) {
+  const std::string table = fake_.files.files["LEARN.FND"];
+  fake_.files.sameFile["OUT.LRN"] = "LEARN.FND";
+  EXPECT_EQ(run(), 2);
+  EXPECT_EQ(fake_.files.files["LEARN.FND"], table);
+  EXPECT_EQ(screen(), std::string(9, '\n') + "Input file can not equal output file\n");
+  for (const std::string& entry : fake_.files.log) EXPECT_NE(entry.rfind("empty", 0), 0u) << entry;
+}
+
+// The output is emptied only once it is locked and known to be neither
+// input file.
+TEST_F(RunTest, TheOutputIsEmptiedAfterTheLockAndBothChecks) {
+  fake_.files.files["OUT.LRN"] = std::string(500, 'x');
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.files.log,
+            (std::vector<std::string>{"open DECK", "open out OUT.LRN", "lock OUT.LRN",
+                                      "open LEARN.FND", "empty OUT.LRN", "open raw LEARN.FND",
+                                      "close OUT.LRN"}));
+  EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 300u);
+}
+
+TEST_F(RunTest, AnOutputLockedByAnotherRunIsCode70AndKeepsItsBytes) {
+  fake_.files.files["OUT.LRN"] = "theirs";
+  fake_.files.lockedElsewhere.insert("OUT.LRN");
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(screen(),
+            "Critical Error Occured:  70\n\n"
+            "Permission denied in line 0 of module CARDTAG  at address 0000:0002\n");
+  EXPECT_EQ(fake_.files.files["OUT.LRN"], "theirs");
 }
 
 TEST_F(RunTest, CommandLineMessagesEndBeforeAnyFileIsOpened) {
@@ -116,6 +147,34 @@ TEST_F(RunTest, CtrlBreakStopsBetweenLinesWithWholeLinesWritten) {
   EXPECT_EQ(fake_.keyboard.discards, 1);
 }
 
+TEST_F(RunTest, ABreakPendingAfterTheLastLineIsHonoured) {
+  fake_.keyboard.breakAtPoll = 8;  // the poll after the test for more data found the end
+  EXPECT_EQ(run(), 130);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 300u);
+  EXPECT_NE(screen().find("*Break*"), std::string::npos);
+}
+
+// A stop from outside (the session ended) waits for no key and gives the
+// keyboard's exit status.
+TEST_F(RunTest, AStopFromOutsideWaitsForNoKey) {
+  fake_.keyboard.breakAtPoll = 1;
+  fake_.keyboard.console = true;
+  fake_.keyboard.fromKeyboard = false;
+  fake_.keyboard.exitStatus = 143;
+  EXPECT_EQ(run(), 143);
+  EXPECT_EQ(fake_.keyboard.keyWaits, 0);
+  EXPECT_EQ(screen(), "*Break*\n");
+  EXPECT_EQ(fake_.files.files["OUT.LRN"], "") << "emptied as at every end after the opens";
+}
+
+TEST_F(RunTest, ADeckSlowToComeShowsTheScreenBeforeEachWait) {
+  fake_.files.readsWithoutData = 1;
+  fake_.files.readLimit = 6;
+  EXPECT_EQ(run(), 0);
+  EXPECT_GE(fake_.files.waits, 2);
+  EXPECT_EQ(fake_.display.flushes, fake_.files.waits);
+}
+
 TEST_F(RunTest, AFailureWhileClosingGivesTheReportWithoutTheTrapLine) {
   fake_.files.injectedCode = kDiskFull;
   fake_.files.files["DECK"] = "CI\r\n";
@@ -147,6 +206,7 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
   for (int i = 0; i < 2000; ++i) deck += (i % 3 == 0 ? "CI " : "ZZ ") + std::to_string(i) + "\r\n";
   fake_.files.files["DECK"] = deck;
   fake_.files.readLimit = 20000;
+  fake_.files.readsWithoutData = 1;  // so that the waits for data fail too
   ASSERT_EQ(run(), 0);
   const std::string complete = fake_.files.files["OUT.LRN"];
   const int operations = fake_.files.operations;
@@ -157,6 +217,7 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       failing.files.files["LEARN.FND"] = definitionsFileFor(kNames);
       failing.files.files["DECK"] = deck;
       failing.files.readLimit = 20000;
+      failing.files.readsWithoutData = 1;
       failing.files.failOperation = n;
       failing.files.injectedCode = code;
       EXPECT_EQ(runProgram(failing.host, "deck out"), 1) << "operation " << n;
