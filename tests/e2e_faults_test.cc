@@ -26,7 +26,15 @@ std::string report(int code, const std::string& text, int step) {
          " in line 0 of module CARDTAG  at address 0000:000" + std::to_string(step) + "\n";
 }
 
+// Why the unprivileged user cannot run cardtag here; empty when it can.
+std::string unprivilegedRunsImpossible() {
+  std::string reason;
+  if (geteuid() == 0 && unprivilegedBinary(reason).empty()) return reason;
+  return {};
+}
+
 TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
+  if (const std::string why = unprivilegedRunsImpossible(); !why.empty()) GTEST_SKIP() << why;
   struct Case {
     std::string label;
     void (*setup)(const Sandbox&);
@@ -83,6 +91,7 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
 }
 
 TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
+  if (const std::string why = unprivilegedRunsImpossible(); !why.empty()) GTEST_SKIP() << why;
   Sandbox box;
   box.write("LEARN.FND", "unreadable");
   box.chmod("LEARN.FND", 0);

@@ -47,6 +47,46 @@ void Sandbox::chmod(const std::string& name, int mode) const {
   ::chmod(path(name).c_str(), static_cast<mode_t>(mode));
 }
 
+namespace {
+
+struct BinaryCopy {
+  std::string dir, binary, reason;
+  explicit BinaryCopy(const std::string& program) {
+    char tmpl[] = "/tmp/cardtag-bin-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr || ::chmod(tmpl, 0755) != 0) {
+      reason = "no directory for a copy of the binary under /tmp";
+      return;
+    }
+    dir = tmpl;
+    const std::string copy = dir + program.substr(program.rfind('/'));
+    std::ifstream in(program, std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+    struct stat st;
+    if (!in || ::chmod(copy.c_str(), 0755) != 0 || ::stat(copy.c_str(), &st) != 0 ||
+        st.st_size == 0) {
+      reason = "the binary could not be copied to " + copy;
+      return;
+    }
+    binary = copy;
+  }
+  ~BinaryCopy() {
+    if (!dir.empty()) {
+      ::unlink(binary.c_str());
+      ::rmdir(dir.c_str());
+    }
+  }
+};
+
+}  // namespace
+
+const std::string& unprivilegedBinary(std::string& reason, const std::string& program) {
+  // Made once per program, removed when the tests end.
+  static std::map<std::string, BinaryCopy> copies;
+  const BinaryCopy& copy = copies.try_emplace(program, program).first->second;
+  reason = copy.reason;
+  return copy.binary;
+}
+
 Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
                      const Options& options) {
   int out[2];
@@ -54,25 +94,35 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
   std::vector<std::string> envText;
   for (const auto& [name, value] : options.env) envText.push_back(name + "=" + value);
   const bool dropRoot = options.unprivileged && geteuid() == 0;
-  if (dropRoot) sandbox.chmod("", 0777);
+  std::string binary = options.binary != nullptr ? options.binary : CARDTAG_BINARY;
+  if (dropRoot) {
+    std::string reason;
+    binary = unprivilegedBinary(reason, binary);
+    if (binary.empty()) throw std::runtime_error(reason);
+    sandbox.chmod("", 0777);
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
       _exit(126);
+    if (options.fileSizeLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                         static_cast<rlim_t>(options.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+    }
     if (chdir(sandbox.path("").c_str()) != 0) _exit(125);
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    const char* program = options.binary != nullptr ? options.binary : CARDTAG_BINARY;
-    std::vector<char*> argv{const_cast<char*>(program)};
+    std::vector<char*> argv{binary.data()};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    execve(program, argv.data(), envp.data());
+    execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(out[1]);

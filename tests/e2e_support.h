@@ -35,11 +35,21 @@ struct Result {
 struct Options {
   std::map<std::string, std::string> env;  // the whole environment
   // Run as an unprivileged user when the tests run as root, so that file
-  // permissions apply (the sandbox is then opened to everyone).
+  // permissions apply (the sandbox is then opened to everyone).  That user
+  // runs a copy of the binary (unprivilegedBinary()).
   bool unprivileged = false;
   // The program to run; cardtag when null.
   const char* binary = nullptr;
+  // The largest file the run may write (RLIMIT_FSIZE), in bytes; 0: no limit.
+  long fileSizeLimit = 0;
 };
+
+// The program as the unprivileged user can start it: a copy, made once, in
+// a directory of its own that everyone may enter, since the checkout may
+// lie where that user cannot go.  Empty, with the reason, when no copy can
+// be made; the tests then skip.
+const std::string& unprivilegedBinary(std::string& reason,
+                                      const std::string& program = CARDTAG_BINARY);
 
 // A cardtag started in the background.
 struct Running {
