@@ -124,7 +124,8 @@ TEST_F(E2E, CommandLineMessagesOnRowTen) {
 TEST_F(E2E, TheSameFileUnderAnotherNameIsNeverEmptied) {
   box_.write("deck.lrn", "CI 1\r\n");
   ASSERT_EQ(symlink("deck.lrn", box_.path("LINK.LRN").c_str()), 0);
-  for (const char* output : {"./DECK.LRN", "link.lrn"}) {
+  ASSERT_EQ(link(box_.path("deck.lrn").c_str(), box_.path("HARD.LRN").c_str()), 0);
+  for (const char* output : {"./DECK.LRN", "link.lrn", "hard.lrn"}) {
     const Result r = runCardtag(box_, {"deck.lrn", output});
     EXPECT_EQ(r.status, 2) << output;
     EXPECT_EQ(r.screen, rows(9, "Input file can not equal output file\n")) << output;

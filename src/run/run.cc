@@ -161,7 +161,12 @@ int runProgram(Host& host, std::string_view tail) {
   auto run = std::make_unique<Run>(host);
   const RunEnd end = execute(*run, tail);
   host.display.finish(screenOf(*run));
-  return end == RunEnd::interrupted ? host.keyboard.breakExitStatus() : exitStatusFor(end);
+  // A request to terminate tells in the status even when it came during the
+  // final key wait; Ctrl-C there only ends the wait.
+  Keyboard& keyboard = host.keyboard;
+  const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
+  return end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus()
+                                                  : exitStatusFor(end);
 }
 
 }  // namespace cardtag

@@ -14,8 +14,9 @@ namespace cardtag {
 // single spaces.
 std::string commandTail(int argc, const char* const* argv);
 
-// Runs the program against the host and returns the exit status.  The
-// display has shown the final screen when it returns.
+// Runs the program against the host and returns the exit status: the
+// keyboard's for a run stopped by a break, or one asked to terminate before
+// it returned.  The display has shown the final screen when it returns.
 int runProgram(Host& host, std::string_view tail);
 
 }  // namespace cardtag

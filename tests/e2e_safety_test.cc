@@ -1,0 +1,269 @@
+// End-to-end: what a run never does to the files it reads, how two runs on
+// one output meet, and how a run ends on a signal whatever its input does.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "cardtable/definitions_file.h"
+#include "e2e_support.h"
+
+namespace cardtag::e2e {
+namespace {
+
+const std::vector<std::string> kNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
+const std::string kSameFile = std::string(9, '\n') + "Input file can not equal output file\n";
+
+using Clock = std::chrono::steady_clock;
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Collects a run, killing it when it has not ended within `limit`: a run
+// that ignores its signal fails its test instead of holding up the tests.
+Result finishWithin(Running& running, std::chrono::seconds limit) {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!ended.wait_for(lock, limit, [&] { return done; })) kill(running.pid, SIGKILL);
+  });
+  // The run's output closes when it ends; only then may it be reaped.
+  Result r = finish(running);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  ended.notify_one();
+  watchdog.join();
+  return r;
+}
+
+// True while some process holds the lock on the file.
+bool lockedByAnother(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return locked;
+}
+
+TEST(NeverWritesAnInput, AnOutputLinkedToTheDefinitionsFileIsRefused) {
+  struct Case {
+    std::string label;
+    std::string tableDir;  // "" for the current directory, else a PATH entry
+    bool hardLink;
+  } cases[] = {
+      {"symbolic link, current directory", "", false},
+      {"hard link, current directory", "", true},
+      {"symbolic link, PATH directory", "tables", false},
+      {"hard link, PATH directory", "tables", true},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    const std::string table = definitionsFileFor(kNames);
+    const std::string tablePath = c.tableDir.empty() ? "LEARN.FND" : c.tableDir + "/LEARN.FND";
+    if (!c.tableDir.empty()) box.mkdir(c.tableDir);
+    box.write(tablePath, table);
+    box.write("deck", "CI 1\r\n");
+    const std::string target = box.path(tablePath);
+    ASSERT_EQ(c.hardLink ? link(target.c_str(), box.path("OUT.LRN").c_str())
+                         : symlink(target.c_str(), box.path("OUT.LRN").c_str()),
+              0)
+        << c.label;
+    Options options;
+    if (!c.tableDir.empty()) options.env["PATH"] = box.path(c.tableDir);
+    const Result r = runCardtag(box, {"deck", "out"}, options);
+    EXPECT_EQ(r.status, 2) << c.label;
+    EXPECT_EQ(r.screen, kSameFile) << c.label;
+    EXPECT_EQ(box.read(tablePath), table) << c.label;
+    EXPECT_EQ(box.read("deck"), "CI 1\r\n") << c.label;
+  }
+}
+
+// A lock held elsewhere leaves the output as it was; two runs on one
+// output: the second is refused while the first goes on to a whole output.
+TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("second", "ER 2\r\n");
+  box.write("OUT.LRN", "kept");
+  {
+    const int held = open(box.path("OUT.LRN").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const Result r = runCardtag(box, {"second", "out"});
+    close(held);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.screen,
+              "Critical Error Occured:  70\n\n"
+              "Permission denied in line 0 of module CARDTAG  at address 0000:0002\n");
+    EXPECT_EQ(box.read("OUT.LRN"), "kept");
+  }
+  // The first run waits for its deck on a pipe, holding the output.
+  ASSERT_EQ(mkfifo(box.path("first").c_str(), 0600), 0);
+  Running first = startCardtag(box, {"first", "out"});
+  EXPECT_TRUE(waitUntil([&] { return lockedByAnother(box.path("OUT.LRN")); },
+                        std::chrono::seconds(5)));
+  const Result second = runCardtag(box, {"second", "out"});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.screen.find("Permission denied"), std::string::npos) << second.screen;
+  {
+    std::ofstream(box.path("first"), std::ios::binary) << "CI 1\r\n";
+  }
+  const Result r = finishWithin(first, std::chrono::seconds(10));
+  EXPECT_EQ(r.status, 0) << r.screen;
+  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
+}
+
+TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
+  constexpr int kLines = 3'000'000;
+  std::string deck;
+  for (int i = 0; i < kLines; ++i) deck += "CI " + std::to_string(i) + "\r\n";
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("deck", deck);
+    Running running = startCardtag(box, {"deck", "out"});
+    struct stat st {};
+    ASSERT_TRUE(waitUntil(
+        [&] { return stat(box.path("OUT.LRN").c_str(), &st) == 0 && st.st_size > 0; },
+        std::chrono::seconds(20)));
+    kill(running.pid, signal);
+    const Result r = finishWithin(running, std::chrono::seconds(10));
+    EXPECT_EQ(r.status, 128 + signal) << "signal " << signal;
+    EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << r.screen;
+    const std::string out = box.read("OUT.LRN");
+    ASSERT_EQ(out.size() % 100, 0u) << "signal " << signal;
+    ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the signal";
+    for (std::size_t i = 0; i < out.size() / 100; i += 997) {
+      ASSERT_EQ(out.substr(i * 100, 100), lrnLine("CI " + std::to_string(i), "CI             004"))
+          << "line " << i + 1;
+    }
+  }
+}
+
+// Starts a process that writes `chunk` to the pipe until it is killed or
+// nobody reads any more; -1 for no writer at all.
+pid_t feed(const std::string& fifo, const std::string& chunk) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    if (chunk.empty()) pause();
+    while (write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    _exit(0);
+  }
+  return pid;
+}
+
+// Ctrl-C ends the run within a fraction of a second whatever the deck does:
+// endless NULs, an endless line, a pipe that sends nothing.
+TEST(Signals, CtrlCIsHonouredWhateverTheDeckDoes) {
+  struct Case {
+    std::string label;
+    std::function<pid_t(const Sandbox&)> setup;  // a feeding process, or -1
+  } cases[] = {
+      {"/dev/zero",
+       [](const Sandbox& b) {
+         EXPECT_EQ(symlink("/dev/zero", b.path("deck").c_str()), 0);
+         return pid_t{-1};
+       }},
+      {"10 GB of NULs",
+       [](const Sandbox& b) {
+         EXPECT_EQ(truncate((b.write("deck", ""), b.path("deck")).c_str(), 10LL << 30), 0);
+         return pid_t{-1};
+       }},
+      {"an endless line without CR",
+       [](const Sandbox& b) {
+         EXPECT_EQ(mkfifo(b.path("deck").c_str(), 0600), 0);
+         return feed(b.path("deck"), std::string(4096, 'x'));
+       }},
+      {"a pipe without a writer",
+       [](const Sandbox& b) {
+         EXPECT_EQ(mkfifo(b.path("deck").c_str(), 0600), 0);
+         return pid_t{-1};
+       }},
+      {"a pipe whose writer sends nothing",
+       [](const Sandbox& b) {
+         EXPECT_EQ(mkfifo(b.path("deck").c_str(), 0600), 0);
+         return feed(b.path("deck"), "");
+       }},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kNames));
+    const pid_t feeder = c.setup(box);
+    Running running = startCardtag(box, {"deck", "out"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto sent = Clock::now();
+    kill(running.pid, SIGINT);
+    const Result r = finishWithin(running, std::chrono::seconds(5));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+    if (feeder > 0) {
+      kill(feeder, SIGKILL);
+      waitpid(feeder, nullptr, 0);
+    }
+    EXPECT_EQ(r.status, 130) << c.label << "\n" << r.screen;
+    EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << c.label << "\n" << r.screen;
+    // A tenth of a second is what the program promises; the margin is for
+    // a loaded machine, not for the program.
+    EXPECT_LT(ms, 1000) << c.label;
+    std::printf("%s: ended %lld ms after Ctrl-C\n", c.label.c_str(), static_cast<long long>(ms));
+  }
+}
+
+TEST(Signals, AWritePastTheFileSizeLimitIsDiskFull) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kNames));
+  std::string deck;
+  for (int i = 0; i < 50; ++i) deck += "CI " + std::to_string(i) + "\r\n";
+  box.write("deck", deck);
+  Options options;
+  options.fileSizeLimit = 1000;
+  const Result r = runCardtag(box, {"deck", "out"}, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.screen.find("Disk full in line 0 of module CARDTAG"), std::string::npos) << r.screen;
+  EXPECT_LE(box.read("OUT.LRN").size(), 1000u);
+}
+
+// NULs are bytes of the deck, though never characters of a line.
+TEST(DeckBytes, NulsCountAsDataButNotAsCharacters) {
+  const std::string blank = lrnLine("", "BLANK_LINE     003");
+  struct Case {
+    std::string label;
+    std::string deck;
+    std::string out;
+  } cases[] = {
+      {"NUL after the last line end", std::string("ABC\r\n\0", 6), lrnLine("ABC") + blank},
+      {"NUL between CR and LF", std::string("A\r\0\nB\r\n", 7), lrnLine("A") + lrnLine("\nB")},
+      {"NULs only", std::string(5, '\0'), blank},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("deck", c.deck);
+    const Result r = runCardtag(box, {"deck", "out"});
+    EXPECT_EQ(r.status, 0) << c.label << "\n" << r.screen;
+    EXPECT_EQ(box.read("OUT.LRN"), c.out) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace cardtag::e2e
