@@ -1,7 +1,10 @@
 // End-to-end on a real terminal: cardtag inside tmux on an 80x25 window
 // must show exactly the rows that the snapshot of the same run shows with
 // standard output on a pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,6 +61,13 @@ class TerminalTest : public ::testing::Test {
                                 "' && env -i TERM=xterm " CARDTAG_BINARY " " + args +
                                 "; echo \\$? > status; sleep 600";
     tmux("new-session -d -x 80 -y 25 -s run \"" + command + "\"");
+  }
+  // Runs a shell script in the sandbox in a detached 80x25 window; `$CARDTAG`
+  // is the binary.  The window stays open after the script.
+  void startScript(const Sandbox& box, const std::string& script) {
+    box.write("run.sh", "cd '" + box.path("") + "'\nCARDTAG=" CARDTAG_BINARY "\n" + script +
+                            "\nsleep 600\n");
+    tmux("new-session -d -x 80 -y 25 -s run \"sh '" + box.path("run.sh") + "'\"");
   }
   bool waitFor(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -119,6 +129,78 @@ TEST_F(TerminalTest, TheFailureReportWaitsForAKeyOnlyAtTheConsole) {
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
   EXPECT_EQ(box.read("status"), "1\n");
   EXPECT_EQ(pane(), waiting) << "the key is not shown";
+}
+
+// Opens the writing end of a pipe once the reader has it open.
+int openWriter(const std::string& fifo) {
+  for (int i = 0; i < 1000; ++i) {
+    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) return fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+// While the live screen runs, a deck that is slow to come shows its
+// progress, keys typed do not appear, and the terminal's settings are as
+// before once the run has ended.
+TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+  const std::string head = "CI 1\r\nZZ 2\r\n", tail = "PR 3\r\n";
+  box.write("whole", head + tail);
+  const Result piped = runCardtag(box, {"whole", "out"});
+  ASSERT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
+  startScript(box, "stty -a > before\nenv -i TERM=xterm $CARDTAG deck out\necho $? > status\n"
+                   "stty -a > after");
+  const int writer = openWriter(box.path("deck"));
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+  EXPECT_TRUE(waitFor([&] { return pane().find("LINE:      2  CARD: ZZ") != std::string::npos; }))
+      << pane();
+  tmux("send-keys -t run hello Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(pane().find("hello"), std::string::npos) << pane();
+  ASSERT_EQ(write(writer, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+  close(writer);
+  ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); }));
+  EXPECT_EQ(box.read("status"), "0\n");
+  EXPECT_EQ(pane(), normalized(piped.screen));
+  EXPECT_EQ(box.read("after"), box.read("before"));
+}
+
+// A signal that ends the key wait leaves the terminal as it found it.
+TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
+  for (const int signal : {SIGTERM, SIGQUIT}) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+    box.write("deck", "");
+    startScript(box,
+                "stty -a > before\nsh -c 'echo $$ > pid; exec env -i TERM=xterm $0 deck out' "
+                "$CARDTAG\necho $? > status\nstty -a > after");
+    ASSERT_TRUE(waitFor([&] { return pane().find("Hit any key") != std::string::npos; }))
+        << pane();
+    // Past the pause before the wait, so that the terminal is in its
+    // one-key mode.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(std::stoi(box.read("pid")), signal);
+    ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << "signal " << signal;
+    EXPECT_EQ(box.read("status"), std::to_string(128 + signal) + "\n");
+    EXPECT_EQ(box.read("after"), box.read("before")) << "signal " << signal;
+    tmux("kill-session -t run");
+  }
+}
+
+// A failing run in the background does not wait for a key, so the terminal
+// never stops it.
+TEST_F(TerminalTest, AFailingRunInTheBackgroundEndsWithoutAKeyWait) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+  box.write("deck", "");
+  startScript(box, "set -m\nenv -i TERM=xterm $CARDTAG deck out &\nwait $!\necho $? > status");
+  ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); })) << pane();
+  EXPECT_EQ(box.read("status"), "1\n");
+  EXPECT_EQ(pane().find("Hit any key"), std::string::npos) << pane();
 }
 
 }  // namespace
