@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -95,6 +96,36 @@ TEST(NeverWritesAnInput, AnOutputLinkedToTheDefinitionsFileIsRefused) {
     EXPECT_EQ(box.read(tablePath), table) << c.label;
     EXPECT_EQ(box.read("deck"), "CI 1\r\n") << c.label;
   }
+}
+
+// Another process swaps the output's name between a link to the deck and a
+// link to another file while runs go on: no run may empty the deck.
+TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kNames));
+  const std::string deck = "CI 1\r\nCI 2\r\n";
+  box.write("deck", deck);
+  box.write("other", "");
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const std::string out = box.path("OUT.LRN"), a = box.path("a"), b = box.path("b");
+    while (!stop) {
+      unlink(a.c_str());
+      unlink(b.c_str());
+      if (symlink("deck", a.c_str()) == 0) rename(a.c_str(), out.c_str());
+      if (symlink("other", b.c_str()) == 0) rename(b.c_str(), out.c_str());
+    }
+  });
+  int refused = 0;
+  for (int i = 0; i < 100 && box.read("deck") == deck; ++i) {
+    const Result r = runCardtag(box, {"deck", "out"});
+    EXPECT_TRUE(r.status == 0 || r.status == 2) << r.status << "\n" << r.screen;
+    refused += r.status == 2;
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(box.read("deck"), deck);
+  std::printf("%d of 100 runs met the deck and were refused\n", refused);
 }
 
 // A lock held elsewhere leaves the output as it was; two runs on one
