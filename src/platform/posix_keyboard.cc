@@ -133,7 +133,13 @@ void PosixKeyboard::hideTyping() {
   termios quiet = originalTerminal;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
   terminalChanged = 1;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) terminalChanged = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) {
+    terminalChanged = 0;
+    return;
+  }
+  // An end through exit() skips the keyboard's destructor.
+  static const bool registered = std::atexit(restoreTerminal) == 0;
+  (void)registered;
 }
 
 std::string PosixEnvironment::get(std::string_view name) {
