@@ -149,14 +149,12 @@ TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
   // The first run waits for its deck on a pipe, holding the output.
   ASSERT_EQ(mkfifo(box.path("first").c_str(), 0600), 0);
   Running first = startCardtag(box, {"first", "out"});
-  EXPECT_TRUE(waitUntil([&] { return lockedByAnother(box.path("OUT.LRN")); },
-                        std::chrono::seconds(5)));
+  EXPECT_TRUE(
+      waitUntil([&] { return lockedByAnother(box.path("OUT.LRN")); }, std::chrono::seconds(5)));
   const Result second = runCardtag(box, {"second", "out"});
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.screen.find("Permission denied"), std::string::npos) << second.screen;
-  {
-    std::ofstream(box.path("first"), std::ios::binary) << "CI 1\r\n";
-  }
+  { std::ofstream(box.path("first"), std::ios::binary) << "CI 1\r\n"; }
   const Result r = finishWithin(first, std::chrono::seconds(10));
   EXPECT_EQ(r.status, 0) << r.screen;
   EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
@@ -172,9 +170,9 @@ TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
     box.write("deck", deck);
     Running running = startCardtag(box, {"deck", "out"});
     struct stat st {};
-    ASSERT_TRUE(waitUntil(
-        [&] { return stat(box.path("OUT.LRN").c_str(), &st) == 0 && st.st_size > 0; },
-        std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return stat(box.path("OUT.LRN").c_str(), &st) == 0 && st.st_size > 0; },
+                  std::chrono::seconds(20)));
     kill(running.pid, signal);
     const Result r = finishWithin(running, std::chrono::seconds(10));
     EXPECT_EQ(r.status, 128 + signal) << "signal " << signal;

@@ -65,8 +65,8 @@ class TerminalTest : public ::testing::Test {
   // Runs a shell script in the sandbox in a detached 80x25 window; `$CARDTAG`
   // is the binary.  The window stays open after the script.
   void startScript(const Sandbox& box, const std::string& script) {
-    box.write("run.sh", "cd '" + box.path("") + "'\nCARDTAG=" CARDTAG_BINARY "\n" + script +
-                            "\nsleep 600\n");
+    box.write("run.sh",
+              "cd '" + box.path("") + "'\nCARDTAG=" CARDTAG_BINARY "\n" + script + "\nsleep 600\n");
     tmux("new-session -d -x 80 -y 25 -s run \"sh '" + box.path("run.sh") + "'\"");
   }
   bool waitFor(const std::function<bool()>& done) {
@@ -151,8 +151,9 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
   box.write("whole", head + tail);
   const Result piped = runCardtag(box, {"whole", "out"});
   ASSERT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
-  startScript(box, "stty -a > before\nenv -i TERM=xterm $CARDTAG deck out\necho $? > status\n"
-                   "stty -a > after");
+  startScript(box,
+              "stty -a > before\nenv -i TERM=xterm $CARDTAG deck out\necho $? > status\n"
+              "stty -a > after");
   const int writer = openWriter(box.path("deck"));
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, head.data(), head.size()), static_cast<ssize_t>(head.size()));
@@ -178,8 +179,7 @@ TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
     startScript(box,
                 "stty -a > before\nsh -c 'echo $$ > pid; exec env -i TERM=xterm $0 deck out' "
                 "$CARDTAG\necho $? > status\nstty -a > after");
-    ASSERT_TRUE(waitFor([&] { return pane().find("Hit any key") != std::string::npos; }))
-        << pane();
+    ASSERT_TRUE(waitFor([&] { return pane().find("Hit any key") != std::string::npos; })) << pane();
     // Past the pause before the wait, so that the terminal is in its
     // one-key mode.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -23,7 +23,7 @@ volatile sig_atomic_t terminalChanged = 0;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Signals that end the process at once: the terminal is put back first.
-constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,   SIGFPE,   SIGILL, SIGSYS,
+constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   SIGSYS,
                                  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM};
 struct sigaction previousAction[NSIG];
 

@@ -165,8 +165,7 @@ int runProgram(Host& host, std::string_view tail) {
   // final key wait; Ctrl-C there only ends the wait.
   Keyboard& keyboard = host.keyboard;
   const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-  return end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus()
-                                                  : exitStatusFor(end);
+  return end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
 }
 
 }  // namespace cardtag

@@ -90,10 +90,9 @@ TEST_F(RunTest, TheOutputNamingTheDefinitionsFileIsMessageDAndTouchesNothing) {
 TEST_F(RunTest, TheOutputIsEmptiedAfterTheLockAndBothChecks) {
   fake_.files.files["OUT.LRN"] = std::string(500, 'x');
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(fake_.files.log,
-            (std::vector<std::string>{"open DECK", "open out OUT.LRN", "lock OUT.LRN",
-                                      "open LEARN.FND", "empty OUT.LRN", "open raw LEARN.FND",
-                                      "close OUT.LRN"}));
+  EXPECT_EQ(fake_.files.log, (std::vector<std::string>{
+                                 "open DECK", "open out OUT.LRN", "lock OUT.LRN", "open LEARN.FND",
+                                 "empty OUT.LRN", "open raw LEARN.FND", "close OUT.LRN"}));
   EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 300u);
 }
 
