@@ -25,17 +25,18 @@ Failure closeAll(Run& run) {
 }
 
 // How the failure report ends, and Ctrl-Break too: every file is closed,
-// and at the console the program waits for a key, unless the stop came
-// from outside and nobody may be there to press one.
+// and at the console the program waits for a key, unless the program has
+// been asked from outside to stop and nobody may be there to press one.
 RunEnd closeAndWait(Run& run, RunEnd end) {
   (void)closeAll(run);
-  const bool someoneThere = end != RunEnd::interrupted || run.host.keyboard.breakFromKeyboard();
-  if (someoneThere && run.host.keyboard.isConsole()) {
+  Keyboard& keyboard = run.host.keyboard;
+  const bool stoppedFromOutside = keyboard.breakPending() && !keyboard.breakFromKeyboard();
+  if (!stoppedFromOutside && keyboard.isConsole()) {
     Screen& screen = screenOf(run);
     screen.lineEnd();
     screen.printPlain("Hit any key to return to system");
     run.host.display.flush(screen);
-    run.host.keyboard.waitForKey();
+    keyboard.waitForKey();
     screen.lineEnd();
   }
   return end;

@@ -153,17 +153,33 @@ TEST_F(RunTest, ABreakPendingAfterTheLastLineIsHonoured) {
   EXPECT_NE(screen().find("*Break*"), std::string::npos);
 }
 
-// A stop from outside (the session ended) waits for no key and gives the
-// keyboard's exit status.
-TEST_F(RunTest, AStopFromOutsideWaitsForNoKey) {
-  fake_.keyboard.breakAtPoll = 1;
-  fake_.keyboard.console = true;
-  fake_.keyboard.fromKeyboard = false;
-  fake_.keyboard.exitStatus = 143;
-  EXPECT_EQ(run(), 143);
-  EXPECT_EQ(fake_.keyboard.keyWaits, 0);
-  EXPECT_EQ(screen(), "*Break*\n");
-  EXPECT_EQ(fake_.files.files["OUT.LRN"], "") << "emptied as at every end after the opens";
+// A stop from outside (the session ended) waits for no key, after a break
+// or a failure report alike, and gives the keyboard's exit status.
+TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
+  struct Case {
+    std::string deck;
+    int breakAtPoll;
+    std::string screen;
+  } cases[] = {
+      {"CI 1\r\n", 1, "*Break*\n"},
+      // The empty deck's failure comes first; the stop is seen at the wait.
+      {"", 5,
+       "Critical Error Occured:  62\n\n"
+       "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n"},
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    fake.files.files["DECK"] = c.deck;
+    fake.keyboard.breakAtPoll = c.breakAtPoll;
+    fake.keyboard.console = true;
+    fake.keyboard.fromKeyboard = false;
+    fake.keyboard.exitStatus = 143;
+    EXPECT_EQ(runProgram(fake.host, "deck out"), 143) << c.screen;
+    EXPECT_EQ(fake.keyboard.keyWaits, 0) << c.screen;
+    EXPECT_EQ(fake.display.snapshot, c.screen);
+    EXPECT_EQ(fake.files.files["OUT.LRN"], "") << "emptied as at every end after the opens";
+  }
 }
 
 TEST_F(RunTest, ADeckSlowToComeShowsTheScreenBeforeEachWait) {
