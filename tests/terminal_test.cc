@@ -145,29 +145,33 @@ int openWriter(const std::string& fifo) {
 // progress, keys typed do not appear, and the terminal's settings are as
 // before once the run has ended.
 TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
-  Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(exampleNames()));
-  const std::string head = "CI 1\r\nZZ 2\r\n", tail = "PR 3\r\n";
-  box.write("whole", head + tail);
-  const Result piped = runCardtag(box, {"whole", "out"});
-  ASSERT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
-  startScript(box,
-              "stty -a > before\nenv -i TERM=xterm $CARDTAG deck out\necho $? > status\n"
-              "stty -a > after");
-  const int writer = openWriter(box.path("deck"));
-  ASSERT_GE(writer, 0);
-  ASSERT_EQ(write(writer, head.data(), head.size()), static_cast<ssize_t>(head.size()));
-  EXPECT_TRUE(waitFor([&] { return pane().find("LINE:      2  CARD: ZZ") != std::string::npos; }))
-      << pane();
-  tmux("send-keys -t run hello Enter");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(pane().find("hello"), std::string::npos) << pane();
-  ASSERT_EQ(write(writer, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
-  close(writer);
-  ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); }));
-  EXPECT_EQ(box.read("status"), "0\n");
-  EXPECT_EQ(pane(), normalized(piped.screen));
-  EXPECT_EQ(box.read("after"), box.read("before"));
+  // Echo is the terminal's: keys typed would show with standard input
+  // elsewhere too.
+  for (const std::string input : {"", " < /dev/null"}) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+    const std::string head = "CI 1\r\nZZ 2\r\n", tail = "PR 3\r\n";
+    box.write("whole", head + tail);
+    const Result piped = runCardtag(box, {"whole", "out"});
+    ASSERT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
+    startScript(box, "stty -a > before\nenv -i TERM=xterm $CARDTAG deck out" + input +
+                         "\necho $? > status\nstty -a > after");
+    const int writer = openWriter(box.path("deck"));
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    EXPECT_TRUE(waitFor([&] { return pane().find("LINE:      2  CARD: ZZ") != std::string::npos; }))
+        << pane();
+    tmux("send-keys -t run hello Enter");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(pane().find("hello"), std::string::npos) << input << "\n" << pane();
+    ASSERT_EQ(write(writer, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+    close(writer);
+    ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); }));
+    EXPECT_EQ(box.read("status"), "0\n");
+    EXPECT_EQ(pane(), normalized(piped.screen)) << input;
+    EXPECT_EQ(box.read("after"), box.read("before")) << input;
+    tmux("kill-session -t run");
+  }
 }
 
 // A signal that ends the key wait leaves the terminal as it found it.

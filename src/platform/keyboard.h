@@ -29,9 +29,10 @@ class Keyboard {
   // True when both standard input and standard output are the console and
   // the program has the console's foreground, so it may wait for a key.
   virtual bool isConsole() = 0;
-  // From now on keys typed are not shown (while the live screen is drawn).
-  // The console's settings as they were come back at every end of the
-  // process, one by a signal included.  Does nothing without a console.
+  // From now on keys typed are not shown on the console the live screen is
+  // drawn on.  Its settings as they were come back at every end of the
+  // process, one by a signal included.  Does nothing when the screen is not
+  // drawn on a console the program has the foreground of.
   virtual void hideTyping() = 0;
 };
 

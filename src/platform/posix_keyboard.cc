@@ -17,7 +17,10 @@ namespace {
 volatile sig_atomic_t stopSignal = 0;   // the first signal that asked to stop
 volatile sig_atomic_t signalsSeen = 0;  // every one, so a wait sees a new one
 
-// The terminal's settings from before hideTyping(), put back at every end.
+// The settings of the terminal the screen is drawn on (standard output)
+// from before hideTyping(), put back at every end.  Echo belongs to the
+// terminal, so keys typed would show there even with standard input
+// elsewhere.
 termios originalTerminal;
 volatile sig_atomic_t terminalChanged = 0;
 
@@ -35,7 +38,7 @@ void restoreTerminal() {
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   sigprocmask(SIG_BLOCK, &ttou, &old);
-  tcsetattr(STDIN_FILENO, TCSANOW, &originalTerminal);
+  tcsetattr(STDOUT_FILENO, TCSANOW, &originalTerminal);
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
@@ -57,7 +60,7 @@ void onFatal(int signal, siginfo_t* info, void*) {
   if (!isHardwareFault(signal) || info == nullptr || info->si_code <= 0) raise(signal);
 }
 
-bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+bool inForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 }  // namespace
 
@@ -124,16 +127,16 @@ void PosixKeyboard::waitForKey() {
 }
 
 bool PosixKeyboard::isConsole() {
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && inForeground();
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && inForeground(STDIN_FILENO);
 }
 
 void PosixKeyboard::hideTyping() {
-  if (terminalChanged || !isatty(STDIN_FILENO) || !inForeground()) return;
-  if (tcgetattr(STDIN_FILENO, &originalTerminal) != 0) return;
+  if (terminalChanged || !isatty(STDOUT_FILENO) || !inForeground(STDOUT_FILENO)) return;
+  if (tcgetattr(STDOUT_FILENO, &originalTerminal) != 0) return;
   termios quiet = originalTerminal;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
   terminalChanged = 1;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) {
+  if (tcsetattr(STDOUT_FILENO, TCSANOW, &quiet) != 0) {
     terminalChanged = 0;
     return;
   }
