@@ -3,7 +3,8 @@
 //
 // It is an interface so that every file rule can be tested in memory, and
 // any operation made to fail on demand (fake_host.h).  The real one
-// (posix_files.h) maps DOS names onto this host.
+// (posix_files.h) maps DOS names onto this host, and writes its output
+// files from a thread of their own (write_behind.h).
 //
 // Which file is which is told only by files the program holds open, never
 // by names: a name can be made to point elsewhere between two looks at it.

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 
 #include "platform/dos_path.h"
+#include "platform/write_behind.h"
 
 namespace cardtag {
 
@@ -154,6 +157,18 @@ class PosixOutputFile : public OutputFile {
   int fd_;
 };
 
+// The output goes out from a writer thread.  That thread takes no signals:
+// Ctrl-C must reach the thread that reads the deck, whose blocked read it
+// interrupts.
+std::unique_ptr<OutputFile> writtenBehind(std::unique_ptr<OutputFile> file) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  auto behind = std::make_unique<WriteBehindFile>(std::move(file));
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return behind;
+}
+
 // Opens the resolved name, translating every refusal.
 Failure openResolved(std::string_view name, int flags, FileOp op, int& fd) {
   std::string path;
@@ -235,7 +250,7 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
   int fd = -1;
   if (const Failure f = openResolved(name, O_WRONLY | O_CREAT, FileOp::create, fd); f != kOk)
     return f;
-  file = std::make_unique<PosixOutputFile>(fd);
+  file = writtenBehind(std::make_unique<PosixOutputFile>(fd));
   return kOk;
 }
 

@@ -182,7 +182,9 @@ TEST(PosixOutputFile, AFullDiskIsCode61) {
   PosixFileSystem fs;
   std::unique_ptr<OutputFile> out;
   ASSERT_EQ(fs.openOutput("/dev/full", out), kOk);
-  EXPECT_EQ(out->write("abc", 3), kDiskFull);
+  // The bytes go out from the writer thread: the refusal comes at the close.
+  EXPECT_EQ(out->write("abc", 3), kOk);
+  EXPECT_EQ(out->close(), kDiskFull);
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "platform/write_behind.h"
+
+#include <cstring>
+#include <system_error>
+
+namespace cardtag {
+
+WriteBehindFile::WriteBehindFile(std::unique_ptr<OutputFile> file, std::size_t blockSize)
+    : file_(std::move(file)) {
+  for (std::vector<char>& block : blocks_) block.resize(blockSize);
+  try {
+    thread_ = std::thread([this] { writerLoop(); });
+    threaded_ = true;
+  } catch (const std::system_error&) {
+    // The host will not give a thread (a process limit): every block is
+    // then written by the caller as it is handed over.
+  }
+}
+
+WriteBehindFile::~WriteBehindFile() {
+  if (!threaded_) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void WriteBehindFile::writerLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return pending_ != nullptr || stop_; });
+    if (stop_) return;
+    const char* data = pending_;
+    const std::size_t n = pendingSize_;
+    const bool failedBefore = written_ != kOk;
+    lock.unlock();
+    const Failure f = failedBefore ? kOk : file_->write(data, n);
+    lock.lock();
+    if (written_ == kOk) written_ = f;
+    pending_ = nullptr;
+    changed_.notify_all();
+  }
+}
+
+Failure WriteBehindFile::waitIdle(std::unique_lock<std::mutex>& lock) {
+  changed_.wait(lock, [this] { return pending_ == nullptr; });
+  if (failure_ == kOk) failure_ = written_;
+  return failure_;
+}
+
+Failure WriteBehindFile::handOff() {
+  const std::size_t n = used_;
+  used_ = 0;
+  if (!threaded_) {
+    if (failure_ == kOk && n > 0) failure_ = file_->write(blocks_[filling_].data(), n);
+    return failure_;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  // A block after a failed one is never written: the file keeps a prefix.
+  if (waitIdle(lock) != kOk || n == 0) return failure_;
+  pending_ = blocks_[filling_].data();
+  pendingSize_ = n;
+  filling_ ^= 1;
+  lock.unlock();
+  changed_.notify_all();
+  return kOk;
+}
+
+// The run asks these before it writes; waiting first keeps them in order
+// with the writes all the same.
+Failure WriteBehindFile::id(FileId& id) {
+  settle();
+  return file_->id(id);
+}
+
+Failure WriteBehindFile::lock() {
+  settle();
+  return file_->lock();
+}
+
+Failure WriteBehindFile::empty() {
+  settle();
+  return file_->empty();
+}
+
+void WriteBehindFile::settle() {
+  if (!threaded_) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  (void)waitIdle(lock);
+}
+
+Failure WriteBehindFile::write(const char* data, std::size_t n) {
+  if (failure_ != kOk) return failure_;
+  while (n > 0) {
+    std::vector<char>& block = blocks_[filling_];
+    const std::size_t room = block.size() - used_;
+    const std::size_t taken = n < room ? n : room;
+    std::memcpy(block.data() + used_, data, taken);
+    used_ += taken;
+    data += taken;
+    n -= taken;
+    if (used_ == block.size()) {
+      if (const Failure f = handOff(); f != kOk) return f;
+    }
+  }
+  return kOk;
+}
+
+Failure WriteBehindFile::close() {
+  if (closed_) return failure_;
+  closed_ = true;
+  (void)handOff();
+  if (threaded_) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    (void)waitIdle(lock);
+    stop_ = true;
+    lock.unlock();
+    changed_.notify_all();
+    thread_.join();
+    threaded_ = false;
+  }
+  const Failure closed = file_->close();
+  if (failure_ == kOk) failure_ = closed;
+  return failure_;
+}
+
+}  // namespace cardtag

@@ -1,0 +1,143 @@
+#include "platform/write_behind.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/fake_host.h"
+
+namespace cardtag {
+namespace {
+
+constexpr std::size_t kBlock = 64;
+
+constexpr std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+// Distinct bytes, so that a reordered or repeated piece shows.
+std::string stream(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>('!' + (i * 7 + i / 90) % 90);
+  return s;
+}
+
+class WriteBehindTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::unique_ptr<OutputFile> inner;
+    ASSERT_EQ(fs_.openOutput("OUT", inner), kOk);  // operation 1
+    file_ = std::make_unique<WriteBehindFile>(std::move(inner), kBlock);
+  }
+  const std::string& written() { return fs_.files["OUT"]; }
+
+  FakeFileSystem fs_;
+  std::unique_ptr<WriteBehindFile> file_;
+};
+
+TEST_F(WriteBehindTest, EveryByteArrivesInOrderWhateverThePiecesAndNothingBeforeABlockFills) {
+  const std::vector<std::size_t> pieces = {1, 62, 0, 64, 65, 200, 7, 129, 3};
+  std::size_t total = 0;
+  for (std::size_t n : pieces) total += n;
+  const std::string bytes = stream(total);
+  std::size_t at = 0;
+  for (std::size_t n : pieces) {
+    if (at + n < kBlock) {
+      EXPECT_EQ(written(), "") << "before byte " << at + n;
+    }
+    ASSERT_EQ(file_->write(bytes.data() + at, n), kOk) << "piece at " << at;
+    at += n;
+  }
+  ASSERT_EQ(file_->close(), kOk);
+  EXPECT_EQ(written(), bytes);
+  EXPECT_EQ(fs_.operations, 1 + static_cast<int>(roundUp(total, kBlock) / kBlock) + 1)
+      << "one write per block, then the close";
+  EXPECT_EQ(fs_.files.size(), 1u);
+  EXPECT_EQ(fs_.log.back(), "close OUT");
+}
+
+// Ten blocks given in pieces of 40 bytes, the N-th file operation failing.
+// The write of block k fails: it is reported by the piece that hands over
+// block k + 1 (which waits for block k), or by the close when there is none;
+// no block after it is written, and the file is still closed.
+TEST(WriteBehind, ARefusedWriteIsReportedAtTheNextHandOffOrTheCloseAndNothingFollowsIt) {
+  constexpr std::size_t kBlocks = 10, kPiece = 40, kTotal = kBlocks * kBlock;
+  const std::string bytes = stream(kTotal);
+  for (int failing = 2; failing <= static_cast<int>(kBlocks) + 2; ++failing) {
+    SCOPED_TRACE("operation " + std::to_string(failing) + " fails");
+    FakeFileSystem fs;
+    std::unique_ptr<OutputFile> inner;
+    ASSERT_EQ(fs.openOutput("OUT", inner), kOk);
+    fs.failOperation = failing;
+    fs.injectedCode = kDiskFull;
+    WriteBehindFile file(std::move(inner), kBlock);
+
+    std::size_t reportedAt = 0;  // the byte count given when the failure came back
+    bool reported = false;
+    for (std::size_t at = 0; at < kTotal; at += kPiece) {
+      const Failure f = file.write(bytes.data() + at, kPiece);
+      if (reported) {
+        EXPECT_EQ(f, kDiskFull) << "every later write repeats the failure";
+      } else if (f != kOk) {
+        EXPECT_EQ(f, kDiskFull);
+        reported = true;
+        reportedAt = at + kPiece;
+      }
+    }
+    const Failure closed = file.close();
+    EXPECT_EQ(closed, kDiskFull) << "the close returns the failure too";
+    EXPECT_EQ(fs.log.back(), "close OUT");
+
+    const std::size_t failedBlock = static_cast<std::size_t>(failing - 1);  // 1-based
+    const std::size_t goodBytes = std::min(failedBlock - 1, kBlocks) * kBlock;
+    EXPECT_EQ(fs.files["OUT"], bytes.substr(0, goodBytes)) << "a byte prefix, block by block";
+    if (failedBlock < kBlocks) {
+      ASSERT_TRUE(reported);
+      const std::size_t nextBlockFull = (failedBlock + 1) * kBlock;
+      EXPECT_EQ(reportedAt, roundUp(nextBlockFull, kPiece))
+          << "by the piece that fills the next block";
+    } else {
+      EXPECT_FALSE(reported) << "the last block's failure (or the close's) comes at the close";
+    }
+  }
+}
+
+// The identity, the lock and the emptying are the wrapped file's own.
+TEST(WriteBehind, IdLockAndEmptyAreTheWrappedFiles) {
+  FakeFileSystem fs;
+  fs.files["OUT"] = "old contents";
+  fs.lockedElsewhere.insert("OUT");
+  std::unique_ptr<OutputFile> inner;
+  ASSERT_EQ(fs.openOutput("OUT", inner), kOk);
+  WriteBehindFile file(std::move(inner), kBlock);
+  FileId id;
+  ASSERT_EQ(file.id(id), kOk);
+  EXPECT_EQ(id, fs.idFor("OUT"));
+  EXPECT_EQ(file.lock(), kPermissionDenied);
+  EXPECT_EQ(fs.files["OUT"], "old contents");
+  ASSERT_EQ(file.empty(), kOk);
+  EXPECT_EQ(fs.files["OUT"], "");
+  ASSERT_EQ(file.close(), kOk);
+  EXPECT_EQ(fs.log,
+            (std::vector<std::string>{"open out OUT", "lock OUT", "empty OUT", "close OUT"}));
+}
+
+TEST_F(WriteBehindTest, TheCloseOwnFailureIsReported) {
+  const std::string bytes = stream(3 * kBlock + 5);
+  ASSERT_EQ(file_->write(bytes.data(), bytes.size()), kOk);
+  fs_.failOperation = 1 + 4 + 1;  // after the four block writes
+  fs_.injectedCode = kDeviceIoError;
+  EXPECT_EQ(file_->close(), kDeviceIoError);
+  EXPECT_EQ(written(), bytes);
+}
+
+TEST_F(WriteBehindTest, DroppedWithoutACloseItStopsTheThreadAndClosesNothing) {
+  const std::string bytes = stream(5 * kBlock);
+  ASSERT_EQ(file_->write(bytes.data(), bytes.size()), kOk);
+  file_.reset();
+  EXPECT_EQ(fs_.log.back(), "open out OUT");
+  EXPECT_EQ(written(), bytes.substr(0, written().size())) << "a prefix, in order";
+}
+
+}  // namespace
+}  // namespace cardtag
