@@ -1,5 +1,6 @@
 // The classifier on an arbitrary table and lines: the indexed key scan
 // must give exactly the plain ordered scan's match list and stopping entry.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -42,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (plain.numbers[i] != classifier.matchList.numbers[i]) std::abort();
     }
     const RawLine line{text.data(), text.size(), text.size()};
-    CardImage image;
-    fillCardImage(image, line);
+    std::array<char, kCardWidth> text98;
+    const CardImage image = fillCardImage(text98.data(), line);
     const Decision d = decideCard(classifier, line, image);
     if (d.outcome == Outcome::tagged && (d.number < 1 || d.number > table.count())) std::abort();
   }

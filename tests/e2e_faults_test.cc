@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -160,8 +161,8 @@ TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
     for (bool more = true; more;) {
       RawLine line;
       ASSERT_EQ(readDeckLine(reader, line), kOk);
-      CardImage image;
-      fillCardImage(image, line);
+      std::array<char, kCardWidth> text;
+      const CardImage image = fillCardImage(text.data(), line);
       starts.emplace_back(image.view().substr(0, 80));
       ASSERT_EQ(deckHasMoreData(reader, more), kOk);
     }

@@ -28,7 +28,7 @@ void appendTextField(LineText& out, std::string_view text) {
   constexpr std::size_t kWidth = 18;
   const std::string_view shown = text.substr(0, std::min(text.size(), kWidth));
   out.append(shown);
-  for (std::size_t i = shown.size(); i < kWidth; ++i) out.append(" ");
+  out.append(std::string_view("                  ", kWidth - shown.size()));
 }
 
 }  // namespace

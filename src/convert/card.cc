@@ -4,11 +4,16 @@
 
 namespace cardtag {
 
-void fillCardImage(CardImage& image, const RawLine& line) {
-  // Spaces first, in a fill of fixed size that compiles to a few stores.
-  const std::size_t n = line.kept < kCardWidth ? line.kept : kCardWidth;
-  std::memset(image.text.data(), ' ', kCardWidth);
-  std::memcpy(image.text.data(), line.data, n);
+CardImage fillCardImage(char* text, const RawLine& line) {
+  // Copies and fills of fixed size compile to a few stores; most lines are
+  // shorter than the image and take the spaces first.
+  if (line.kept >= kCardWidth) {
+    std::memcpy(text, line.data, kCardWidth);
+  } else {
+    std::memset(text, ' ', kCardWidth);
+    std::memcpy(text, line.data, line.kept);
+  }
+  return {text};
 }
 
 }  // namespace cardtag

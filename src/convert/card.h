@@ -4,10 +4,10 @@
 // bytes are kept (as many as the longest key needs, and at least 98), with
 // its full length, so a line of any length costs constant memory.  The card
 // image is the line's first 98 characters padded with spaces: what the
-// format switches read and what is written out.
+// format switches read and what is written out.  It is built where it will
+// be written, in the output buffer (output_writer.h), and never copied.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -29,12 +29,13 @@ struct RawLine {
 };
 
 struct CardImage {
-  std::array<char, kCardWidth> text;
+  char* text = nullptr;  // kCardWidth characters
 
-  std::string_view view() const { return {text.data(), text.size()}; }
+  std::string_view view() const { return {text, kCardWidth}; }
 };
 
-// The line's first 98 characters, then spaces to 98.
-void fillCardImage(CardImage& image, const RawLine& line);
+// Puts the line's first 98 characters, then spaces to 98, at `text`, and
+// returns that image.
+CardImage fillCardImage(char* text, const RawLine& line);
 
 }  // namespace cardtag

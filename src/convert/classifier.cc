@@ -1,6 +1,7 @@
 #include "convert/classifier.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cardtag {
 
@@ -12,19 +13,21 @@ enum Assigned { blankLine, asciiLine, ci, star };
 constexpr std::size_t kBlankTestWidth = 80;
 constexpr std::size_t kWarningCardWidth = 20;
 
-bool isBlank(const RawLine& line) {
-  for (char c : line.first(kBlankTestWidth)) {
-    if (c != ' ') return false;
+// The image is padded with spaces, so its first 80 columns are spaces
+// exactly when the line's first 80 characters are (or it is shorter).
+// Compared eight at a time: most cards differ in the first eight.
+bool isBlank(const CardImage& image) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+  for (std::size_t i = 0; i < kBlankTestWidth; i += sizeof kSpaces) {
+    std::uint64_t word;
+    std::memcpy(&word, image.text + i, sizeof word);
+    if (word != kSpaces) return false;
   }
   return true;
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (text[i] != prefix[i]) return false;
-  }
-  return true;
+  return text.substr(0, prefix.size()) == prefix;
 }
 
 Decision assign(const CardClassifier& classifier, Assigned name, Rule rule,
@@ -56,13 +59,16 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
   classifier.matchList.count = 0;
-  if (isBlank(line)) return assign(classifier, blankLine, Rule::blank);
+  if (isBlank(image)) return assign(classifier, blankLine, Rule::blank);
+  // The switches start with '*' or 'E'; the other cards are told by their
+  // first byte alone.
   const std::string_view card = image.view();
+  const char first = card[0];
   FormatSwitch formatSwitch = FormatSwitch::none;
-  if (startsWith(card, "*FREE")) {
+  if (first == '*' && startsWith(card, "*FREE")) {
     classifier.freeFormat = true;
     formatSwitch = FormatSwitch::freeOn;
-  } else if (startsWith(card, "*FIX") || startsWith(card, "ER")) {
+  } else if ((first == '*' && startsWith(card, "*FIX")) || (first == 'E' && card[1] == 'R')) {
     classifier.freeFormat = false;
     formatSwitch = FormatSwitch::freeOff;
   } else if (classifier.freeFormat) {
@@ -87,7 +93,7 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
 }
 
 Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, OutputWriter& writer,
-                     const RawLine& line, CardImage& image, std::uint64_t lineCount) {
+                     const RawLine& line, CardImage image, std::uint64_t lineCount) {
   const Decision decision = decideCard(classifier, line, image);
   const std::string_view card = image.view().substr(0, kWarningCardWidth);
   Failure shown = kOk;

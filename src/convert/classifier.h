@@ -81,7 +81,7 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
 // errorCount grows by one and the untagged card is written.  Fails only with
 // the display's or the writer's failure.
 [[nodiscard]] Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display,
-                                   OutputWriter& writer, const RawLine& line, CardImage& image,
+                                   OutputWriter& writer, const RawLine& line, CardImage image,
                                    std::uint64_t lineCount);
 
 }  // namespace cardtag

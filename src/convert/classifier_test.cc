@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ namespace {
 // "T7" tagged with 7, "N" no match, "M" mults, "I:CI" internal error for CI.
 std::string decide(CardClassifier& classifier, const std::string& text) {
   const RawLine line{text.data(), text.size(), text.size()};
-  CardImage image;
-  fillCardImage(image, line);
+  std::array<char, kCardWidth> text98;
+  const CardImage image = fillCardImage(text98.data(), line);
   const Decision d = decideCard(classifier, line, image);
   switch (d.outcome) {
     case Outcome::tagged:
@@ -122,8 +123,8 @@ TEST(Classifier, ReportsTheRuleTheSwitchAndWhereTheScanStopped) {
   };
   for (const Case& c : cases) {
     const RawLine line{c.line.data(), c.line.size(), c.line.size()};
-    CardImage image;
-    fillCardImage(image, line);
+    std::array<char, kCardWidth> text98;
+    const CardImage image = fillCardImage(text98.data(), line);
     const Decision d = decideCard(classifier, line, image);
     EXPECT_EQ(d.rule, c.rule) << "line '" << c.line << "'";
     EXPECT_EQ(d.formatSwitch, c.formatSwitch) << "line '" << c.line << "'";
@@ -150,7 +151,7 @@ TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {
   std::unique_ptr<OutputFile> file;
   ASSERT_EQ(fs.openOutput("OUT.LRN", file), kOk);
   auto writer = std::make_unique<OutputWriter>();
-  writer->file = file.get();
+  attachOutput(*writer, file.get());
   Screen screen;
   ConsoleDisplay display{screen};
 
@@ -158,8 +159,7 @@ TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {
   std::uint64_t count = 0;
   for (const std::string& text : lines) {
     const RawLine line{text.data(), text.size(), text.size()};
-    CardImage image;
-    fillCardImage(image, line);
+    const CardImage image = nextCardImage(*writer, line);
     ASSERT_EQ(classifyCard(classifier, display, *writer, line, image, ++count), kOk);
   }
   ASSERT_EQ(flushOutput(*writer), kOk);

@@ -1,31 +1,47 @@
 #include "convert/output_writer.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace cardtag {
+
+namespace {
+
+void takeBuffer(OutputWriter& writer) {
+  const std::span<char> lent = writer.file ? writer.file->lend() : std::span<char>();
+  const bool useLent = lent.size() >= kOutputLineSize;
+  writer.lines = useLent ? lent.data() : writer.own.data();
+  const std::size_t size = useLent ? lent.size() : writer.own.size();
+  writer.capacity = size / kOutputLineSize * kOutputLineSize;
+}
+
+}  // namespace
+
+void attachOutput(OutputWriter& writer, OutputFile* file) {
+  writer.file = file;
+  writer.used = 0;
+  takeBuffer(writer);
+}
 
 Failure flushOutput(OutputWriter& writer) {
   const std::size_t n = writer.used;
   writer.used = 0;
   if (n == 0) return kOk;
-  return writer.file->write(writer.buffer.data(), n);
+  const Failure f = writer.file->write(writer.lines, n);
+  takeBuffer(writer);
+  return f;
 }
 
-Failure writeUntaggedCard(OutputWriter& writer, const CardImage& image) {
-  if (writer.used + kOutputLineSize > writer.buffer.size()) {
-    if (const Failure f = flushOutput(writer); f != kOk) return f;
-  }
-  char* line = writer.buffer.data() + writer.used;
-  std::memcpy(line, image.text.data(), kCardWidth);
-  line[kCardWidth] = '\r';
-  line[kCardWidth + 1] = '\n';
+Failure writeUntaggedCard(OutputWriter& writer, CardImage image) {
+  image.text[kCardWidth] = '\r';
+  image.text[kCardWidth + 1] = '\n';
   writer.used += kOutputLineSize;
+  // Sent as soon as it is full, so the next line always has its place.
+  if (writer.used + kOutputLineSize > writer.capacity) return flushOutput(writer);
   return kOk;
 }
 
-Failure writeTaggedCard(OutputWriter& writer, CardImage& image, const CardTag& tag) {
-  std::copy(tag.begin(), tag.end(), image.text.begin() + (kCardTagColumn - 1));
+Failure writeTaggedCard(OutputWriter& writer, CardImage image, const CardTag& tag) {
+  std::memcpy(image.text + (kCardTagColumn - 1), tag.data(), kCardTagWidth);
   return writeUntaggedCard(writer, image);
 }
 

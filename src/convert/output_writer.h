@@ -1,9 +1,14 @@
 // The output file: one 100-byte line per input line, the 98 characters of
 // the card image and CR LF, strictly in input order.
 //
-// Lines are gathered in a buffer and reach the file in large writes, so a
-// refused write can come to light a few lines later or at close; lines are
-// never reordered or dropped before that point.
+// Each line is built in place: the card image of the line being converted
+// is the next line of the buffer (nextCardImage), the tag goes into it
+// there, and writing the card only counts it in.  The buffer is the block
+// the file lends when it has one (files.h), so the lines reach the file with
+// no copy; else the writer's own.  Full buffers reach the file in large
+// writes, so a refused write can come to light some lines later or at
+// close; lines are never reordered or dropped before that point, and only
+// whole lines are handed to the file.
 #pragma once
 
 #include <array>
@@ -20,15 +25,28 @@ inline constexpr std::size_t kOutputLineSize = kCardWidth + 2;
 
 struct OutputWriter {
   OutputFile* file = nullptr;
-  std::array<char, 655 * kOutputLineSize> buffer;
+  // The buffer lines are built in, and the bytes of whole lines it holds
+  // (`capacity` at most); the line after them is always free.
+  char* lines = nullptr;
+  std::size_t capacity = 0;
   std::size_t used = 0;
+  std::array<char, 655 * kOutputLineSize> own;
 };
 
-// Puts the tag into columns 81 to 98 of the image, then writes the image.
-[[nodiscard]] Failure writeTaggedCard(OutputWriter& writer, CardImage& image, const CardTag& tag);
+// Makes `file` the one written to (none when null), and takes the buffer.
+void attachOutput(OutputWriter& writer, OutputFile* file);
 
-// Writes the image as it is.
-[[nodiscard]] Failure writeUntaggedCard(OutputWriter& writer, const CardImage& image);
+// The image of the line being converted, filled from the raw line, in the
+// buffer where it will be written.  Valid until that line is written.
+inline CardImage nextCardImage(OutputWriter& writer, const RawLine& line) {
+  return fillCardImage(writer.lines + writer.used, line);
+}
+
+// Puts the tag into columns 81 to 98 of the image, then writes it.
+[[nodiscard]] Failure writeTaggedCard(OutputWriter& writer, CardImage image, const CardTag& tag);
+
+// Writes the image as it is.  `image` is the one nextCardImage() gave.
+[[nodiscard]] Failure writeUntaggedCard(OutputWriter& writer, CardImage image);
 
 // Sends what the buffer holds to the file.  The buffer is empty afterwards
 // even on failure: the failure ends the run, and nothing is sent twice.

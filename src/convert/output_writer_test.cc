@@ -5,40 +5,49 @@
 #include <string>
 
 #include "platform/fake_host.h"
+#include "platform/write_behind.h"
 
 namespace cardtag {
 namespace {
-
-CardImage imageOf(const std::string& text) {
-  RawLine line{text.data(), text.size(), text.size()};
-  CardImage image;
-  fillCardImage(image, line);
-  return image;
-}
 
 class OutputWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(fs_.openOutput("OUT.LRN", file_), kOk);
     writer_ = std::make_unique<OutputWriter>();
-    writer_->file = file_.get();
+    attachOutput(*writer_, file_.get());
   }
   std::string written() const { return fs_.files.at("OUT.LRN"); }
+  // The image of the next line, as the run fills it.
+  CardImage imageOf(const std::string& text) {
+    const RawLine line{text.data(), text.size(), text.size()};
+    return nextCardImage(*writer_, line);
+  }
   FakeFileSystem fs_;
   std::unique_ptr<OutputFile> file_;
   std::unique_ptr<OutputWriter> writer_;
 };
 
-TEST_F(OutputWriterTest, LinesAreNinetyEightColumnsAndCrLfTaggedInEightyOneToNinetyEight) {
-  CardImage tagged = imageOf("T1 SAMPLE RUN");
-  ASSERT_EQ(writeTaggedCard(*writer_, tagged, buildCardTag(7, "T1_TITLE")), kOk);
+// The same lines built in the writer's own buffer and in blocks lent by the
+// file (three lines and a half to a block).
+class OutputWriterLines : public OutputWriterTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OutputWriterLines, AreNinetyEightColumnsAndCrLfTaggedInEightyOneToNinetyEight) {
+  if (GetParam()) {
+    file_ = std::make_unique<WriteBehindFile>(std::move(file_), 350);
+    attachOutput(*writer_, file_.get());
+    EXPECT_EQ(writer_->capacity, 300u);
+  }
+  ASSERT_EQ(writeTaggedCard(*writer_, imageOf("T1 SAMPLE RUN"), buildCardTag(7, "T1_TITLE")), kOk);
   const std::string beyond = std::string(80, 'a') + std::string(30, 'b');
   ASSERT_EQ(writeUntaggedCard(*writer_, imageOf(beyond)), kOk);
-  CardImage overwritten = imageOf(beyond);
-  ASSERT_EQ(writeTaggedCard(*writer_, overwritten, buildCardTag(9, "")), kOk);
+  ASSERT_EQ(writeTaggedCard(*writer_, imageOf(beyond), buildCardTag(9, "")), kOk);
   ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("")), kOk);
-  EXPECT_EQ(written(), "") << "lines wait in the buffer";
+  if (!GetParam()) {
+    EXPECT_EQ(written(), "") << "lines wait in the buffer";
+  }
   ASSERT_EQ(flushOutput(*writer_), kOk);
+  ASSERT_EQ(file_->close(), kOk);
 
   const std::string out = written();
   ASSERT_EQ(out.size(), 400u);
@@ -48,13 +57,23 @@ TEST_F(OutputWriterTest, LinesAreNinetyEightColumnsAndCrLfTaggedInEightyOneToNin
   EXPECT_EQ(out.substr(300, 100), std::string(98, ' ') + "\r\n");
 }
 
+INSTANTIATE_TEST_SUITE_P(OwnAndLent, OutputWriterLines, ::testing::Bool());
+
 TEST_F(OutputWriterTest, AFullBufferGoesOutInOneWriteAndARefusalIsReported) {
-  const std::size_t perBuffer = writer_->buffer.size() / kOutputLineSize;
-  for (std::size_t i = 0; i < perBuffer; ++i)
-    ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("x")), kOk);
+  const std::size_t perBuffer = writer_->own.size() / kOutputLineSize;
+  for (std::size_t i = 0; i + 1 < perBuffer; ++i)
+    ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("x" + std::to_string(i))), kOk);
   EXPECT_EQ(written(), "");
+  ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("last")), kOk);
+  const std::string out = written();
+  ASSERT_EQ(out.size(), perBuffer * kOutputLineSize) << "the line that fills it sends it";
+  EXPECT_EQ(out.substr(0, 3), "x0 ");
+  EXPECT_EQ(out.substr(out.size() - 100, 5), "last ");
+
   fs_.failOperation = fs_.operations + 1;
   fs_.injectedCode = kDiskFull;
+  for (std::size_t i = 0; i + 1 < perBuffer; ++i)
+    ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("y")), kOk);
   EXPECT_EQ(writeUntaggedCard(*writer_, imageOf("y")), kDiskFull);
   EXPECT_EQ(writer_->used, 0u) << "nothing is sent twice";
 }

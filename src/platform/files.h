@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/failure_codes.h"
@@ -74,6 +75,11 @@ class OutputFile {
   [[nodiscard]] virtual Failure write(const char* data, std::size_t n) = 0;
   // Closes the file; what the host refuses on closing is a failure too.
   [[nodiscard]] virtual Failure close() = 0;
+  // Memory of the file's own that the caller may build its next bytes in:
+  // write() given bytes from the start of it takes them without a copy.
+  // Valid until the next write() or close(); the block lent after a write
+  // may be another.  Empty (the default) when the file has none to lend.
+  virtual std::span<char> lend() { return {}; }
 };
 
 class FileSystem {

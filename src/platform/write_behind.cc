@@ -6,8 +6,8 @@
 namespace cardtag {
 
 WriteBehindFile::WriteBehindFile(std::unique_ptr<OutputFile> file, std::size_t blockSize)
-    : file_(std::move(file)) {
-  for (std::vector<char>& block : blocks_) block.resize(blockSize);
+    : file_(std::move(file)), blockSize_(blockSize) {
+  for (std::unique_ptr<char[]>& block : blocks_) block = std::make_unique_for_overwrite<char[]>(blockSize);
   try {
     thread_ = std::thread([this] { writerLoop(); });
     threaded_ = true;
@@ -54,13 +54,13 @@ Failure WriteBehindFile::handOff() {
   const std::size_t n = used_;
   used_ = 0;
   if (!threaded_) {
-    if (failure_ == kOk && n > 0) failure_ = file_->write(blocks_[filling_].data(), n);
+    if (failure_ == kOk && n > 0) failure_ = file_->write(blocks_[filling_].get(), n);
     return failure_;
   }
   std::unique_lock<std::mutex> lock(mutex_);
   // A block after a failed one is never written: the file keeps a prefix.
   if (waitIdle(lock) != kOk || n == 0) return failure_;
-  pending_ = blocks_[filling_].data();
+  pending_ = blocks_[filling_].get();
   pendingSize_ = n;
   filling_ ^= 1;
   lock.unlock();
@@ -93,19 +93,28 @@ void WriteBehindFile::settle() {
 
 Failure WriteBehindFile::write(const char* data, std::size_t n) {
   if (failure_ != kOk) return failure_;
+  if (data == blocks_[filling_].get() && used_ == 0 && n <= blockSize_) {
+    used_ = n;  // built in the lent block
+    return handOff();
+  }
   while (n > 0) {
-    std::vector<char>& block = blocks_[filling_];
-    const std::size_t room = block.size() - used_;
+    char* block = blocks_[filling_].get();
+    const std::size_t room = blockSize_ - used_;
     const std::size_t taken = n < room ? n : room;
-    std::memcpy(block.data() + used_, data, taken);
+    std::memcpy(block + used_, data, taken);
     used_ += taken;
     data += taken;
     n -= taken;
-    if (used_ == block.size()) {
+    if (used_ == blockSize_) {
       if (const Failure f = handOff(); f != kOk) return f;
     }
   }
   return kOk;
+}
+
+std::span<char> WriteBehindFile::lend() {
+  if (used_ != 0 || closed_ || failure_ != kOk) return {};
+  return {blocks_[filling_].get(), blockSize_};
 }
 
 Failure WriteBehindFile::close() {

@@ -10,7 +10,9 @@
 // - write() copies the bytes into the block being filled and returns; a
 //   full block is handed to the thread, which writes it to the wrapped file
 //   in one write().  There are two blocks: while the thread writes one, the
-//   program fills the other.
+//   program fills the other.  The block being filled is lent (lend()) while
+//   it is empty; a write() of bytes built at its start hands it over as it
+//   is, with no copy.
 // - The wrapped file receives exactly the bytes given, in the order given,
 //   in writes of one block each (the last one shorter), only from the writer
 //   thread (or, when no thread could be started, from the caller at each
@@ -35,7 +37,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -53,6 +54,7 @@ class WriteBehindFile : public OutputFile {
   Failure empty() override;
   Failure write(const char* data, std::size_t n) override;
   Failure close() override;
+  std::span<char> lend() override;
 
  private:
   // Waits until the thread is idle, then gives it the filled block.
@@ -64,7 +66,8 @@ class WriteBehindFile : public OutputFile {
   void writerLoop();
 
   std::unique_ptr<OutputFile> file_;
-  std::vector<char> blocks_[2];
+  const std::size_t blockSize_;
+  std::unique_ptr<char[]> blocks_[2];
   int filling_ = 0;        // the block the caller fills
   std::size_t used_ = 0;   // bytes in it
   Failure failure_ = kOk;  // the first failure met, kept for every later call

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,30 @@ TEST(WriteBehind, IdLockAndEmptyAreTheWrappedFiles) {
   ASSERT_EQ(file.close(), kOk);
   EXPECT_EQ(fs.log,
             (std::vector<std::string>{"open out OUT", "lock OUT", "empty OUT", "close OUT"}));
+}
+
+// The run builds its lines in the lent block; a write of them hands the
+// block over as it is (a short one too, as at the end), and the other block
+// is lent next.  Copied bytes mix in, in order.
+TEST_F(WriteBehindTest, BytesBuiltInTheLentBlocksGoOutInOrderMixedWithCopiedOnes) {
+  const std::string bytes = stream(4 * kBlock);
+  const std::span<char> first = file_->lend();
+  ASSERT_EQ(first.size(), kBlock);
+  std::memcpy(first.data(), bytes.data(), kBlock);
+  ASSERT_EQ(file_->write(first.data(), kBlock), kOk);
+  const std::span<char> second = file_->lend();
+  ASSERT_EQ(second.size(), kBlock);
+  EXPECT_NE(second.data(), first.data()) << "the first may still be being written";
+  std::memcpy(second.data(), bytes.data() + kBlock, 10);
+  ASSERT_EQ(file_->write(second.data(), 10), kOk);
+  ASSERT_EQ(file_->write(bytes.data() + kBlock + 10, 5), kOk) << "copied";
+  EXPECT_TRUE(file_->lend().empty()) << "only an empty block is lent";
+  ASSERT_EQ(file_->write(bytes.data() + kBlock + 15, 2 * kBlock - 15), kOk);
+  const std::size_t at = 3 * kBlock;
+  ASSERT_EQ(file_->write(bytes.data() + at, kBlock), kOk);
+  ASSERT_EQ(file_->close(), kOk);
+  EXPECT_EQ(written(), bytes);
+  EXPECT_TRUE(file_->lend().empty()) << "nothing is lent after the close";
 }
 
 TEST_F(WriteBehindTest, TheCloseOwnFailureIsReported) {

@@ -16,7 +16,7 @@ Failure closeAll(Run& run) {
     const Failure closed = run.channel2->close();
     if (failure == kOk) failure = closed;
     run.channel2.reset();
-    run.writer.file = nullptr;
+    attachOutput(run.writer, nullptr);
   }
   run.channel1.reset();
   run.channel5.reset();

@@ -34,7 +34,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.rememberedName = command.outputName;
   run.channel2.reset();
   Failure f = files.openOutput(command.outputName, run.channel2);
-  if (f == kOk) run.writer.file = run.channel2.get();
+  if (f == kOk) attachOutput(run.writer, run.channel2.get());
   bool same = false;
   if (f == kOk) f = sameFile(*run.channel1, *run.channel2, same);
   if (f == kOk && same) {
@@ -79,14 +79,13 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   reader.keyboard = &run.host.keyboard;
   // A deck that is slow to come shows how far it has got.
   reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
-  CardImage image;
   RawLine line;
   for (;;) {
     if (run.host.keyboard.breakPending()) return breakRun(run);
     if (const Failure f = readDeckLine(reader, line); f != kOk)
       return f == kBreakPending ? breakRun(run) : trapFailure(run, f);
     ++run.lineCount;
-    fillCardImage(image, line);
+    const CardImage image = nextCardImage(run.writer, line);
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
     if (f == kOk) f = classifyCard(classifier, run.console, run.writer, line, image, run.lineCount);
     if (f != kOk) return trapFailure(run, f);

@@ -2,6 +2,7 @@
 // reader (line ends, NUL, Ctrl-Z) and the same card image.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "convert/card.h"
@@ -17,10 +18,10 @@ template <class Visit>
 [[nodiscard]] Failure walkDeck(InputFile& file, std::size_t keep, Visit&& visit) {
   DeckReader reader(file, keep);
   RawLine line;
-  CardImage image;
+  std::array<char, kCardWidth> text;
   for (std::uint64_t number = 1;; ++number) {
     if (const Failure f = readDeckLine(reader, line); f != kOk) return f;
-    fillCardImage(image, line);
+    const CardImage image = fillCardImage(text.data(), line);
     if (!visit(number, line, image)) return kOk;
     bool more = false;
     if (const Failure f = deckHasMoreData(reader, more); f != kOk) return f;
