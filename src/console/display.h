@@ -3,6 +3,7 @@
 // on row 23.  All of it is printed into the screen model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -19,13 +20,12 @@ struct ConsoleDisplay {
   // The row of the latest warning; after an internal-error block, 3 more
   // than the row the block began on.  0 before the first of either.
   int warningRow = 0;
-  // The status line as last drawn, and the counts it shows: the next one
-  // usually differs only in the last digits of LINE and in the card.
-  LineText status;
+  // The status line is drawn for every input line, but only the last one
+  // before anything else uses the screen can be seen: what it shows is kept
+  // here, and it is filled and printed then.
   std::uint64_t statusLineCount = 0;
   std::uint64_t statusErrorCount = 0;
-  // The status line is drawn for every input line, but only the last one
-  // before anything else uses the screen can be seen: it is printed then.
+  std::array<char, 2> statusCard{};
   bool statusPending = false;
 };
 
@@ -36,8 +36,14 @@ Screen& settledScreen(ConsoleDisplay& display);
 // Row 2: the line being processed and the warnings counted before it,
 // leaving the cursor at row 3, column 1.  `card` is the card image; its
 // first two columns show.  Printed when the screen is next used.
-[[nodiscard]] Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount,
-                                     std::string_view card, std::uint64_t errorCount);
+inline Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount,
+                              std::string_view card, std::uint64_t errorCount) {
+  display.statusLineCount = lineCount;
+  display.statusErrorCount = errorCount;
+  display.statusCard = {card[0], card[1]};
+  display.statusPending = true;
+  return kOk;
+}
 
 // The next row of the warning area (5 after 20, and after any row outside
 // 5..20) is blanked and given the warning line.

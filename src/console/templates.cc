@@ -1,20 +1,32 @@
 #include "console/templates.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace cardtag {
 
 namespace {
 
+// "00" to "99": counts are written two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 void appendCount(LineText& out, std::uint64_t count) {
   // Filled from the right: six positions, or "%" and every digit.
   char text[24];
   char* p = text + sizeof text;
-  do {
-    *--p = static_cast<char>('0' + count % 10);
-    count /= 10;
-  } while (count != 0);
+  for (; count >= 10; count /= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (count % 100)], 2);
+  }
+  if (count > 0 || p == text + sizeof text) *--p = static_cast<char>('0' + count);
   const std::size_t digits = static_cast<std::size_t>(text + sizeof text - p);
   if (digits > 6) {
     *--p = '%';
