@@ -19,6 +19,20 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 void appendCount(LineText& out, std::uint64_t count) {
+  constexpr std::uint64_t kSixDigits = 1000000;
+  if (count < kSixDigits && out.size + 6 <= out.data.size()) {
+    // The usual count, right-aligned in its six positions where it stands.
+    char* field = out.data.data() + out.size;
+    std::memcpy(field, "      ", 6);
+    char* p = field + 6;
+    for (; count >= 10; count /= 100) {
+      p -= 2;
+      std::memcpy(p, &kDigitPairs[2 * (count % 100)], 2);
+    }
+    if (count > 0 || p == field + 6) *--p = static_cast<char>('0' + count);
+    out.size += 6;
+    return;
+  }
   // Filled from the right: six positions, or "%" and every digit.
   char text[24];
   char* p = text + sizeof text;
@@ -44,12 +58,6 @@ void appendTextField(LineText& out, std::string_view text) {
 }
 
 }  // namespace
-
-void LineText::append(std::string_view text) {
-  const std::size_t n = std::min(text.size(), data.size() - size);
-  std::memcpy(data.data() + size, text.data(), n);
-  size += n;
-}
 
 LineText fillStatusLine(std::uint64_t lineCount, std::string_view cardColumns,
                         std::uint64_t errorCount) {

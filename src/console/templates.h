@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace cardtag {
@@ -24,7 +25,12 @@ struct LineText {
   std::size_t size = 0;
 
   std::string_view view() const { return {data.data(), size}; }
-  void append(std::string_view text);
+  // What does not fit is dropped.  Inline: the texts are mostly constants.
+  void append(std::string_view text) {
+    const std::size_t n = text.size() < data.size() - size ? text.size() : data.size() - size;
+    std::memcpy(data.data() + size, text.data(), n);
+    size += n;
+  }
 };
 
 enum class WarningKind { noMatch, mults };

@@ -87,12 +87,32 @@ inline Failure nextByte(DeckReader& reader, bool& available) {
   return nextByteSlowly(reader, available);
 }
 
+// The usual line lies in the block before the next NUL or Ctrl-Z, ends in
+// a carriage return that no line feed stands before, and has the byte
+// after that in the block too: it is handed out where it stands, with no
+// copy.  False, with nothing changed, for every other line.
+bool readPlainLine(DeckReader& reader, RawLine& line) {
+  const std::size_t start = reader.position;
+  if (start >= reader.special) return false;
+  const char* data = reader.buffer.data();
+  const std::size_t p = find(reader, '\r', start, reader.special);
+  if (p + 1 >= reader.special || (p > start && data[p - 1] == '\n')) return false;
+  reader.position = data[p + 1] == '\n' ? p + 2 : p + 1;
+  const std::size_t n = p - start;
+  const std::size_t keep = reader.line.size();
+  line.data = data + start;
+  line.kept = n < keep ? n : keep;
+  line.length = n;
+  return true;
+}
+
 }  // namespace
 
 DeckReader::DeckReader(InputFile& input, std::size_t keep)
     : file(input), buffer(kBlockSize), line(keep) {}
 
 Failure readDeckLine(DeckReader& reader, RawLine& line) {
+  if (readPlainLine(reader, line)) return kOk;
   bool available = false;
   if (const Failure f = nextByte(reader, available); f != kOk) return f;
   if (!available) return kInputPastEndOfFile;

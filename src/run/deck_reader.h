@@ -45,8 +45,9 @@ struct DeckReader {
   std::vector<char> line;
 };
 
-// Reads the next line; `line` points into the reader until the next read.
-// Fails with 62 when there is no data left, with kBreakPending when
+// Reads the next line; `line` points into the reader (into the block read,
+// or into `line` for a line the block does not hold whole) until the next
+// read.  Fails with 62 when there is no data left, with kBreakPending when
 // Ctrl-Break stopped the reading, or with the read's own code.
 [[nodiscard]] Failure readDeckLine(DeckReader& reader, RawLine& line);
 
