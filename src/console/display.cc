@@ -11,9 +11,11 @@ constexpr int kLastWarningRow = 20;
 constexpr char kBlankRow[Screen::kCols + 1] =
     "                                                                                ";
 
+// A warning row lies in rows 5 to 20: it never scrolls the screen nor
+// touches row 2, so a pending status line can stay pending.
 Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lineCount,
                     std::string_view card) {
-  Screen& screen = settledScreen(display);
+  Screen& screen = display.screen;
   int& row = display.warningRow;
   ++row;
   if (row > kLastWarningRow || row < kFirstWarningRow) row = kFirstWarningRow;
