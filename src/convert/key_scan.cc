@@ -7,6 +7,9 @@ namespace cardtag {
 
 namespace {
 
+// Nodes with more children than this get a row of firstAtLeast.
+constexpr std::int32_t kScannedChildren = 4;
+
 struct Builder {
   KeyIndex& index;
   std::vector<std::string_view> keys;  // index: table number - 1
@@ -98,10 +101,15 @@ KeyIndex buildKeyIndex(const CardTypeTable& table) {
   });
   index.nodes.emplace_back();
   if (!builder.order.empty()) builder.build(0, 0, builder.order.size(), 0);
-  const KeyIndex::Node& root = index.nodes[0];
-  for (int b = 0, slot = 0; b < 256; ++b) {
-    while (slot < root.childCount && index.children[root.firstChild + slot].byte < b) ++slot;
-    index.rootFirstAtLeast[b] = static_cast<std::int16_t>(slot);
+  for (std::size_t n = 0; n < index.nodes.size(); ++n) {
+    KeyIndex::Node& node = index.nodes[n];
+    if (n != 0 && node.childCount <= kScannedChildren) continue;
+    node.lookup = static_cast<std::int32_t>(index.firstAtLeast.size());
+    std::array<std::int16_t, 256>& row = index.firstAtLeast.emplace_back();
+    for (int b = 0, slot = 0; b < 256; ++b) {
+      while (slot < node.childCount && index.children[node.firstChild + slot].byte < b) ++slot;
+      row[b] = static_cast<std::int16_t>(slot);
+    }
   }
   return index;
 }
@@ -128,11 +136,12 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
       break;
     }
     const unsigned char b = bytes[depth];
-    const KeyIndex::Child* slot =
-        depth == 0 ? first + index.rootFirstAtLeast[b]
-                   : std::lower_bound(first, end, b, [](const KeyIndex::Child& c, unsigned char v) {
-                       return c.byte < v;
-                     });
+    const KeyIndex::Child* slot = first;
+    if (node->lookup >= 0) {
+      slot += index.firstAtLeast[node->lookup][b];
+    } else {
+      while (slot != end && slot->byte < b) ++slot;
+    }
     if (slot == end) break;
     if (slot->byte != b) {
       stop = std::min(stop, slot->suffixMin);
@@ -153,6 +162,11 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
     depth = labelEnd;
   }
   // Only the entries in front of the one that ends the scan are reached.
+  matches.stoppedBy = stop;
+  if (found <= 1) {
+    matches.count = found == 1 && matches.numbers[0] < stop ? 1 : 0;
+    return;
+  }
   int count = 0;
   for (int i = 0; i < found; ++i) {
     const std::int16_t k = matches.numbers[i];
@@ -162,7 +176,6 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
     matches.numbers[j] = k;
   }
   matches.count = count;
-  matches.stoppedBy = stop;
 }
 
 }  // namespace cardtag

@@ -44,6 +44,7 @@ struct KeyIndex {
     std::int32_t childCount = 0;
     std::int32_t firstEnd = 0;  // table numbers whose key is exactly the prefix
     std::int32_t endCount = 0;
+    std::int32_t lookup = -1;  // its row of firstAtLeast, for a node of many children
   };
   struct Child {
     unsigned char byte = 0;  // first byte of the edge below the parent
@@ -55,9 +56,10 @@ struct KeyIndex {
   std::vector<Node> nodes;  // nodes[0] is the root (the empty prefix)
   std::vector<Child> children;
   std::vector<std::int16_t> ends;
-  // For the root, whose children are many: the first child whose byte is
-  // at least b, counted from its first child.
-  std::array<std::int16_t, 256> rootFirstAtLeast{};
+  // For a node of many children (the root always): the first child whose
+  // byte is at least b, counted from its first child.  A node of few
+  // children is searched in a short scan.
+  std::vector<std::array<std::int16_t, 256>> firstAtLeast;
   std::size_t maxKeyLength = 0;
 };
 
