@@ -72,7 +72,8 @@ TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
     return s;
   };
   for (int round = 0; round < 3000; ++round) {
-    std::vector<std::string> names(1 + rng() % 12);
+    // Some tables large enough that inner nodes have many children.
+    std::vector<std::string> names(1 + rng() % (round % 3 == 0 ? 80 : 12));
     for (std::string& name : names) name = randomText(5);
     if (round % 2 == 0) std::sort(names.begin(), names.end());
     const CardTypeTable table = tableOf(names);
