@@ -26,9 +26,9 @@ demo: build
 	@sh examples/demo.sh $(BUILD)/cardtag $(BUILD)/examples/LEARN.FND
 
 bench: build
-	cmake --build $(BUILD) --target cardtag_bench -j $(JOBS)
+	cmake --build $(BUILD) --target cardtag_bench disk_floor -j $(JOBS)
 	mkdir -p $(BUILD)/bench-data
-	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/bench-data
+	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/disk_floor $(BUILD)/bench-data
 
 # DESTDIR, when set, is honoured by cmake --install. make install keeps its
 # own copy of CMake's install manifest, DESTDIR in front, for make uninstall:

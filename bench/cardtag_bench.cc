@@ -1,16 +1,21 @@
 // Measures cardtag against the floor the disk sets.
 //
-//   cardtag_bench CARDTAG WORKDIR
+//   cardtag_bench CARDTAG DISK_FLOOR WORKDIR
 //
-// Generates a deck of 1,000,000 mixed lines and card-type tables of 500 and
-// 20 entries in WORKDIR, then prints lines per second for: reading the deck
-// and writing as many 100-byte lines (the floor), cardtag itself with
-// standard output on a file, and the plain ordered key scan and the indexed
-// scan over the same lines.  Also prints cardtag's peak memory, and that for
-// a deck that is a single line of 1 GB.
+// Generates decks of 1,000,000 and 10,000,000 mixed lines, card-type tables
+// of 500 and 20 entries and a deck that is a single line of 1 GB in
+// WORKDIR.  Then runs, as processes started the same way, the floor (the C
+// loop of bench/disk_floor.c: the deck read and 100 bytes a line written,
+// in 1 MiB blocks) and cardtag with either table, with its screen on
+// /dev/null and on a terminal (a pty), and prints wall and CPU times side
+// by side, best of five; then the plain ordered and the indexed key scans
+// over the same lines, instructions per line counted by callgrind (when
+// valgrind is installed), and peak memory.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +39,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kLines = 1'000'000;
+constexpr long kLines = 1'000'000;
+constexpr long kManyLines = 10'000'000;
+constexpr int kRounds = 5;
 
 double seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -52,10 +59,15 @@ std::vector<std::string> makeTable(std::mt19937& rng, int size) {
   return names;
 }
 
-std::string makeDeck(std::mt19937& rng, const std::vector<std::string>& names) {
+// The mix: 60% keyed cards, 10% blank, 10% unknown, 8% CI, 2% format
+// switches, 5% comments, 5% lines of 200 characters.  Written in pieces,
+// so that a deck of any size costs little memory here.
+std::size_t writeDeck(std::mt19937& rng, const std::vector<std::string>& names, long lines,
+                      const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
   std::string deck;
-  deck.reserve(kLines * 40);
-  for (int i = 0; i < kLines; ++i) {
+  std::size_t total = 0;
+  for (long i = 0; i < lines; ++i) {
     const unsigned pick = rng() % 100;
     if (pick < 60) {
       const std::string& name = names[rng() % names.size()];
@@ -75,8 +87,13 @@ std::string makeDeck(std::mt19937& rng, const std::vector<std::string>& names) {
       deck += std::string(200, 'L');
     }
     deck += "\r\n";
+    if (deck.size() > (1 << 20) || i + 1 == lines) {
+      out << deck;
+      total += deck.size();
+      deck.clear();
+    }
   }
-  return deck;
+  return total;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -85,43 +102,82 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 struct Measured {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system
   long peakKb = 0;
   int status = -1;
 };
 
-Measured runCardtag(const std::string& binary, const std::string& dir, const std::string& deck) {
+enum class Stdout { devNull, terminal };
+
+// A pty whose other end the child gets as its standard output, 80x25.
+struct Pty {
+  int master = -1;
+  std::string slaveName;
+};
+
+Pty openPty() {
+  Pty pty;
+  pty.master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) return {};
+  pty.slaveName = ptsname(pty.master);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ioctl(pty.master, TIOCSWINSZ, &size);
+  return pty;
+}
+
+// Runs a program in `dir`, its standard input /dev/null and its standard
+// output /dev/null or a terminal; a terminal's output is read as it comes.
+Measured runProcess(const std::vector<std::string>& args, const std::string& dir, Stdout screen) {
+  const Pty pty = screen == Stdout::terminal ? openPty() : Pty{};
+  if (screen == Stdout::terminal && pty.master < 0) return {};
+  // Opened before the fork, so that the pty has its other end open from
+  // the start to the child's end.
+  const int slave =
+      screen == Stdout::terminal ? open(pty.slaveName.c_str(), O_RDWR | O_NOCTTY) : -1;
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(125);
-    const int out = open("/dev/null", O_WRONLY);
-    dup2(out, STDOUT_FILENO);
-    execl(binary.c_str(), binary.c_str(), deck.c_str(), "out", static_cast<char*>(nullptr));
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(in, STDIN_FILENO);
+    if (screen == Stdout::terminal) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, STDOUT_FILENO);
+      close(slave);
+    } else {
+      const int out = open("/dev/null", O_WRONLY);
+      dup2(out, STDOUT_FILENO);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
   rusage usage{};
+  if (screen == Stdout::terminal) {
+    // Taken as it comes; the read fails once the child, the only holder of
+    // the other end, has ended.
+    close(slave);
+    char buffer[65536];
+    while (read(pty.master, buffer, sizeof buffer) > 0) {
+    }
+  }
   wait4(pid, &status, 0, &usage);
-  return {seconds(start), usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  const double elapsed = seconds(start);
+  if (pty.master >= 0) close(pty.master);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return {elapsed, cpu, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-// Reading the deck and writing as many 100-byte lines: what any
-// conversion of it must cost at least.
-double diskFloor(const std::string& deckPath, const std::string& outPath) {
-  const auto start = Clock::now();
-  const int in = open(deckPath.c_str(), O_RDONLY);
-  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char> block(64 * 1024), lines(655 * 100, 'x');
-  while (read(in, block.data(), block.size()) > 0) {
-  }
-  for (long left = kLines * 100L; left > 0;) {
-    const long n = std::min<long>(left, static_cast<long>(lines.size()));
-    if (write(out, lines.data(), static_cast<std::size_t>(n)) != n) break;
-    left -= n;
-  }
-  close(in);
-  close(out);
-  return seconds(start);
+// The best (shortest) wall time of several runs, keeping its other figures.
+void keepBest(Measured& best, const Measured& run, int round) {
+  if (round == 0 || run.seconds < best.seconds) best = run;
 }
 
 template <typename Scan>
@@ -165,73 +221,103 @@ long long instructions(const std::string& binary, const std::string& dir, const 
   return count;
 }
 
-void row(const char* what, double secs) {
-  std::printf("  %-44s %8.3f s  %12.0f lines/s\n", what, secs, kLines / secs);
+void row(const char* what, const Measured& m, long lines) {
+  std::printf("  %-40s %7.3f s %7.3f s %9.1f ns %6.2f M/s  exit %d\n", what, m.seconds,
+              m.cpuSeconds, m.seconds / static_cast<double>(lines) * 1e9,
+              static_cast<double>(lines) / m.seconds / 1e6, m.status);
+}
+
+void scanRow(const char* what, double secs) {
+  std::printf("  %-40s %7.3f s %21.1f ns %6.2f M/s\n", what, secs,
+              secs / static_cast<double>(kLines) * 1e9, static_cast<double>(kLines) / secs / 1e6);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: cardtag_bench CARDTAG WORKDIR\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: cardtag_bench CARDTAG DISK_FLOOR WORKDIR\n");
     return 2;
   }
-  char resolved[4096];
-  if (realpath(argv[1], resolved) == nullptr) {
-    std::fprintf(stderr, "cardtag_bench: %s: not found\n", argv[1]);
+  char binaryPath[4096], floorPath[4096];
+  if (realpath(argv[1], binaryPath) == nullptr || realpath(argv[2], floorPath) == nullptr) {
+    std::fprintf(stderr, "cardtag_bench: %s or %s: not found\n", argv[1], argv[2]);
     return 2;
   }
-  const std::string binary = resolved, dir = argv[2];
+  const std::string binary = binaryPath, floorBinary = floorPath, dir = argv[3];
   std::mt19937 rng(12345);
   const std::vector<std::string> big = makeTable(rng, 500), small = makeTable(rng, 20);
   // Each table gets a deck drawn from its own keys, so that both see the
   // same mix of outcomes and only the table's size differs.
-  writeFile(dir + "/small-deck", makeDeck(rng, small));
-  std::string deck = makeDeck(rng, big);
-  writeFile(dir + "/deck", deck);
-  const std::size_t deckBytes = deck.size();
-  // cardtag's peak memory comes from wait4, which counts the forked copy of
-  // this process too: keep this process small while cardtag runs.
-  std::string().swap(deck);
+  const std::size_t smallBytes = writeDeck(rng, small, kLines, dir + "/small-deck");
+  const std::size_t deckBytes = writeDeck(rng, big, kLines, dir + "/deck");
+  const std::size_t manyBytes = writeDeck(rng, big, kManyLines, dir + "/many-deck");
   writeFile(dir + "/big.fnd", cardtag::definitionsFileFor(big));
   writeFile(dir + "/small.fnd", cardtag::definitionsFileFor(small));
+  const std::string bigTable = cardtag::definitionsFileFor(big);
+  const std::string smallTable = cardtag::definitionsFileFor(small);
 
-  std::printf("deck: %d lines, %zu bytes\n", kLines, deckBytes);
-  double floor = diskFloor(dir + "/deck", dir + "/floor.out");
-  for (int round = 1; round < 5; ++round)
-    floor = std::min(floor, diskFloor(dir + "/deck", dir + "/floor.out"));
-  row("floor: read the deck, write 100-byte lines", floor);
-  std::printf("  (best of five runs each)\n");
-
-  Measured withBig, withSmall;
-  for (int round = 0; round < 5; ++round) {  // the best of five
-    writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(big));
-    const Measured b = runCardtag(binary, dir, "deck");
-    writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(small));
-    const Measured s = runCardtag(binary, dir, "small-deck");
-    if (round == 0 || b.seconds < withBig.seconds) withBig = b;
-    if (round == 0 || s.seconds < withSmall.seconds) withSmall = s;
+  std::printf("decks: %ld lines (%zu and %zu bytes), %ld lines (%zu bytes)\n", kLines, deckBytes,
+              smallBytes, kManyLines, manyBytes);
+  std::printf(
+      "runs: best wall time of %d, each a process started alike, its output file new and the"
+      " page cache synced before it, the deck in the page cache, output files in %s\n\n",
+      kRounds, dir.c_str());
+  std::printf("  %-40s %9s %9s %12s %10s\n", "", "wall", "cpu", "wall/line", "lines");
+  // Every run starts alike: its output file gone and nothing left dirty in
+  // the page cache by the run before.
+  auto settle = [&](const std::string& output) {
+    unlink((dir + "/" + output).c_str());
+    sync();
+  };
+  auto floorRun = [&](const std::string& deck, long lines) {
+    settle("floor.out");
+    return runProcess({floorBinary, deck, "floor.out", std::to_string(lines)}, dir, Stdout::devNull);
+  };
+  auto cardtagRun = [&](const std::string& table, const std::string& deck, Stdout screen) {
+    writeFile(dir + "/LEARN.FND", table);
+    settle("OUT.LRN");
+    return runProcess({binary, deck, "out"}, dir, screen);
+  };
+  Measured floor, withBig, withSmall, onTerminal;
+  for (int round = 0; round < kRounds; ++round) {  // interleaved, so drift hits all alike
+    keepBest(floor, floorRun("deck", kLines), round);
+    keepBest(withBig, cardtagRun(bigTable, "deck", Stdout::devNull), round);
+    keepBest(withSmall, cardtagRun(smallTable, "small-deck", Stdout::devNull), round);
+    keepBest(onTerminal, cardtagRun(bigTable, "deck", Stdout::terminal), round);
   }
-  row("cardtag, 500-entry table", withBig.seconds);
-  row("cardtag, 20-entry table", withSmall.seconds);
+  row("floor (C, 1 MiB blocks)", floor, kLines);
+  row("cardtag, 500-entry table", withBig, kLines);
+  row("cardtag, 20-entry table", withSmall, kLines);
+  row("cardtag, 500 entries, screen on a pty", onTerminal, kLines);
+
+  Measured manyFloor, many;
+  for (int round = 0; round < 3; ++round) {
+    keepBest(manyFloor, floorRun("many-deck", kManyLines), round);
+    keepBest(many, cardtagRun(bigTable, "many-deck", Stdout::devNull), round);
+  }
+  row("floor, 10,000,000 lines (best of 3)", manyFloor, kManyLines);
+  row("cardtag, 10,000,000 lines (best of 3)", many, kManyLines);
+  unlink((dir + "/many-deck").c_str());
+  unlink((dir + "/floor.out").c_str());
 
   {
     std::ofstream huge(dir + "/huge", std::ios::binary);
     const std::string block(1 << 20, 'A');
     for (int i = 0; i < 1024; ++i) huge << block;
   }
-  writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(big));
-  const Measured huge = runCardtag(binary, dir, "huge");
+  const Measured huge = cardtagRun(bigTable, "huge", Stdout::devNull);
   unlink((dir + "/huge").c_str());
+
+  std::string deck;
   {
     std::ifstream in(dir + "/deck", std::ios::binary);
     deck.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-
   cardtag::CardTypeTable table;
   {
     cardtag::FakeFileSystem fs;
-    fs.files["T"] = cardtag::definitionsFileFor(big);
+    fs.files["T"] = bigTable;
     std::unique_ptr<cardtag::RandomFile> file;
     (void)fs.openRandom("T", file);
     (void)cardtag::loadCardTypeTable(*file, table);
@@ -247,25 +333,43 @@ int main(int argc, char** argv) {
         cardtag::indexedKeyScan(classifier.keyIndex, line.first(classifier.keyIndex.maxKeyLength),
                                 m);
       });
-  row("read + plain ordered scan, 500 entries", plain);
-  row("read + indexed scan, 500 entries", indexed);
+  std::string().swap(deck);
+  scanRow("in memory: read + plain ordered scan", plain);
+  scanRow("in memory: read + indexed scan", indexed);
 
+  long long bigCount = 0, smallCount = 0;
   if (std::system("command -v valgrind >/dev/null 2>&1") == 0) {
-    writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(big));
-    const long long bigCount = instructions(binary, dir, "deck");
-    writeFile(dir + "/LEARN.FND", cardtag::definitionsFileFor(small));
-    const long long smallCount = instructions(binary, dir, "small-deck");
-    std::printf("  instructions per line (callgrind): %.0f with 500 entries, %.0f with 20\n",
-                static_cast<double>(bigCount) / kLines, static_cast<double>(smallCount) / kLines);
+    writeFile(dir + "/LEARN.FND", bigTable);
+    bigCount = instructions(binary, dir, "deck");
+    writeFile(dir + "/LEARN.FND", smallTable);
+    smallCount = instructions(binary, dir, "small-deck");
   }
 
-  std::printf("\ncardtag / floor: %.2f (target at most 1.3)\n", withBig.seconds / floor);
-  std::printf("20-entry / 500-entry time: %.2f (target 0.8 to 1.2)\n",
+  const auto perLine = [](const Measured& m, long lines) { return m.seconds / lines * 1e9; };
+  std::printf("\n");
+  std::printf("cardtag / floor, wall:        %.2f (target at most 1.2); cpu: %.2f\n",
+              withBig.seconds / floor.seconds, withBig.cpuSeconds / floor.cpuSeconds);
+  std::printf("20-entry / 500-entry, wall:   %.2f (target within 10%%)\n",
               withSmall.seconds / withBig.seconds);
+  std::printf("screen on a pty / on a file:  %.2f (target under 1.05)\n",
+              onTerminal.seconds / withBig.seconds);
+  std::printf("10,000,000 lines / 1,000,000: %.1f ns and %.1f ns a line (%.2f; the floor %.2f)\n",
+              perLine(many, kManyLines), perLine(withBig, kLines),
+              perLine(many, kManyLines) / perLine(withBig, kLines),
+              perLine(manyFloor, kManyLines) / perLine(floor, kLines));
+  if (bigCount > 0) {
+    std::printf("instructions per line (callgrind, whole process): %.0f with 500 entries, %.0f"
+                " with 20 (target at most 250)\n",
+                static_cast<double>(bigCount) / kLines, static_cast<double>(smallCount) / kLines);
+  } else {
+    std::printf("instructions per line: valgrind is not installed\n");
+  }
   std::printf(
       "peak memory (an upper bound): %ld KB for the deck, %ld KB for one line of 1 GB"
-      " (target under 8192 KB)\n",
-      withBig.peakKb, huge.peakKb);
-  std::printf("exit statuses: %d %d %d\n", withBig.status, withSmall.status, huge.status);
-  return 0;
+      " (target under 8192 KB); exit %d\n",
+      withBig.peakKb, huge.peakKb, huge.status);
+  const bool allConverted = floor.status == 0 && withBig.status == 0 && withSmall.status == 0 &&
+                            onTerminal.status == 0 && many.status == 0 && huge.status == 0;
+  if (!allConverted) std::printf("a run did not end with status 0: the figures are void\n");
+  return allConverted ? 0 : 1;
 }
