@@ -12,7 +12,9 @@ constexpr char kBlankRow[Screen::kCols + 1] =
     "                                                                                ";
 
 // A warning row lies in rows 5 to 20: it never scrolls the screen nor
-// touches row 2, so a pending status line can stay pending.
+// touches row 2, so a pending status line can stay pending.  The line is
+// shorter than a row (69 characters at most), so blanking the row and
+// printing the line is one print of the line padded to the row's width.
 Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lineCount,
                     std::string_view card) {
   Screen& screen = display.screen;
@@ -20,10 +22,9 @@ Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lin
   ++row;
   if (row > kLastWarningRow || row < kFirstWarningRow) row = kFirstWarningRow;
   if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
-  screen.print(std::string_view(kBlankRow, Screen::kCols));
-  screen.lineEnd();
-  if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
-  screen.print(fillWarningLine(kind, lineCount, card).view());
+  LineText line = fillWarningLine(kind, lineCount, card);
+  if (line.size < Screen::kCols) line.append(std::string_view(kBlankRow, Screen::kCols - line.size));
+  screen.print(line.view());
   screen.lineEnd();
   return kOk;
 }

@@ -27,9 +27,14 @@ struct LineText {
   std::string_view view() const { return {data.data(), size}; }
   // What does not fit is dropped.  Inline: the texts are mostly constants.
   void append(std::string_view text) {
-    const std::size_t n = text.size() < data.size() - size ? text.size() : data.size() - size;
-    std::memcpy(data.data() + size, text.data(), n);
-    size += n;
+    // A constant's known size makes its copy a few stores.
+    if (text.size() <= data.size() - size) {
+      std::memcpy(data.data() + size, text.data(), text.size());
+      size += text.size();
+    } else {
+      std::memcpy(data.data() + size, text.data(), data.size() - size);
+      size = data.size();
+    }
   }
 };
 
