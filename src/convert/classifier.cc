@@ -26,8 +26,12 @@ bool isBlank(const CardImage& image) {
   return true;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
+// The card image is 98 characters: a prefix of known length is compared
+// in a few instructions, with no bounds to check.
+template <std::size_t N>
+bool imageStartsWith(const CardImage& image, const char (&prefix)[N]) {
+  static_assert(N - 1 <= kCardWidth);
+  return std::memcmp(image.text, prefix, N - 1) == 0;
 }
 
 Decision assign(const CardClassifier& classifier, Assigned name, Rule rule,
@@ -62,13 +66,12 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
   if (isBlank(image)) return assign(classifier, blankLine, Rule::blank);
   // The switches start with '*' or 'E'; the other cards are told by their
   // first byte alone.
-  const std::string_view card = image.view();
-  const char first = card[0];
+  const char first = image.text[0];
   FormatSwitch formatSwitch = FormatSwitch::none;
-  if (first == '*' && startsWith(card, "*FREE")) {
+  if (first == '*' && imageStartsWith(image, "*FREE")) {
     classifier.freeFormat = true;
     formatSwitch = FormatSwitch::freeOn;
-  } else if ((first == '*' && startsWith(card, "*FIX")) || (first == 'E' && card[1] == 'R')) {
+  } else if ((first == '*' && imageStartsWith(image, "*FIX")) || imageStartsWith(image, "ER")) {
     classifier.freeFormat = false;
     formatSwitch = FormatSwitch::freeOff;
   } else if (classifier.freeFormat) {
@@ -82,7 +85,7 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
     return {Outcome::tagged, matches.numbers[0], {}, Rule::keyScan, formatSwitch};
   const std::string_view start = line.first(2);
   if (start == "CI") return assign(classifier, ci, Rule::ciTie, formatSwitch);
-  if (startsWith(start, "*")) {
+  if (!start.empty() && start[0] == '*') {
     for (int i = 0; i < matches.count; ++i) {
       if (classifier.table->entry(matches.numbers[i]).keyLength > 1)
         return {Outcome::tagged, matches.numbers[i], {}, Rule::starLongKey, formatSwitch};
