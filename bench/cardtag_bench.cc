@@ -272,7 +272,8 @@ int main(int argc, char** argv) {
   };
   auto floorRun = [&](const std::string& deck, long lines) {
     settle("floor.out");
-    return runProcess({floorBinary, deck, "floor.out", std::to_string(lines)}, dir, Stdout::devNull);
+    return runProcess({floorBinary, deck, "floor.out", std::to_string(lines)}, dir,
+                      Stdout::devNull);
   };
   auto cardtagRun = [&](const std::string& table, const std::string& deck, Stdout screen) {
     writeFile(dir + "/LEARN.FND", table);
@@ -358,9 +359,10 @@ int main(int argc, char** argv) {
               perLine(many, kManyLines) / perLine(withBig, kLines),
               perLine(manyFloor, kManyLines) / perLine(floor, kLines));
   if (bigCount > 0) {
-    std::printf("instructions per line (callgrind, whole process): %.0f with 500 entries, %.0f"
-                " with 20 (target at most 250)\n",
-                static_cast<double>(bigCount) / kLines, static_cast<double>(smallCount) / kLines);
+    std::printf(
+        "instructions per line (callgrind, whole process): %.0f with 500 entries, %.0f"
+        " with 20 (target at most 250)\n",
+        static_cast<double>(bigCount) / kLines, static_cast<double>(smallCount) / kLines);
   } else {
     std::printf("instructions per line: valgrind is not installed\n");
   }

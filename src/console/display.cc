@@ -23,7 +23,8 @@ Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lin
   if (row > kLastWarningRow || row < kFirstWarningRow) row = kFirstWarningRow;
   if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
   LineText line = fillWarningLine(kind, lineCount, card);
-  if (line.size < Screen::kCols) line.append(std::string_view(kBlankRow, Screen::kCols - line.size));
+  if (line.size < Screen::kCols)
+    line.append(std::string_view(kBlankRow, Screen::kCols - line.size));
   screen.print(line.view());
   screen.lineEnd();
   return kOk;

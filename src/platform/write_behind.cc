@@ -7,7 +7,8 @@ namespace cardtag {
 
 WriteBehindFile::WriteBehindFile(std::unique_ptr<OutputFile> file, std::size_t blockSize)
     : file_(std::move(file)), blockSize_(blockSize) {
-  for (std::unique_ptr<char[]>& block : blocks_) block = std::make_unique_for_overwrite<char[]>(blockSize);
+  for (std::unique_ptr<char[]>& block : blocks_)
+    block = std::make_unique_for_overwrite<char[]>(blockSize);
   try {
     thread_ = std::thread([this] { writerLoop(); });
     threaded_ = true;
