@@ -36,8 +36,8 @@ Screen& settledScreen(ConsoleDisplay& display);
 // Row 2: the line being processed and the warnings counted before it,
 // leaving the cursor at row 3, column 1.  `card` is the card image; its
 // first two columns show.  Printed when the screen is next used.
-inline Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount,
-                              std::string_view card, std::uint64_t errorCount) {
+[[nodiscard]] inline Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount,
+                                            std::string_view card, std::uint64_t errorCount) {
   display.statusLineCount = lineCount;
   display.statusErrorCount = errorCount;
   display.statusCard = {card[0], card[1]};
