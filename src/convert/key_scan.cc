@@ -124,8 +124,14 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
   const KeyIndex::Node* node = &index.nodes[0];
   std::size_t depth = 0;
   for (;;) {
-    for (std::int32_t e = 0; e < node->endCount; ++e) {
-      matches.numbers[found++] = index.ends[node->firstEnd + e];
+    // Mostly none or one: the common case apart, as a widened loop's
+    // set-up would cost more than the copy.
+    if (node->endCount == 1) {
+      matches.numbers[found++] = index.ends[node->firstEnd];
+    } else {
+      for (std::int32_t e = 0; e < node->endCount; ++e) {
+        matches.numbers[found++] = index.ends[node->firstEnd + e];
+      }
     }
     if (node->childCount == 0) break;
     const KeyIndex::Child* first = &index.children[node->firstChild];
