@@ -25,11 +25,12 @@ void appendCount(LineText& out, std::uint64_t count) {
     char* field = out.data.data() + out.size;
     std::memcpy(field, "      ", 6);
     char* p = field + 6;
-    for (; count >= 10; count /= 100) {
+    auto small = static_cast<std::uint32_t>(count);  // cheaper to divide
+    for (; small >= 10; small /= 100) {
       p -= 2;
-      std::memcpy(p, &kDigitPairs[2 * (count % 100)], 2);
+      std::memcpy(p, &kDigitPairs[2 * (small % 100)], 2);
     }
-    if (count > 0 || p == field + 6) *--p = static_cast<char>('0' + count);
+    if (small > 0 || p == field + 6) *--p = static_cast<char>('0' + small);
     out.size += 6;
     return;
   }
