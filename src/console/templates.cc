@@ -53,6 +53,10 @@ void appendCount(LineText& out, std::uint64_t count) {
 
 void appendTextField(LineText& out, std::string_view text) {
   constexpr std::size_t kWidth = 18;
+  if (text.size() >= kWidth) {  // the usual card: a copy of known size
+    out.append(std::string_view(text.data(), kWidth));
+    return;
+  }
   const std::string_view shown = text.substr(0, std::min(text.size(), kWidth));
   out.append(shown);
   out.append(std::string_view("                  ", kWidth - shown.size()));
@@ -74,7 +78,8 @@ LineText fillStatusLine(std::uint64_t lineCount, std::string_view cardColumns,
 
 LineText fillWarningLine(WarningKind kind, std::uint64_t lineCount, std::string_view card) {
   LineText out;
-  out.append(kind == WarningKind::noMatch ? "Warning No match: " : "Warning Mults   : ");
+  constexpr std::string_view kNoMatch = "Warning No match: ", kMults = "Warning Mults   : ";
+  out.append(kind == WarningKind::noMatch ? kNoMatch : kMults);
   appendCount(out, lineCount);
   out.append("  Card: ");
   appendTextField(out, card);
