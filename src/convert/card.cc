@@ -4,14 +4,37 @@
 
 namespace cardtag {
 
-CardImage fillCardImage(char* text, const RawLine& line) {
-  // Copies and fills of fixed size compile to a few stores; most lines are
-  // shorter than the image and take the spaces first.
-  if (line.kept >= kCardWidth) {
-    std::memcpy(text, line.data, kCardWidth);
+namespace {
+
+// Copies n bytes, n < size * 2, as two copies of `size` bytes that overlap
+// (n >= size) or byte by byte: copies of known size are a few instructions
+// inline, where a call of memcpy costs more than a short card.
+template <std::size_t size>
+void copyShort(char* to, const char* from, std::size_t n) {
+  if (n >= size) {
+    std::memcpy(to, from, size);
+    std::memcpy(to + n - size, from + n - size, size);
   } else {
-    std::memset(text, ' ', kCardWidth);
-    std::memcpy(text, line.data, line.kept);
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+}  // namespace
+
+CardImage fillCardImage(char* text, const RawLine& line) {
+  const std::size_t n = line.kept;
+  if (n >= kCardWidth) {
+    std::memcpy(text, line.data, kCardWidth);
+    return {text};
+  }
+  // Most lines are shorter than the image: spaces first, then the line.
+  std::memset(text, ' ', kCardWidth);
+  if (n >= 32) {
+    std::memcpy(text, line.data, n);
+  } else if (n >= 16) {
+    copyShort<16>(text, line.data, n);
+  } else {
+    copyShort<8>(text, line.data, n);
   }
   return {text};
 }
