@@ -142,13 +142,16 @@ Measured runProcess(const std::vector<std::string>& args, const std::string& dir
     if (chdir(dir.c_str()) != 0) _exit(125);
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, STDIN_FILENO);
+    const int out = open("/dev/null", O_WRONLY);
+    dup2(out, STDERR_FILENO);  // the deck's warnings, one line each
     if (screen == Stdout::terminal) {
       setsid();
       ioctl(slave, TIOCSCTTY, 0);
       dup2(slave, STDOUT_FILENO);
       close(slave);
+      // cardtag draws live only for a TERM that can draw.
+      setenv("TERM", "xterm", 1);
     } else {
-      const int out = open("/dev/null", O_WRONLY);
       dup2(out, STDOUT_FILENO);
     }
     std::vector<char*> argv;
@@ -207,8 +210,8 @@ double scanDeck(const std::string& deck, std::size_t keep, Scan scan) {
 // 0 when valgrind is not installed.
 long long instructions(const std::string& binary, const std::string& dir, const std::string& deck) {
   const std::string command = "cd '" + dir +
-                              "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null '" +
-                              binary + "' " + deck + " out 2>&1 >/dev/null";
+                              "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-fd=3 '" +
+                              binary + "' " + deck + " out 3>&1 >/dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return 0;
   long long count = 0;

@@ -177,6 +177,7 @@ TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
     const Result r = finishWithin(running, std::chrono::seconds(10));
     EXPECT_EQ(r.status, 128 + signal) << "signal " << signal;
     EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << r.screen;
+    EXPECT_EQ(r.errors, "cardtag: stopped by a signal\n") << "signal " << signal;
     const std::string out = box.read("OUT.LRN");
     ASSERT_EQ(out.size() % 100, 0u) << "signal " << signal;
     ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the signal";

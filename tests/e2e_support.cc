@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -88,9 +90,9 @@ const std::string& unprivilegedBinary(std::string& reason, const std::string& pr
 }
 
 Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
-                     const Options& options) {
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+                     const Options& options, const std::string& stdoutFile) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> envText;
   for (const auto& [name, value] : options.env) envText.push_back(name + "=" + value);
   const bool dropRoot = options.unprivileged && geteuid() == 0;
@@ -113,9 +115,15 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
     if (chdir(sandbox.path("").c_str()) != 0) _exit(125);
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
+    if (stdoutFile.empty()) {
+      dup2(out[1], STDOUT_FILENO);
+    } else {
+      const int file = open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0) _exit(124);
+      dup2(file, STDOUT_FILENO);
+    }
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     std::vector<char*> argv{binary.data()};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -126,15 +134,34 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
     _exit(127);
   }
   close(out[1]);
-  return {pid, out[0]};
+  close(err[1]);
+  if (!stdoutFile.empty()) {
+    close(out[0]);
+    out[0] = -1;
+  }
+  return {pid, out[0], err[0]};
 }
 
 Result finish(Running& running) {
   Result result;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(running.output, buffer, sizeof buffer)) > 0) result.screen.append(buffer, n);
-  close(running.output);
+  // Both pipes at once: either may fill while the other is being read.
+  pollfd fds[2] = {{running.output, POLLIN, 0}, {running.errors, POLLIN, 0}};
+  std::string* into[2] = {&result.screen, &result.errors};
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    if (poll(fds, 2, -1) < 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        into[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+      }
+    }
+  }
   int status = 0;
   rusage usage{};
   wait4(running.pid, &status, 0, &usage);
@@ -144,8 +171,8 @@ Result finish(Running& running) {
 }
 
 Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
-                  const Options& options) {
-  Running running = startCardtag(sandbox, args, options);
+                  const Options& options, const std::string& stdoutFile) {
+  Running running = startCardtag(sandbox, args, options, stdoutFile);
   return finish(running);
 }
 

@@ -1,5 +1,5 @@
 // Running the real cardtag binary in a fresh temporary directory, with a
-// controlled environment and standard output on a pipe.
+// controlled environment, and standard output and standard error on pipes.
 #pragma once
 
 #include <map>
@@ -29,6 +29,7 @@ class Sandbox {
 struct Result {
   int status = -1;     // exit status, or 128 + signal
   std::string screen;  // what the program printed on standard output
+  std::string errors;  // what it printed on standard error
   long peakKb = 0;     // peak resident memory, from wait4
 };
 
@@ -54,18 +55,20 @@ const std::string& unprivilegedBinary(std::string& reason,
 // A cardtag started in the background.
 struct Running {
   int pid = -1;
-  int output = -1;  // read end of its standard output
+  int output = -1;  // read end of its standard output (-1 when a file)
+  int errors = -1;  // read end of its standard error
 };
 
 // Starts cardtag with these arguments in the sandbox; standard input is
 // /dev/null, the environment only `options.env` (no PATH unless given).
+// Standard output is a pipe, or the file `stdoutFile` when one is named.
 Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
-                     const Options& options = {});
-// Collects its output and waits for it to end.
+                     const Options& options = {}, const std::string& stdoutFile = "");
+// Collects its output and errors and waits for it to end.
 Result finish(Running& running);
 
 Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
-                  const Options& options = {});
+                  const Options& options = {}, const std::string& stdoutFile = "");
 
 // One output line: the card cut or padded to 80 columns, the tag (or 18
 // spaces), CR LF.

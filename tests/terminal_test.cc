@@ -78,6 +78,19 @@ class TerminalTest : public ::testing::Test {
     return true;
   }
   std::string pane() { return normalized(tmux("capture-pane -p -t run")); }
+  // Runs a shell command in the sandbox in a detached window of `size`
+  // ("COLSxROWS") and gives the window as it stands once the command is done.
+  std::string windowAfter(const Sandbox& box, const std::string& size, const std::string& command) {
+    const std::size_t x = size.find('x');
+    tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) +
+         " -s run \"cd '" + box.path("") + "' && " + command +
+         "; echo \\$? > status; sleep 600\"");
+    const bool done = waitFor([&] { return !box.read("status").empty(); });
+    const std::string shown = done ? pane() : "(still running)";
+    tmux("kill-session -t run");
+    unlink(box.path("status").c_str());
+    return shown;
+  }
 
   std::string socket_;
 };
@@ -205,6 +218,41 @@ TEST_F(TerminalTest, AFailingRunInTheBackgroundEndsWithoutAKeyWait) {
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); })) << pane();
   EXPECT_EQ(box.read("status"), "1\n");
   EXPECT_EQ(pane().find("Hit any key"), std::string::npos) << pane();
+}
+
+TEST_F(TerminalTest, TheLiveScreenWritesNoLineToItsOwnTerminalButToAnyOther) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+  box.write("deck", "JB 1\r\nZZ 2\r\nPR 3\r\n");
+  const Result piped = runCardtag(box, {"deck", "out"});
+  ASSERT_EQ(piped.status, 0);
+  ASSERT_NE(piped.errors, "");
+  const std::string run = "env -i TERM=xterm " CARDTAG_BINARY " deck out";
+  EXPECT_EQ(windowAfter(box, "80x25", run), normalized(piped.screen));
+  EXPECT_EQ(windowAfter(box, "80x25", run + " 2> errors"), normalized(piped.screen));
+  EXPECT_EQ(box.read("errors"), piped.errors);
+}
+
+// Where the screen does not fit, or TERM cannot draw it, the run prints
+// what it prints on a pipe: the window looks as if that text had been
+// printed in it, below what stood there before.
+TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+  box.write("deck", "JB 1\r\nZZ 2\r\nPR 3\r\n");
+  const Result piped = runCardtag(box, {"deck", "out"});
+  ASSERT_EQ(piped.status, 0);
+  box.write("expected", piped.screen + piped.errors);
+  struct Case {
+    std::string size, term;
+  } cases[] = {{"60x15", "xterm"}, {"80x24", "xterm"}, {"80x25", "dumb"}, {"80x25", ""}};
+  for (const Case& c : cases) {
+    const std::string label = c.size + " TERM=" + c.term;
+    const std::string shown = windowAfter(
+        box, c.size, "echo before && env -i TERM=" + c.term + " " CARDTAG_BINARY " deck out");
+    EXPECT_EQ(shown, windowAfter(box, c.size, "echo before && cat expected")) << label;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << label;
+  }
 }
 
 }  // namespace

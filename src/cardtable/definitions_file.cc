@@ -33,19 +33,22 @@ Failure readZeroFilled(RandomFile& file, std::uint64_t offset, char* buffer, std
 }  // namespace
 
 Failure readDefinitionsHeader(RandomFile& file, DefinitionsHeader& header) {
-  std::array<unsigned char, 8> bytes;
-  if (const Failure f = readZeroFilled(file, kNameBlockOffsetField,
-                                       reinterpret_cast<char*>(bytes.data()), bytes.size());
+  std::array<unsigned char, kHeaderSize> bytes;
+  std::size_t got = 0;
+  if (const Failure f = file.readAt(0, reinterpret_cast<char*>(bytes.data()), bytes.size(), got);
       f != kOk)
     return f;
-  header.nameBlockOffset = readInt32(bytes.data());
-  header.nameBlockSize = readInt32(bytes.data() + 4);
+  std::memset(bytes.data() + got, 0, bytes.size() - got);
+  header.nameBlockOffset = readInt32(bytes.data() + kNameBlockOffsetField);
+  header.nameBlockSize = readInt32(bytes.data() + kNameBlockOffsetField + 4);
+  header.bytesPresent = static_cast<std::uint32_t>(got);
   return kOk;
 }
 
-Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table) {
+Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHeader* read) {
   DefinitionsHeader header;
   if (const Failure f = readDefinitionsHeader(file, header); f != kOk) return f;
+  if (read != nullptr) *read = header;
   const std::int32_t nameBlockOffset = header.nameBlockOffset;
   const std::int32_t nameBlockSize = header.nameBlockSize;
   if (nameBlockOffset == std::numeric_limits<std::int32_t>::max()) return kOverflow;

@@ -25,17 +25,21 @@ inline constexpr std::uint64_t kHeaderSize = 80;
 struct DefinitionsHeader {
   std::int32_t nameBlockOffset = 0;
   std::int32_t nameBlockSize = 0;
+  // How many of the header's 80 bytes the file holds: the file's size when
+  // it is shorter than its header.
+  std::uint32_t bytesPresent = 0;
 };
 
-// The two header fields (bytes past the end of the file read as 0).
+// The header (bytes past the end of the file read as 0).
 [[nodiscard]] Failure readDefinitionsHeader(RandomFile& file, DefinitionsHeader& header);
 
 // Fills `table` from the file.  Fails with 6 when nameBlockOffset is
 // 2,147,483,647 or nameBlockSize is -2,147,483,648, 63 for a negative
 // nameBlockOffset, 9 when a 501st entry begins, 5 for a name longer than
 // 32,767 characters, or the read's own code.  `table` is complete only on
-// success.
-[[nodiscard]] Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table);
+// success.  The header read on the way goes to `header` when one is given.
+[[nodiscard]] Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table,
+                                        DefinitionsHeader* header = nullptr);
 
 // The 80-byte header with the two fields set and every other byte 0.
 std::string definitionsHeader(std::int32_t nameBlockOffset, std::int32_t nameBlockSize);

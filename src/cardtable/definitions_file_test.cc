@@ -134,5 +134,21 @@ TEST(KeyLengthOf, CharactersBeforeTheFirstUnderscore) {
             (std::vector<int>{5, 0, 1}));
 }
 
+TEST(DefinitionsFile, TheHeaderTellsHowManyOfItsBytesTheFileHolds) {
+  const std::string whole = fileWith(80, 3, "AB\0");
+  for (std::size_t size : {std::size_t{0}, std::size_t{40}, std::size_t{76}, std::size_t{79},
+                           std::size_t{80}, whole.size()}) {
+    FakeFileSystem fs;
+    fs.files["LEARN.FND"] = whole.substr(0, size);
+    std::unique_ptr<RandomFile> file;
+    ASSERT_EQ(fs.openRandom("LEARN.FND", file), kOk);
+    CardTypeTable table;
+    DefinitionsHeader header;
+    ASSERT_EQ(loadCardTypeTable(*file, table, &header), kOk) << size;
+    EXPECT_EQ(header.bytesPresent, std::min<std::size_t>(size, 80)) << size;
+    EXPECT_EQ(header.nameBlockSize, size > 76 ? 3 : 0) << size;  // the low byte stands at 76
+  }
+}
+
 }  // namespace
 }  // namespace cardtag

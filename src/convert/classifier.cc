@@ -104,12 +104,15 @@ Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, Output
     case Outcome::tagged:
       return writeTaggedCard(writer, image, classifier.tags[decision.number - 1]);
     case Outcome::noMatch:
+      classifier.lastWarning.outcome = Outcome::noMatch;
       shown = showNoMatchWarning(display, lineCount, card);
       break;
     case Outcome::mults:
+      classifier.lastWarning.outcome = Outcome::mults;
       shown = showMultsWarning(display, lineCount, card);
       break;
     case Outcome::internalError:
+      classifier.lastWarning = decision;
       settledScreen(display).bell();
       shown = showInternalError(display, decision.assignedName);
       if (shown == kOk) settledScreen(display).bell();
@@ -117,6 +120,8 @@ Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, Output
   }
   if (shown != kOk) return shown;
   ++classifier.errorCount;
+  if (classifier.onWarning != nullptr)
+    classifier.onWarning(classifier.warningContext, classifier, image);
   return writeUntaggedCard(writer, image);
 }
 

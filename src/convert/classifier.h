@@ -26,25 +26,6 @@
 
 namespace cardtag {
 
-// The run-wide state of the classifier, made once after the table loads.
-struct CardClassifier {
-  const CardTypeTable* table = nullptr;
-  KeyIndex keyIndex;
-  std::vector<CardTag> tags;  // index: table number - 1
-  // Table number of the first entry named exactly "BLANK_LINE", "ASCII_LINE",
-  // "CI" and "*", in that order; 0 when there is none.
-  std::array<int, 4> assignedNumbers{};
-  bool freeFormat = false;
-  std::uint64_t errorCount = 0;
-  MatchList matchList;
-};
-
-CardClassifier prepareClassifier(const CardTypeTable& table);
-
-// How many leading bytes of each line the classifier reads: the reader
-// must keep at least this many.
-std::size_t bytesNeededPerLine(const CardClassifier& classifier);
-
 enum class Outcome { tagged, noMatch, mults, internalError };
 
 // Which rule decided a line.  Only the explaining tools read it: cardtag
@@ -70,6 +51,35 @@ struct Decision {
   FormatSwitch formatSwitch = FormatSwitch::none;
 };
 
+// The run-wide state of the classifier, made once after the table loads.
+struct CardClassifier {
+  const CardTypeTable* table = nullptr;
+  KeyIndex keyIndex;
+  std::vector<CardTag> tags;  // index: table number - 1
+  // Table number of the first entry named exactly "BLANK_LINE", "ASCII_LINE",
+  // "CI" and "*", in that order; 0 when there is none.
+  std::array<int, 4> assignedNumbers{};
+  bool freeFormat = false;
+  std::uint64_t errorCount = 0;
+  MatchList matchList;
+  // The decision of the latest warning or internal error (its outcome, and
+  // for an internal error the name); with the match list, what a report of
+  // that warning needs.
+  Decision lastWarning;
+  // Called with warningContext for every warning and internal error once it
+  // is counted, before its line is written; the run tells standard error.
+  // A plain function: the check costs the per-line path nothing more.
+  void (*onWarning)(void* context, const CardClassifier& classifier,
+                    const CardImage& image) = nullptr;
+  void* warningContext = nullptr;
+};
+
+CardClassifier prepareClassifier(const CardTypeTable& table);
+
+// How many leading bytes of each line the classifier reads: the reader
+// must keep at least this many.
+std::size_t bytesNeededPerLine(const CardClassifier& classifier);
+
 // Applies the rules to one line; changes freeFormat and the match list
 // (which then holds the key scan's matches and where it stopped; when the
 // rule was blank or freeFormat it holds no matches, and its stoppedBy is
@@ -78,7 +88,8 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
 
 // Decides the line and carries the outcome out: the tagged card is written,
 // or the warning (or the internal-error block between two bells) is shown,
-// errorCount grows by one and the untagged card is written.  Fails only with
+// errorCount grows by one, onWarning is called and the untagged card is
+// written.  Fails only with
 // the display's or the writer's failure.
 [[nodiscard]] Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display,
                                    OutputWriter& writer, const RawLine& line, CardImage image,

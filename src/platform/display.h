@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -22,6 +23,26 @@ class Display {
   virtual void flush(Screen& screen) = 0;
   // Called once at every end of a run, after the last print.
   virtual void finish(Screen& screen) = 0;
+  // Plain text in place of any screen (the usage, the version), written as
+  // it is; finish() is not called then.
+  virtual void showText(std::string_view text) = 0;
+  // Called once, after the last output: ends it, and gives the host's
+  // words for the first write or the close that it refused ("No space left
+  // on device"), or the empty text when all of it was taken.
+  virtual std::string closeOutput() = 0;
+};
+
+// Standard output as the displays write it: all of every text, retrying
+// after interruptions.  The first refusal is kept and ends the writing.
+class OutputChannel {
+ public:
+  explicit OutputChannel(int fd) : fd_(fd) {}
+  void write(std::string_view text);
+  std::string close();
+
+ private:
+  int fd_;
+  int error_ = 0;
 };
 
 // The final screen as plain text: rows 1 up to the last row holding a
@@ -38,34 +59,33 @@ std::string terminalFrame(Screen& screen, bool first);
 // Prints the snapshot once, at the end of the run; nothing before.
 class SnapshotDisplay : public Display {
  public:
-  explicit SnapshotDisplay(int fd) : fd_(fd) {}
+  explicit SnapshotDisplay(int fd) : out_(fd) {}
   bool frameDue() override { return false; }
   void flush(Screen&) override {}
   void finish(Screen& screen) override;
+  void showText(std::string_view text) override { out_.write(text); }
+  std::string closeOutput() override { return out_.close(); }
 
  private:
-  int fd_;
+  OutputChannel out_;
 };
 
 // Draws the model live on a terminal, at most about 30 frames a second, so
 // the terminal never holds up the conversion.
 class TerminalDisplay : public Display {
  public:
-  explicit TerminalDisplay(int fd) : fd_(fd) {}
+  explicit TerminalDisplay(int fd) : out_(fd) {}
   bool frameDue() override;
   void flush(Screen& screen) override;
   void finish(Screen& screen) override { flush(screen); }
+  void showText(std::string_view text) override { out_.write(text); }
+  std::string closeOutput() override { return out_.close(); }
 
  private:
-  int fd_;
+  OutputChannel out_;
   bool first_ = true;
   unsigned calls_ = 0;
   long long lastPaintNs_ = 0;
 };
-
-// Writes all of `text` to fd, retrying after interruptions; a terminal or
-// pipe that refuses output is given up on silently, since the screen is
-// the only place a failure could be reported.
-void writeAll(int fd, std::string_view text);
 
 }  // namespace cardtag

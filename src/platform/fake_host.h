@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/diagnostic_sink.h"
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -26,6 +27,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> files;
   // Names that fail every open with the given code.
   std::map<std::string, Failure> openFailures;
+  // Names that are directories (opening one should fail, by openFailures).
+  std::set<std::string> directories;
   // Pairs of names that are the same file (beyond equal names).
   std::map<std::string, std::string> sameFile;
   // The N-th operation (1-based) fails with injectedCode; 0 means none.
@@ -48,6 +51,9 @@ class FakeFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  bool isDirectory(std::string_view name) override {
+    return directories.count(std::string(name)) != 0;
+  }
 
   // Counts one operation; the injected failure when it is the chosen one.
   Failure step();
@@ -90,6 +96,9 @@ class FakeDisplay : public Display {
   int flushes = 0;
   int finishes = 0;
   std::string snapshot;  // the final screen, as a pipe would get it
+  std::string text;      // what showText() was given
+  std::string refusal;   // what closeOutput() answers
+  int closes = 0;
 
   bool frameDue() override {
     ++frameQuestions;
@@ -100,15 +109,35 @@ class FakeDisplay : public Display {
     ++finishes;
     snapshot = screenSnapshot(screen);
   }
+  void showText(std::string_view t) override { text += t; }
+  std::string closeOutput() override {
+    ++closes;
+    return refusal;
+  }
 };
 
-// All four fakes, and a Host over them.
+class FakeDiagnostics : public DiagnosticSink {
+ public:
+  bool reportsOn = true;
+  std::vector<std::string> written;  // every line that reached the sink, in order
+  int flushes = 0;
+
+  bool reporting() override { return reportsOn; }
+  void report(std::string_view line) override {
+    if (reportsOn) written.emplace_back(line);
+  }
+  void note(std::string_view line) override { written.emplace_back(line); }
+  void flush() override { ++flushes; }
+};
+
+// All the fakes, and a Host over them.
 struct FakeHost {
   FakeDisplay display;
   FakeKeyboard keyboard;
   FakeFileSystem files;
   FakeEnvironment environment;
-  Host host{display, keyboard, files, environment};
+  FakeDiagnostics diagnostics;
+  Host host{display, keyboard, files, environment, diagnostics};
 };
 
 }  // namespace cardtag

@@ -95,6 +95,9 @@ class FileSystem {
   // existing file keeps its contents until OutputFile::empty().
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
+  // Whether the name is an existing directory: asked only after a failure,
+  // to tell it in plain words.
+  virtual bool isDirectory(std::string_view name) = 0;
 };
 
 }  // namespace cardtag

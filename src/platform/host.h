@@ -3,6 +3,7 @@
 // host.
 #pragma once
 
+#include "platform/diagnostic_sink.h"
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -15,6 +16,7 @@ struct Host {
   Keyboard& keyboard;
   FileSystem& files;
   Environment& environment;
+  DiagnosticSink& diagnostics;
 };
 
 }  // namespace cardtag

@@ -292,4 +292,11 @@ std::unique_ptr<OutputFile> standardOutputFile() {
   return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
 }
 
+bool PosixFileSystem::isDirectory(std::string_view name) {
+  std::string path;
+  struct stat st;
+  return resolveDosName(name, path) == kOk && ::stat(path.c_str(), &st) == 0 &&
+         S_ISDIR(st.st_mode);
+}
+
 }  // namespace cardtag

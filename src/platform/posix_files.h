@@ -17,6 +17,7 @@ class PosixFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  bool isDirectory(std::string_view name) override;
 };
 
 // Opens a host path as it is (no DOS-name mapping) for reads at byte

@@ -54,7 +54,7 @@ bool TerminalDisplay::frameDue() {
 }
 
 void TerminalDisplay::flush(Screen& screen) {
-  writeAll(fd_, terminalFrame(screen, first_));
+  out_.write(terminalFrame(screen, first_));
   first_ = false;
   lastPaintNs_ = nowNs();
 }

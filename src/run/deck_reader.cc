@@ -1,5 +1,6 @@
 #include "run/deck_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cardtag {
@@ -106,13 +107,10 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
   return true;
 }
 
-}  // namespace
-
-DeckReader::DeckReader(InputFile& input, std::size_t keep)
-    : file(input), buffer(kBlockSize), line(keep) {}
-
-Failure readDeckLine(DeckReader& reader, RawLine& line) {
-  if (readPlainLine(reader, line)) return kOk;
+// The line reader; the first line's copy also counts its line feeds and
+// says how it ended, so that no other line pays for that.
+template <bool kFirst>
+Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
   bool available = false;
   if (const Failure f = nextByte(reader, available); f != kOk) return f;
   if (!available) return kInputPastEndOfFile;
@@ -120,6 +118,7 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
   std::size_t kept = 0;
   std::uint64_t length = 0;
   bool afterLineFeed = false;
+  bool byCarriageReturn = false;
   for (;;) {
     if (const Failure f = nextByte(reader, available); f != kOk) return f;
     if (!available) break;
@@ -136,6 +135,8 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
       kept += taken;
       length += n;
       afterLineFeed = data[p - 1] == '\n';
+      if constexpr (kFirst)
+        first->lineFeeds += static_cast<std::uint64_t>(std::count(data + start, data + p, '\n'));
     }
     reader.position = p;
     if (p == reader.special) {
@@ -156,12 +157,31 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
     }
     if (const Failure f = nextByte(reader, available); f != kOk) return f;
     if (available && reader.buffer[reader.position] == '\n') ++reader.position;
+    byCarriageReturn = true;
     break;
+  }
+  if constexpr (kFirst) {
+    first->read = true;
+    first->endedByCarriageReturn = byCarriageReturn;
   }
   line.data = reader.line.data();
   line.kept = kept;
   line.length = length;
   return kOk;
+}
+
+}  // namespace
+
+DeckReader::DeckReader(InputFile& input, std::size_t keep)
+    : file(input), buffer(kBlockSize), line(keep) {}
+
+Failure readDeckLine(DeckReader& reader, RawLine& line) {
+  if (readPlainLine(reader, line)) return kOk;
+  return readLine<false>(reader, line, nullptr);
+}
+
+Failure readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first) {
+  return readLine<true>(reader, line, &first);
 }
 
 Failure deckHasMoreData(DeckReader& reader, bool& more) { return nextByte(reader, more); }

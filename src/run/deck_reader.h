@@ -30,6 +30,14 @@
 
 namespace cardtag {
 
+// What the first line of a deck held.  A deck whose lines end in line feeds
+// alone reads as one long line, which the run then points out.
+struct FirstLine {
+  std::uint64_t lineFeeds = 0;
+  bool read = false;                   // it was read to its end
+  bool endedByCarriageReturn = false;  // rather than by the end of the data
+};
+
 struct DeckReader {
   DeckReader(InputFile& file, std::size_t keep);
 
@@ -50,6 +58,9 @@ struct DeckReader {
 // read.  Fails with 62 when there is no data left, with kBreakPending when
 // Ctrl-Break stopped the reading, or with the read's own code.
 [[nodiscard]] Failure readDeckLine(DeckReader& reader, RawLine& line);
+
+// The same for the first line of a deck, which also fills `first`.
+[[nodiscard]] Failure readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first);
 
 // Whether one more byte of data (a NUL counts) can be read before the end
 // of the file or a Ctrl-Z.  May fail as readDeckLine does.

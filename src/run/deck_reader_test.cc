@@ -155,5 +155,42 @@ TEST(DeckReader, ADeckWithoutDataYetIsWaitedForAfterTheHook) {
   EXPECT_EQ(fs.waits, 6);
 }
 
+TEST(DeckReader, TheFirstLineTellsItsLineFeedsAndHowItEnded) {
+  struct Case {
+    std::string deck;
+    std::uint64_t lineFeeds;
+    bool read;
+    bool byCarriageReturn;
+  } cases[] = {
+      {"A\nB\nC\n", 3, true, false},
+      {"A\nB\r\nC\n", 1, true, true},
+      {"A\r\nB\nC\n", 0, true, true},  // later lines are not looked at
+      {"\n\r\n", 2, true, false},       // the CR after a LF stays in the line
+      {std::string("A\n\0B\n\x1a\nC\r\n", 10), 2, true, false},
+      {"ABC", 0, true, false},
+      {"", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+      FakeFileSystem fs;
+      fs.readLimit = limit;
+      fs.files["DECK"] = c.deck;
+      std::unique_ptr<InputFile> file;
+      ASSERT_EQ(fs.openInput("DECK", file), kOk);
+      DeckReader reader(*file, 98);
+      FirstLine first;
+      RawLine line;
+      if (readFirstDeckLine(reader, line, first) == kOk) {
+        for (int i = 0; i < 3 && readDeckLine(reader, line) == kOk; ++i) {
+        }
+      }
+      EXPECT_EQ(first.lineFeeds, c.lineFeeds) << testing::PrintToString(c.deck) << " " << limit;
+      EXPECT_EQ(first.read, c.read) << testing::PrintToString(c.deck) << " " << limit;
+      EXPECT_EQ(first.endedByCarriageReturn, c.byCarriageReturn)
+          << testing::PrintToString(c.deck) << " " << limit;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cardtag

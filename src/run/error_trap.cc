@@ -69,6 +69,8 @@ std::string failureReportLine(Failure code, RunStep step) {
 }
 
 RunEnd trapFailure(Run& run, Failure code) {
+  run.failure = code;
+  run.failureStep = run.step;
   if (run.errorTrap != ErrorTrap::armed) return reportFailure(run, code);
   run.errorTrap = ErrorTrap::handling;
   Screen& screen = screenOf(run);
@@ -89,6 +91,8 @@ RunEnd trapFailure(Run& run, Failure code) {
 }
 
 RunEnd reportFailure(Run& run, Failure code) {
+  run.failure = code;
+  run.failureStep = run.step;
   Screen& screen = screenOf(run);
   screen.lineEnd();
   screen.printPlain(failureReportLine(code, run.step));

@@ -5,11 +5,25 @@
 #include "run/command_line.h"
 #include "run/deck_reader.h"
 #include "run/definitions_search.h"
+#include "run/diagnostics.h"
 #include "run/error_trap.h"
+#include "run/run_report.h"
+#include "run/usage.h"
 
 namespace cardtag {
 
 namespace {
+
+RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName) {
+  showCommandMessage(screenOf(run), message, outputName);
+  run.refusal = commandLineDiagnostic(message, outputName);
+  return endRun(run, RunEnd::message);
+}
+
+RunEnd deckFailure(Run& run, Failure f) {
+  run.deckFailed = true;
+  return trapFailure(run, f);
+}
 
 Failure sameFile(InputFile& input, OutputFile& output, bool& same) {
   FileId in, out;
@@ -25,6 +39,8 @@ Failure sameFile(InputFile& input, OutputFile& output, bool& same) {
 bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.step = RunStep::openFiles;
   FileSystem& files = run.host.files;
+  run.deckName = command.inputName;
+  run.outputName = command.outputName;
   run.rememberedName = command.inputName;
   run.channel1.reset();
   if (const Failure f = files.openInput(command.inputName, run.channel1); f != kOk) {
@@ -38,8 +54,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   bool same = false;
   if (f == kOk) f = sameFile(*run.channel1, *run.channel2, same);
   if (f == kOk && same) {
-    showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
-    end = endRun(run, RunEnd::message);
+    end = refuse(run, CommandMessage::d, command.outputName);
     return false;
   }
   if (f == kOk) f = run.channel2->lock();
@@ -52,6 +67,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
 
 bool emptyOutput(Run& run, RunEnd& end) {
   if (const Failure f = run.channel2->empty(); f != kOk) {
+    run.outputFailed = true;
     end = trapFailure(run, f);
     return false;
   }
@@ -62,19 +78,24 @@ bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd&
   run.step = RunStep::load;
   run.errorTrap = ErrorTrap::armed;
   run.rememberedName = found;
+  run.definitionsName = found;
   run.channel5.reset();
+  DefinitionsHeader header;
   Failure f = run.host.files.openRandom(found, run.channel5Raw);
-  if (f == kOk) f = loadCardTypeTable(*run.channel5Raw, table);
+  if (f == kOk) f = loadCardTypeTable(*run.channel5Raw, table, &header);
   if (f != kOk) {
     end = trapFailure(run, f);
     return false;
   }
+  run.definitionsNote = definitionsNote(found, header.bytesPresent, header.nameBlockSize);
   return true;
 }
 
 RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   run.step = RunStep::convert;
   CardClassifier classifier = prepareClassifier(table);
+  classifier.onWarning = reportWarning;
+  classifier.warningContext = &run;
   DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
   reader.keyboard = &run.host.keyboard;
   // A deck that is slow to come shows how far it has got.
@@ -82,8 +103,10 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   RawLine line;
   for (;;) {
     if (run.host.keyboard.breakPending()) return breakRun(run);
-    if (const Failure f = readDeckLine(reader, line); f != kOk)
-      return f == kBreakPending ? breakRun(run) : trapFailure(run, f);
+    if (const Failure f = run.lineCount == 0 ? readFirstDeckLine(reader, line, run.firstLine)
+                                             : readDeckLine(reader, line);
+        f != kOk)
+      return f == kBreakPending ? breakRun(run) : deckFailure(run, f);
     ++run.lineCount;
     const CardImage image = nextCardImage(run.writer, line);
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
@@ -92,11 +115,12 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
     bool more = false;
     if (const Failure g = deckHasMoreData(reader, more); g != kOk)
-      return g == kBreakPending ? breakRun(run) : trapFailure(run, g);
+      return g == kBreakPending ? breakRun(run) : deckFailure(run, g);
     if (!more) break;
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
+  run.warnings = classifier.errorCount;
   return endRun(run, RunEnd::converted);
 }
 
@@ -108,10 +132,8 @@ RunEnd execute(Run& run, std::string_view tail) {
 
   const CommandLine command = parseCommandLine(tail);
   if (command.failure != kOk) return trapFailure(run, command.failure);
-  if (command.message != CommandMessage::none) {
-    showCommandMessage(screen, command.message, command.outputName);
-    return endRun(run, RunEnd::message);
-  }
+  if (command.message != CommandMessage::none)
+    return refuse(run, command.message, command.outputName);
   RunEnd end = RunEnd::converted;
   if (!openFiles(run, command, end)) return end;
   if (run.host.keyboard.breakPending()) return emptyOutput(run, end) ? breakRun(run) : end;
@@ -134,6 +156,7 @@ RunEnd execute(Run& run, std::string_view tail) {
     return trapFailure(run, f);
   if (same) {
     showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
+    run.refusal = outputIsDefinitionsDiagnostic(command.outputName, found);
     return endRun(run, RunEnd::message);
   }
   if (!emptyOutput(run, end)) return end;
@@ -156,15 +179,28 @@ std::string commandTail(int argc, const char* const* argv) {
 }
 
 int runProgram(Host& host, std::string_view tail) {
-  // The run holds the output buffer: too large for the stack of a test.
-  auto run = std::make_unique<Run>(host);
-  const RunEnd end = execute(*run, tail);
-  host.display.finish(screenOf(*run));
-  // A request to terminate tells in the status even when it came during the
-  // final key wait; Ctrl-C there only ends the wait.
-  Keyboard& keyboard = host.keyboard;
-  const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-  return end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
+  int status = 0;
+  if (const std::string_view text = standaloneText(tail); !text.empty()) {
+    host.display.showText(text);
+  } else {
+    // The run holds the output buffer: too large for the stack of a test.
+    auto run = std::make_unique<Run>(host);
+    const RunEnd end = execute(*run, tail);
+    host.display.finish(screenOf(*run));
+    reportEnd(*run, end);
+    // A request to terminate tells in the status even when it came during
+    // the final key wait; Ctrl-C there only ends the wait.
+    Keyboard& keyboard = host.keyboard;
+    const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
+    status = end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus()
+                                                      : exitStatusFor(end);
+  }
+  if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
+    host.diagnostics.note(writeErrorDiagnostic(refused));
+    if (status == 0) status = 1;
+  }
+  host.diagnostics.flush();
+  return status;
 }
 
 }  // namespace cardtag

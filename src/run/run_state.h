@@ -10,6 +10,7 @@
 #include "convert/output_writer.h"
 #include "platform/host.h"
 #include "platform/screen.h"
+#include "run/deck_reader.h"
 
 namespace cardtag {
 
@@ -51,6 +52,20 @@ struct Run {
   std::unique_ptr<RandomFile> channel5Raw;  // the same, reopened for the load
   OutputWriter writer;
   std::uint64_t lineCount = 0;
+
+  // What standard error is told (run_report.h).
+  std::string deckName;
+  std::string outputName;
+  std::string definitionsName;  // as found
+  Failure failure = kOk;        // the code the trap was given
+  RunStep failureStep = RunStep::startUp;  // and the step it came in
+  bool deckFailed = false;      // that code came from reading the deck
+  bool outputFailed = false;    // or from emptying the output
+  std::string refusal;          // the line for a refused command line
+  std::uint64_t warnings = 0;   // of a deck converted to its end
+  std::string warningLine;      // reused for every warning's line
+  FirstLine firstLine;
+  std::string definitionsNote;
 };
 
 inline Screen& screenOf(Run& run) { return settledScreen(run.console); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cardtable/definitions_file.h"
 #include "platform/fake_host.h"
 
@@ -226,6 +228,10 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
   const std::string complete = fake_.files.files["OUT.LRN"];
   const int operations = fake_.files.operations;
   ASSERT_GT(operations, 10);
+  const std::map<Failure, std::string> causes = {{kDeviceIoError, "input/output error"},
+                                                 {kDiskFull, "disk full"},
+                                                 {kPermissionDenied, "the file is in use"},
+                                                 {kPathFileAccessError, "permission denied"}};
   for (const Failure code : {kDeviceIoError, kDiskFull, kPermissionDenied, kPathFileAccessError}) {
     for (int n = 1; n <= operations; ++n) {
       FakeHost failing;
@@ -244,12 +250,121 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
                   shown.find("Cannot find LEARN.FND") != std::string::npos)
           << "operation " << n << "\n"
           << shown;
+      // Exactly one line on standard error tells the end, in plain words.
+      ASSERT_FALSE(failing.diagnostics.written.empty()) << "operation " << n;
+      const std::string& told = failing.diagnostics.written.back();
+      EXPECT_TRUE(told == "cardtag: LEARN.FND not found in the current directory or PATH" ||
+                  told == "cardtag: DECK: " + causes.at(code) ||
+                  told == "cardtag: OUT.LRN: " + causes.at(code) ||
+                  told == "cardtag: LEARN.FND: " + causes.at(code))
+          << "operation " << n << ": " << told;
+      for (std::size_t i = 0; i + 1 < failing.diagnostics.written.size(); ++i) {
+        EXPECT_EQ(failing.diagnostics.written[i].rfind("DECK:", 0), 0u) << "operation " << n;
+      }
       const auto out = failing.files.files.find("OUT.LRN");
       if (out != failing.files.files.end()) {
         EXPECT_EQ(complete.compare(0, out->second.size(), out->second), 0) << "operation " << n;
       }
     }
   }
+}
+
+TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWere) {
+  fake_.files.files["LEARN.FND"] = definitionsFileFor({"*FREE", "BLANK_LINE", "PR_PRINT",
+                                                       "PR_PROGRAM"});
+  fake_.files.files["DECK"] = "ZZ 9\r\nPR 1\r\n\r\n*FREE\r\ntext\r\n";
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.diagnostics.written,
+            (std::vector<std::string>{
+                "DECK:1: no match: ZZ 9",
+                "DECK:2: several card types match: PR_PRINT, PR_PROGRAM",
+                "DECK:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND",
+                "cardtag: DECK: 5 lines, 3 warnings",
+            }));
+  EXPECT_EQ(fake_.diagnostics.flushes, 1);
+
+  FakeHost quiet;
+  quiet.files.files["LEARN.FND"] = fake_.files.files["LEARN.FND"];
+  quiet.files.files["DECK"] = fake_.files.files["DECK"];
+  quiet.diagnostics.reportsOn = false;
+  EXPECT_EQ(runProgram(quiet.host, "deck out"), 0);
+  EXPECT_TRUE(quiet.diagnostics.written.empty());
+  EXPECT_EQ(quiet.display.snapshot, screen());
+  EXPECT_EQ(quiet.files.files["OUT.LRN"], fake_.files.files["OUT.LRN"]);
+}
+
+TEST_F(RunTest, NotesAreWrittenEvenWhenReportsAreNot) {
+  fake_.files.files["DECK"] = "ZZ\nZZ\n";
+  fake_.diagnostics.reportsOn = false;
+  EXPECT_EQ(run(), 0);
+  const std::string bareLineFeeds =
+      "cardtag: DECK: line 1 holds 2 line feeds and no carriage return: lines must end in CR LF; "
+      "convert the deck with unix2dos";
+  EXPECT_EQ(fake_.diagnostics.written, std::vector<std::string>{bareLineFeeds});
+
+  FakeHost loud;
+  loud.files.files["LEARN.FND"] = "";
+  loud.files.files["DECK"] = fake_.files.files["DECK"];
+  EXPECT_EQ(runProgram(loud.host, "deck out"), 0);
+  EXPECT_EQ(loud.diagnostics.written,
+            (std::vector<std::string>{
+                bareLineFeeds,
+                "cardtag: LEARN.FND: 0 bytes, shorter than its 80-byte header: every card gets an "
+                "empty card type",
+            }));
+}
+
+TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
+  fake_.keyboard.breakAtPoll = 4;
+  EXPECT_EQ(run(), 130);
+  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: interrupted");
+
+  FakeHost words;
+  EXPECT_EQ(runProgram(words.host, "1 2 3 4 5 6 7 8 9 10 11"), 1);
+  EXPECT_EQ(words.diagnostics.written,
+            std::vector<std::string>{"cardtag: more than 10 words on the command line"});
+
+  FakeHost directory;
+  directory.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+  directory.files.directories.insert("ADIR");
+  directory.files.openFailures["ADIR"] = kPathFileAccessError;
+  EXPECT_EQ(runProgram(directory.host, "adir out"), 1);
+  EXPECT_EQ(directory.diagnostics.written, std::vector<std::string>{"cardtag: ADIR: is a directory"});
+}
+
+TEST_F(RunTest, HelpAndVersionTouchNoFileAndDrawNoScreen) {
+  struct Case {
+    std::string tail;
+    std::string start;
+  } cases[] = {{"--help", "usage: cardtag DECK OUT\n"},
+               {"-h", "usage: cardtag DECK OUT\n"},
+               {"--version", "cardtag 1."}};
+  for (const Case& c : cases) {
+    FakeHost fake;
+    EXPECT_EQ(runProgram(fake.host, c.tail), 0) << c.tail;
+    EXPECT_EQ(fake.display.text.rfind(c.start, 0), 0u) << c.tail << "\n" << fake.display.text;
+    EXPECT_EQ(fake.display.text.back(), '\n') << c.tail;
+    EXPECT_EQ(fake.display.finishes, 0) << c.tail;
+    EXPECT_EQ(fake.display.closes, 1) << c.tail;
+    EXPECT_TRUE(fake.files.log.empty()) << c.tail;
+    EXPECT_TRUE(fake.diagnostics.written.empty()) << c.tail;
+  }
+  // Only the single word: anything else runs, so a deck named --HELP converts.
+  fake_.files.files["--HELP"] = "CI 1\r\n";
+  EXPECT_EQ(run("--help out"), 0);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"], line("CI 1", "CI             004"));
+  EXPECT_EQ(fake_.display.text, "");
+  EXPECT_EQ(run(" --version"), 2);
+}
+
+TEST_F(RunTest, ARefusedStandardOutputIsAFailureThatLeavesTheOutputFileAlone) {
+  fake_.display.refusal = "No space left on device";
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: write error: No space left on device");
+  EXPECT_EQ(fake_.files.files["OUT.LRN"],
+            line("CI 1", "CI             004") + line("", "BLANK_LINE     003") + line("ZZ"));
+  EXPECT_EQ(run("--help"), 1);
+  EXPECT_EQ(run("deck"), 2) << "a refused command line keeps its status";
 }
 
 }  // namespace

@@ -28,6 +28,32 @@ std::string usageText() {
          "       cardtag-table compare OLD NEW DECK\n";
 }
 
+constexpr const char* kHelp =
+    "\n"
+    "  list FILE     the header values of the definitions file FILE, then every\n"
+    "                entry: number, key length, key, name\n"
+    "  check FILE    what will surprise cardtag's classifier: entries out of key\n"
+    "                order, entries that never match, names that stand twice,\n"
+    "                empty keys, a missing BLANK_LINE, ASCII_LINE, CI or *, and\n"
+    "                header values cardtag refuses\n"
+    "  build NAMES OUT\n"
+    "                a definitions file OUT from NAMES, one name a line, in the\n"
+    "                order given (--sort: in ascending key order)\n"
+    "  explain TABLE DECK [LINE...]\n"
+    "                why each card of DECK (or each LINE) gets its card type\n"
+    "                from TABLE (--warnings: only the cards with a warning;\n"
+    "                --summary: counts; --json: JSON for scripts)\n"
+    "  compare OLD NEW DECK\n"
+    "                the cards of DECK whose card type the change from table\n"
+    "                OLD to table NEW moves\n"
+    "\n"
+    "Exit status: 0 done (check: nothing found; compare: no card differs),\n"
+    "1 check found something or compare found a card that differs, 2 a usage\n"
+    "error, a file that could not be read or written, a table cardtag would\n"
+    "refuse or a deck with no data.\n"
+    "\n"
+    "The manual: man cardtag-table\n";
+
 int usage(std::string& err) {
   err += usageText();
   return 2;
@@ -269,6 +295,11 @@ void sortByKey(std::vector<std::string>& names) {
 
 int runTableTool(const std::vector<std::string>& args, std::string& out, std::string& err,
                  OutputFile* stream) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out += usageText();
+    out += kHelp;
+    return 0;
+  }
   ToolOutput sink{out, stream};
   if (!args.empty() && args[0] == "explain") return explain(args, sink, err);
   if (args.size() == 4 && args[0] == "compare") return compare(args, sink, err);

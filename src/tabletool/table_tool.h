@@ -8,6 +8,7 @@
 //                                    why each card gets its type
 //   cardtag-table compare OLD NEW DECK
 //                                    the cards whose type a table change moves
+//   cardtag-table --help             the usage, on standard output
 //
 // Exit status: 0 done (check: the table is clean; compare: no card
 // differs), 1 check found something or compare found a card that differs,

@@ -81,6 +81,16 @@ TEST_F(TableToolTest, UsageErrorsExitTwo) {
   }
 }
 
+TEST_F(TableToolTest, HelpGoesToStandardOutputAndExitsZero) {
+  for (const char* word : {"--help", "-h"}) {
+    EXPECT_EQ(tool({word}), 0) << word;
+    EXPECT_EQ(out_.rfind("usage: cardtag-table list FILE\n", 0), 0u) << word;
+    EXPECT_NE(out_.find("Exit status:"), std::string::npos) << word;
+    EXPECT_EQ(err_, "") << word;
+  }
+  EXPECT_EQ(tool({"--help", "x"}), 2);
+}
+
 TEST(ExampleTable, TheCommittedLearnFndIsTheOneTheBuildMakes) {
   auto slurp = [](const std::string& p) {
     std::ifstream in(p, std::ios::binary);

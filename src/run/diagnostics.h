@@ -1,0 +1,67 @@
+// The lines that cardtag writes to standard error, as pure functions: one
+// line each, without its line end, in the forms compilers and GNU tools
+// use ("cardtag: NAME: cause", "DECK:17: what"), so that grep, editors and
+// CI logs understand them.  Card text is shown as its code page 437 glyphs,
+// so no card sends control characters to a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cardtable/card_type_table.h"
+#include "convert/key_scan.h"
+#include "platform/failure_codes.h"
+#include "run/command_line.h"
+#include "run/run_state.h"
+
+namespace cardtag {
+
+// A refused command line, for each of the messages A to D.
+std::string commandLineDiagnostic(CommandMessage message, std::string_view outputName);
+
+// The output naming the definitions file that was found.
+std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::string_view found);
+
+// A failure code in plain words, naming the file involved (empty for the
+// command line).  `isDirectory` tells a directory from a refused file.
+std::string failureDiagnostic(Failure code, RunStep step, std::string_view file,
+                              bool isDirectory);
+
+std::string notFoundDiagnostic();
+// A run stopped by Ctrl-C ("interrupted"), or by a request from outside.
+std::string interruptedDiagnostic(bool fromKeyboard);
+
+// Warnings: "DECK:17: no match: CARD" with the card's first 80 columns,
+// trailing spaces removed; the names of every matching card type; the
+// assigned name that the definitions file lacks.
+std::string noMatchDiagnostic(std::string_view deck, std::uint64_t line, std::string_view card);
+std::string multsDiagnostic(std::string_view deck, std::uint64_t line, const CardTypeTable& table,
+                            const MatchList& matches);
+std::string internalErrorDiagnostic(std::string_view deck, std::uint64_t line,
+                                    std::string_view assignedName, std::string_view definitions);
+// The same three, appended to `out`: a deck can hold a warning on every
+// line, and the run formats them all into one reused buffer.
+void appendNoMatch(std::string& out, std::string_view deck, std::uint64_t line,
+                   std::string_view card);
+void appendMults(std::string& out, std::string_view deck, std::uint64_t line,
+                 const CardTypeTable& table, const MatchList& matches);
+void appendInternalError(std::string& out, std::string_view deck, std::uint64_t line,
+                         std::string_view assignedName, std::string_view definitions);
+
+// The closing count of a converted run with warnings.
+std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings);
+
+// The note for a first line that holds line feeds and was ended by the end
+// of the data, not by a carriage return.
+std::string bareLineFeedNote(std::string_view deck, std::uint64_t lineFeeds);
+
+// The note for a definitions file shorter than its header or with an empty
+// name block; empty when neither holds.
+std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,
+                            std::int32_t nameBlockSize);
+
+// A refused write or close of standard output, in the host's words.
+std::string writeErrorDiagnostic(std::string_view reason);
+
+}  // namespace cardtag

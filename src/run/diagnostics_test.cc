@@ -1,0 +1,124 @@
+#include "run/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace cardtag {
+namespace {
+
+TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
+  struct Case {
+    Failure code;
+    RunStep step;
+    std::string file;
+    bool directory;
+    std::string line;
+  } cases[] = {
+      {75, RunStep::openFiles, "ADIR", true, "cardtag: ADIR: is a directory"},
+      {75, RunStep::openFiles, "DECK", false, "cardtag: DECK: permission denied"},
+      {61, RunStep::finish, "OUT.LRN", false, "cardtag: OUT.LRN: disk full"},
+      {53, RunStep::openFiles, "DECK", false, "cardtag: DECK: not found"},
+      {62, RunStep::convert, "DECK", false, "cardtag: DECK: the deck is empty"},
+      {57, RunStep::convert, "DECK", false, "cardtag: DECK: input/output error"},
+      {76, RunStep::openFiles, "ND\\OUT.LRN", false,
+       "cardtag: ND\\OUT.LRN: a directory on the way does not exist"},
+      {9, RunStep::load, "LEARN.FND", false, "cardtag: LEARN.FND: more than 500 card types"},
+      {63, RunStep::load, "LEARN.FND", false,
+       "cardtag: LEARN.FND: a negative name-block offset in the header"},
+      {6, RunStep::load, "LEARN.FND", false, "cardtag: LEARN.FND: a header value out of range"},
+      {5, RunStep::load, "LEARN.FND", false,
+       "cardtag: LEARN.FND: a card-type name longer than 32767 bytes"},
+      {9, RunStep::startUp, "", false, "cardtag: more than 10 words on the command line"},
+      // A code without words of its own keeps its report text and number.
+      {14, RunStep::convert, "OUT.LRN", false, "cardtag: OUT.LRN: out of string space (code 14)"},
+      {99, RunStep::convert, "OUT.LRN", false, "cardtag: OUT.LRN: unprintable error (code 99)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureDiagnostic(c.code, c.step, c.file, c.directory), c.line) << c.line;
+  }
+}
+
+TEST(Diagnostics, TheOtherEnds) {
+  EXPECT_EQ(notFoundDiagnostic(), "cardtag: LEARN.FND not found in the current directory or PATH");
+  EXPECT_EQ(interruptedDiagnostic(true), "cardtag: interrupted");
+  EXPECT_EQ(interruptedDiagnostic(false), "cardtag: stopped by a signal");
+  EXPECT_EQ(writeErrorDiagnostic("No space left on device"),
+            "cardtag: write error: No space left on device");
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::a, ""),
+            "cardtag: two words expected, the input deck and the output file (see cardtag --help)");
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::b, "OUT.TXT"),
+            "cardtag: OUT.TXT: the output file must have the extension .LRN");
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "ABCDEFGHI.LRN"),
+            "cardtag: ABCDEFGHI.LRN: the output file name is longer than 12 characters");
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::d, "DECK.LRN"),
+            "cardtag: DECK.LRN: the output file is the input deck");
+}
+
+TEST(Diagnostics, WarningsGiveTheDeckAndTheLine) {
+  std::string card = "ZZ 9 UNKNOWN CARD";
+  card.resize(98, ' ');
+  EXPECT_EQ(noMatchDiagnostic("DECK", 17, card), "DECK:17: no match: ZZ 9 UNKNOWN CARD");
+  // Columns 1 to 80 only; control bytes as their glyphs.
+  std::string wide = "\x1b[2J" + std::string(76, 'X') + "TAIL";
+  EXPECT_EQ(noMatchDiagnostic("D", 1, wide), "D:1: no match: ←[2J" + std::string(76, 'X'));
+  EXPECT_EQ(noMatchDiagnostic("D", 2, std::string(98, ' ')), "D:2: no match: ");
+  // Bytes that are not their own glyph, at every place in a word of eight.
+  EXPECT_EQ(noMatchDiagnostic("D", 3, std::string("ABCDEFG\x7fHIJKLMN\x01\xe9 ", 18)),
+            "D:3: no match: ABCDEFG⌂HIJKLMN☺Θ");
+  EXPECT_EQ(noMatchDiagnostic("D", 4, std::string("\0\x1f\x80\xff ok", 7)),
+            "D:4: no match:  ▼Ç\u00a0 ok");
+
+  const CardTypeTable table = tableOf({"PA", "PR_PRINT", "PR_PROGRAM"});
+  MatchList matches;
+  matches.count = 2;
+  matches.numbers[0] = 2;
+  matches.numbers[1] = 3;
+  EXPECT_EQ(multsDiagnostic("DECK", 23, table, matches),
+            "DECK:23: several card types match: PR_PRINT, PR_PROGRAM");
+  // Lines longer than any buffer: a long deck name and a long card-type name.
+  const std::string longName(3000, 'N');
+  const CardTypeTable longTable = tableOf({"PR_" + longName, "PR_\x01"});
+  const std::string deck(1500, 'D');
+  MatchList both;
+  both.count = 2;
+  both.numbers[0] = 1;
+  both.numbers[1] = 2;
+  EXPECT_EQ(multsDiagnostic(deck, 5, longTable, both),
+            deck + ":5: several card types match: PR_" + longName + ", PR_☺");
+  EXPECT_EQ(internalErrorDiagnostic("DECK", 40, "ASCII_LINE", "LEARN.FND"),
+            "DECK:40: internal error: assigned card type ASCII_LINE is not in LEARN.FND");
+}
+
+TEST(Diagnostics, CountsAndNotes) {
+  EXPECT_EQ(closingCount("DECK", 1234, 17), "cardtag: DECK: 1234 lines, 17 warnings");
+  EXPECT_EQ(closingCount("DECK", 1, 1), "cardtag: DECK: 1 line, 1 warning");
+  EXPECT_EQ(bareLineFeedNote("DECK", 3999),
+            "cardtag: DECK: line 1 holds 3999 line feeds and no carriage return: lines must end "
+            "in CR LF; convert the deck with unix2dos");
+  EXPECT_EQ(bareLineFeedNote("DECK", 1).substr(0, 36), "cardtag: DECK: line 1 holds 1 line f");
+
+  struct Case {
+    std::uint32_t bytes;
+    std::int32_t blockSize;
+    std::string note;
+  } cases[] = {
+      {0, 0,
+       "cardtag: LEARN.FND: 0 bytes, shorter than its 80-byte header: every card gets an empty "
+       "card type"},
+      {1, 0,
+       "cardtag: LEARN.FND: 1 byte, shorter than its 80-byte header: every card gets an empty "
+       "card type"},
+      {78, 300, "cardtag: LEARN.FND: 78 bytes, shorter than its 80-byte header"},
+      {80, 1, "cardtag: LEARN.FND: the name block is empty: every card gets an empty card type"},
+      {80, -7, "cardtag: LEARN.FND: the name block is empty: every card gets an empty card type"},
+      {80, 2, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(definitionsNote("LEARN.FND", c.bytes, c.blockSize), c.note)
+        << c.bytes << " " << c.blockSize;
+  }
+}
+
+}  // namespace
+}  // namespace cardtag

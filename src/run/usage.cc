@@ -1,0 +1,37 @@
+#include "run/usage.h"
+
+namespace cardtag {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: cardtag DECK OUT\n"
+    "\n"
+    "Gives every card (line) of the input deck DECK its card type from the table\n"
+    "in LEARN.FND and writes the copy OUT.LRN, every card cut or padded to 98\n"
+    "characters with its type's name and number in columns 81 to 98.\n"
+    "\n"
+    "  DECK  the input deck, a text file whose lines end in CR LF\n"
+    "  OUT   the output file; .LRN is appended when it holds no \".\", and it may\n"
+    "        be at most 12 characters long and must not name DECK\n"
+    "\n"
+    "Both names are raised to upper case.  LEARN.FND is looked for in the current\n"
+    "directory, then in each directory of PATH.\n"
+    "\n"
+    "Exit status: 0 converted (warnings included), 1 a failure (11 or more\n"
+    "words on the command line too), 2 a refused command line, 130 stopped by\n"
+    "Ctrl-C.  Failures and warnings are also written to standard error.\n"
+    "\n"
+    "The manual: man cardtag\n";
+
+constexpr std::string_view kVersion = "cardtag " CARDTAG_VERSION "\n";
+
+}  // namespace
+
+std::string_view standaloneText(std::string_view tail) {
+  if (tail == "--help" || tail == "-h") return kUsage;
+  if (tail == "--version") return kVersion;
+  return {};
+}
+
+}  // namespace cardtag

@@ -1,0 +1,14 @@
+// The texts cardtag prints instead of running: the usage for a command line
+// that is exactly "--help" or "-h", and the version for exactly
+// "--version".  Any other command line runs as usual, so a deck named
+// --HELP with an output name still converts.
+#pragma once
+
+#include <string_view>
+
+namespace cardtag {
+
+// The text for this command tail, or the empty text when it is to run.
+std::string_view standaloneText(std::string_view tail);
+
+}  // namespace cardtag

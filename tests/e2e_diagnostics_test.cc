@@ -1,0 +1,171 @@
+// End-to-end: the lines on standard error, with standard output on a pipe,
+// next to the screen and the output bytes they must leave as they were.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "cardtable/definitions_file.h"
+#include "e2e_support.h"
+
+namespace cardtag::e2e {
+namespace {
+
+const std::vector<std::string> kNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
+
+std::string report(int code, const std::string& text, int step) {
+  return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +
+         " in line 0 of module CARDTAG  at address 0000:000" + std::to_string(step) + "\n";
+}
+
+// What OUT.LRN must be: absent, or not read back (a device, a link).
+const std::string kNone = "(none)";
+const std::string kNotRead = "(device)";
+
+std::string rowTen(const std::string& text) { return std::string(9, '\n') + text + "\n"; }
+
+TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
+  struct Case {
+    std::string label;
+    std::function<void(const Sandbox&)> setup;
+    std::vector<std::string> args;
+    int status;
+    std::string errors;
+    std::string screen;
+    std::string lrn = kNone;  // OUT.LRN afterwards
+  } cases[] = {
+      {"missing deck", [](const Sandbox&) {}, {"nodeck", "out"}, 1,
+       "cardtag: NODECK: not found\n", "Critical Error Occured:  53\n\nCannot find file: NODECK\n"},
+      {"deck a directory", [](const Sandbox& b) { b.mkdir("adir"); }, {"adir", "out"}, 1,
+       "cardtag: ADIR: is a directory\n", report(75, "Path/File access error", 2)},
+      {"a bad name", [](const Sandbox&) {}, {"de|ck", "out"}, 1,
+       "cardtag: DE|CK: not a valid file name\n", report(64, "Bad file name", 2)},
+      {"an empty deck", [](const Sandbox& b) { b.write("deck", ""); }, {"deck", "out"}, 1,
+       "cardtag: DECK: the deck is empty\n", report(62, "Input past end of file", 5), ""},
+      {"no LEARN.FND", [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
+       {"deck", "out"}, 1, "cardtag: LEARN.FND not found in the current directory or PATH\n",
+       rowTen("ERROR: Cannot find LEARN.FND\n       Must be in path or current directory\n\n"
+              "       Program terminated"),
+       ""},
+      {"a long text file as LEARN.FND",
+       [](const Sandbox& b) { b.write("LEARN.FND", std::string(100, 'A') + "\n"); },
+       {"deck", "out"}, 1, "cardtag: LEARN.FND: more than 500 card types\n",
+       report(9, "Subscript out of range", 4), ""},
+      {"/dev/full as output",
+       [](const Sandbox& b) {
+         EXPECT_EQ(::symlink("/dev/full", b.path("OUT.LRN").c_str()), 0);
+       },
+       {"deck", "out"}, 1, "cardtag: OUT.LRN: disk full\n",
+       // The last of the output fails as it is closed: the report follows the parked cursor.
+       "LINE:      1  CARD: CI   ERRS:      0\n" + std::string(21, '\n') +
+           "Disk full in line 0 of module CARDTAG  at address 0000:0006\n",
+       kNotRead},
+      {"output linked to LEARN.FND",
+       [](const Sandbox& b) { EXPECT_EQ(::symlink("LEARN.FND", b.path("OUT.LRN").c_str()), 0); },
+       {"deck", "out"}, 2,
+       "cardtag: OUT.LRN: the output file is the definitions file LEARN.FND\n",
+       rowTen("Input file can not equal output file"), kNotRead},
+      {"a bad output name", [](const Sandbox&) {}, {"deck", "out.txt"}, 2,
+       "cardtag: OUT.TXT: the output file must have the extension .LRN\n",
+       rowTen("Output file must have extension of: .LRN")},
+      {"one word", [](const Sandbox&) {}, {"deck"}, 2,
+       "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n",
+       rowTen("Parameters required on command line are input file and output file")},
+      {"eleven words", [](const Sandbox&) {}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+       1, "cardtag: more than 10 words on the command line\n",
+       report(9, "Subscript out of range", 1)},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("deck", "CI 1\r\n");
+    c.setup(box);
+    const Result r = runCardtag(box, c.args);
+    EXPECT_EQ(r.status, c.status) << c.label;
+    EXPECT_EQ(r.errors, c.errors) << c.label;
+    EXPECT_EQ(r.screen, c.screen) << c.label;
+    if (c.lrn == kNone) {
+      EXPECT_FALSE(box.exists("OUT.LRN")) << c.label;
+    } else if (c.lrn != kNotRead) {
+      EXPECT_EQ(box.read("OUT.LRN"), c.lrn) << c.label;
+    }
+  }
+}
+
+TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor({"*FREE", "BLANK_LINE", "PR_PRINT", "PR_PROGRAM"}));
+  box.write("deck", "ZZ 9 UNKNOWN CARD\r\nPR 1\r\n\r\n*FREE\r\ntext\r\n");
+  const Result r = runCardtag(box, {"deck", "out"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors,
+            "DECK:1: no match: ZZ 9 UNKNOWN CARD\n"
+            "DECK:2: several card types match: PR_PRINT, PR_PROGRAM\n"
+            "DECK:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
+            "cardtag: DECK: 5 lines, 3 warnings\n");
+  EXPECT_EQ(r.screen,
+            "\nLINE:      5  CARD: te   ERRS:      2\n\n\n"
+            "Warning No match:      1  Card: ZZ 9 UNKNOWN CARD  ...\n"
+            "Warning Mults   :      2  Card: PR 1               ...\n"
+            "*** Internal Program Error: Contact Tarrowby ***\n\n"
+            "Assigned Card not found: ASCII_LINE\n");
+  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("ZZ 9 UNKNOWN CARD") + lrnLine("PR 1") +
+                                     lrnLine("", "BLANK_LINE     002") +
+                                     lrnLine("*FREE", "*FREE          001") + lrnLine("text"));
+}
+
+TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
+  Sandbox box;
+  box.write("LEARN.FND", "a text file\n");
+  box.write("deck", "CI 1\nCI 2\nCI 3\n");
+  const Result r = runCardtag(box, {"deck", "out"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors,
+            "cardtag: DECK: line 1 holds 3 line feeds and no carriage return: lines must end in "
+            "CR LF; convert the deck with unix2dos\n"
+            "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: every card gets an "
+            "empty card type\n");
+  EXPECT_EQ(r.screen, "\nLINE:      1  CARD: CI   ERRS:      0\n");
+  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1\nCI 2\nCI 3\n", "               001"));
+}
+
+TEST(StandardError, HelpAndVersionGoToStandardOutput) {
+  Sandbox box;
+  for (const char* word : {"--help", "-h"}) {
+    const Result r = runCardtag(box, {word});
+    EXPECT_EQ(r.status, 0) << word;
+    EXPECT_EQ(r.screen.rfind("usage: cardtag DECK OUT\n", 0), 0u) << word;
+    for (const char* part : {"LEARN.FND", "PATH", "Exit status", "man cardtag"}) {
+      EXPECT_NE(r.screen.find(part), std::string::npos) << word << " " << part;
+    }
+    EXPECT_EQ(r.errors, "") << word;
+  }
+  const Result v = runCardtag(box, {"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.screen.rfind("cardtag 1.", 0), 0u) << v.screen;
+  EXPECT_EQ(v.errors, "");
+
+  Options table;
+  table.binary = CARDTAG_TABLE_BINARY;
+  const Result t = runCardtag(box, {"--help"}, table);
+  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(t.screen.rfind("usage: cardtag-table list FILE\n", 0), 0u) << t.screen;
+  EXPECT_EQ(t.errors, "");
+}
+
+TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("deck", "CI 1\r\n");
+  const std::string error = "cardtag: write error: No space left on device\n";
+  const Result r = runCardtag(box, {"deck", "out"}, {}, "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, error);
+  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
+  const Result help = runCardtag(box, {"--help"}, {}, "/dev/full");
+  EXPECT_EQ(help.status, 1);
+  EXPECT_EQ(help.errors, error);
+}
+
+}  // namespace
+}  // namespace cardtag::e2e
