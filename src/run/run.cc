@@ -101,12 +101,13 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   // A deck that is slow to come shows how far it has got.
   reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
   RawLine line;
+  Keyboard& keyboard = run.host.keyboard;
+  // The first line is read by the reader's copy that looks at its line
+  // feeds; every later one at the end of the loop.
+  Failure read =
+      keyboard.breakPending() ? kBreakPending : readFirstDeckLine(reader, line, run.firstLine);
   for (;;) {
-    if (run.host.keyboard.breakPending()) return breakRun(run);
-    if (const Failure f = run.lineCount == 0 ? readFirstDeckLine(reader, line, run.firstLine)
-                                             : readDeckLine(reader, line);
-        f != kOk)
-      return f == kBreakPending ? breakRun(run) : deckFailure(run, f);
+    if (read != kOk) return read == kBreakPending ? breakRun(run) : deckFailure(run, read);
     ++run.lineCount;
     const CardImage image = nextCardImage(run.writer, line);
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
@@ -117,6 +118,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     if (const Failure g = deckHasMoreData(reader, more); g != kOk)
       return g == kBreakPending ? breakRun(run) : deckFailure(run, g);
     if (!more) break;
+    read = keyboard.breakPending() ? kBreakPending : readDeckLine(reader, line);
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
