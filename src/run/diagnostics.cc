@@ -75,29 +75,22 @@ void putNumber(LineWriter& w, std::uint64_t n) {
       std::to_chars(w.buffer + w.used, w.buffer + sizeof w.buffer, n).ptr - w.buffer);
 }
 
-// Each byte as its glyph; printable ASCII, its own glyph, eight at a time.
+bool printable(char c) { return c >= 32 && c < 127; }
+
+// Each byte as its glyph.  Printable ASCII is its own glyph: the longest run
+// of it, found eight bytes at a time, goes in one copy.
 void putGlyphs(LineWriter& w, std::string_view bytes) {
-  const char* data = bytes.data();
-  const std::size_t size = bytes.size();
-  std::size_t i = 0;
-  while (i < size) {
-    makeRoom(w, 8 * kLongestGlyph);
-    char* to = w.buffer + w.used;
-    if (i + 8 <= size && eightPrintable(data + i)) {
-      std::memcpy(to, data + i, 8);
-      w.used += 8;
-      i += 8;
-      continue;
-    }
-    const auto c = static_cast<unsigned char>(data[i++]);
-    if (c >= 32 && c < 127) {
-      *to = static_cast<char>(c);
-      ++w.used;
-    } else {
-      const std::string_view glyph = cp437Glyph(c);
-      std::memcpy(to, glyph.data(), glyph.size());
-      w.used += glyph.size();
-    }
+  while (!bytes.empty()) {
+    std::size_t run = 0;
+    while (run + 8 <= bytes.size() && eightPrintable(bytes.data() + run)) run += 8;
+    while (run < bytes.size() && printable(bytes[run])) ++run;
+    put(w, bytes.substr(0, run));
+    if (run == bytes.size()) return;
+    const std::string_view glyph = cp437Glyph(static_cast<unsigned char>(bytes[run]));
+    makeRoom(w, kLongestGlyph);
+    std::memcpy(w.buffer + w.used, glyph.data(), glyph.size());
+    w.used += glyph.size();
+    bytes.remove_prefix(run + 1);
   }
 }
 
