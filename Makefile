@@ -81,4 +81,26 @@ fuzz-ci: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-win
+
+# Windows, cross-built with MinGW-w64 and tested under Wine.
+WIN_BUILD = build-win
+
+.PHONY: windows test-windows package-windows
+
+$(WIN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+
+windows: $(WIN_BUILD)/CMakeCache.txt
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The unit tests in one Wine process, then the end-to-end tests by a host
+# program that starts cardtag.exe under Wine.
+test-windows: windows
+	ctest --test-dir $(WIN_BUILD) --output-on-failure
+	cmake -S . -B $(WIN_BUILD)/e2e -DBUILD_TESTING=OFF -DCARDTAG_WINDOWS_BUILD=$(abspath $(WIN_BUILD))
+	cmake --build $(WIN_BUILD)/e2e --target cardtag_wine_e2e -j $(JOBS)
+	$(WIN_BUILD)/e2e/cardtag_wine_e2e
+
+package-windows: windows
+	cd $(WIN_BUILD) && cpack -G ZIP

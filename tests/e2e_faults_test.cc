@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -41,7 +42,8 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
     void (*setup)(const Sandbox&);
     std::vector<std::string> args;
     std::string screen;
-    std::string absent;  // a name that must not exist afterwards
+    std::string absent;        // a name that must not exist afterwards
+    bool permissions = false;  // needs this host's permission bits and uid 65534
   } cases[] = {
       {"output in a read-only directory",
        [](const Sandbox& b) {
@@ -50,7 +52,8 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
        },
        {"deck", "ro/out"},
        report(75, "Path/File access error", 2),
-       "ro/OUT.LRN"},
+       "ro/OUT.LRN",
+       true},
       {"output that is a directory",
        [](const Sandbox& b) { b.mkdir("OUT.LRN"); },
        {"deck", "out"},
@@ -60,7 +63,8 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
        [](const Sandbox& b) { b.chmod("deck", 0); },
        {"deck", "out"},
        report(75, "Path/File access error", 2),
-       "OUT.LRN"},
+       "OUT.LRN",
+       true},
       {"input that is a directory",
        [](const Sandbox& b) { b.mkdir("decks"); },
        {"decks", "out"},
@@ -78,6 +82,10 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
        "nd"},
   };
   for (const Case& c : cases) {
+    if (kUnderWine && c.permissions) {
+      std::cout << "[  SKIPPED ] " << c.label << ": not under Wine: permission bits, uid 65534\n";
+      continue;
+    }
     Sandbox box;
     box.write("LEARN.FND", definitionsFileFor(kNames));
     box.write("deck", "CI 1\r\n");
@@ -92,6 +100,7 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
 }
 
 TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
+  SKIP_UNDER_WINE("permission bits and uid 65534");
   if (const std::string why = unprivilegedRunsImpossible(); !why.empty()) GTEST_SKIP() << why;
   Sandbox box;
   box.write("LEARN.FND", "unreadable");
@@ -105,6 +114,7 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
 }
 
 TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
+  SKIP_UNDER_WINE("a signal");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(kNames));
   constexpr int kLines = 3'000'000;
@@ -185,6 +195,7 @@ TEST(Memory, PeakResidentMemoryStaysUnderEightMegabytes) {
 #ifdef CARDTAG_SANITIZE
   GTEST_SKIP() << "the sanitizers' own memory is no measure of the program's";
 #endif
+  SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(kNames));
   {

@@ -11,43 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <map>
 #include <stdexcept>
 
 namespace cardtag::e2e {
-
-Sandbox::Sandbox() {
-  char tmpl[] = "/tmp/cardtag-e2e-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
-  dir_ = tmpl;
-}
-
-Sandbox::~Sandbox() {
-  const std::string command = "chmod -R u+rwx '" + dir_ + "' && rm -rf '" + dir_ + "'";
-  [[maybe_unused]] const int ignored = std::system(command.c_str());
-}
-
-void Sandbox::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(path(name), std::ios::binary) << bytes;
-}
-
-void Sandbox::mkdir(const std::string& name) const { ::mkdir(path(name).c_str(), 0755); }
-
-std::string Sandbox::read(const std::string& name) const {
-  std::ifstream in(path(name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool Sandbox::exists(const std::string& name) const {
-  struct stat st;
-  return ::lstat(path(name).c_str(), &st) == 0;
-}
-
-void Sandbox::chmod(const std::string& name, int mode) const {
-  ::chmod(path(name).c_str(), static_cast<mode_t>(mode));
-}
 
 namespace {
 
@@ -94,8 +61,9 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> envText;
-  for (const auto& [name, value] : options.env) envText.push_back(name + "=" + value);
-  const bool dropRoot = options.unprivileged && geteuid() == 0;
+  for (const auto& [name, value] : options.env)
+    envText.push_back((kUnderWine && name == "PATH" ? "WINEPATH" : name) + "=" + value);
+  const bool dropRoot = !kUnderWine && options.unprivileged && geteuid() == 0;
   std::string binary = options.binary != nullptr ? options.binary : CARDTAG_BINARY;
   if (dropRoot) {
     std::string reason;
@@ -103,6 +71,13 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
     if (binary.empty()) throw std::runtime_error(reason);
     sandbox.chmod("", 0777);
   }
+  std::vector<std::string> command{binary};
+#ifdef CARDTAG_WINE
+  command.insert(command.begin(), CARDTAG_WINE);
+  envText.push_back("WINEPREFIX=" CARDTAG_WINEPREFIX);
+  envText.push_back("WINEDEBUG=-all");
+#endif
+  command.insert(command.end(), args.begin(), args.end());
   const pid_t pid = fork();
   if (pid == 0) {
     if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
@@ -124,13 +99,13 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
     }
     dup2(err[1], STDERR_FILENO);
     for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
-    std::vector<char*> argv{binary.data()};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    execve(binary.c_str(), argv.data(), envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(out[1]);
@@ -174,6 +149,14 @@ Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
                   const Options& options, const std::string& stdoutFile) {
   Running running = startCardtag(sandbox, args, options, stdoutFile);
   return finish(running);
+}
+
+std::string shellCommand() {
+#ifdef CARDTAG_WINE
+  return "WINEPREFIX='" CARDTAG_WINEPREFIX "' WINEDEBUG=-all " CARDTAG_WINE " " CARDTAG_BINARY;
+#else
+  return CARDTAG_BINARY;
+#endif
 }
 
 std::string lrnLine(const std::string& card, const std::string& tag) {

@@ -6,25 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "sandbox.h"
+
 namespace cardtag::e2e {
 
-class Sandbox {
- public:
-  Sandbox();
-  ~Sandbox();
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
+// True when the binary under test is the Windows build, started under Wine
+// (its PATH given to Wine as WINEPATH, which Wine puts before the system's).
+#ifdef CARDTAG_WINE
+inline constexpr bool kUnderWine = true;
+#else
+inline constexpr bool kUnderWine = false;
+#endif
 
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  void write(const std::string& name, const std::string& bytes) const;
-  void mkdir(const std::string& name) const;
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-  void chmod(const std::string& name, int mode) const;
-
- private:
-  std::string dir_;
-};
+// Skips the test, with the reason, when it needs what only a POSIX host has.
+#define SKIP_UNDER_WINE(reason) \
+  if (::cardtag::e2e::kUnderWine) GTEST_SKIP() << "not under Wine: " << (reason)
 
 struct Result {
   int status = -1;     // exit status, or 128 + signal
@@ -69,6 +65,10 @@ Result finish(Running& running);
 
 Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
                   const Options& options = {}, const std::string& stdoutFile = "");
+
+// The binary under test as words of a shell command, to follow `env -i
+// VAR=...`: under Wine, Wine's own variables and loader first.
+std::string shellCommand();
 
 // One output line: the card cut or padded to 80 columns, the tag (or 18
 // spaces), CR LF.

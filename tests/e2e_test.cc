@@ -122,6 +122,7 @@ TEST_F(E2E, CommandLineMessagesOnRowTen) {
 }
 
 TEST_F(E2E, TheSameFileUnderAnotherNameIsNeverEmptied) {
+  SKIP_UNDER_WINE("a symbolic link");
   box_.write("deck.lrn", "CI 1\r\n");
   ASSERT_EQ(symlink("deck.lrn", box_.path("LINK.LRN").c_str()), 0);
   ASSERT_EQ(link(box_.path("deck.lrn").c_str(), box_.path("HARD.LRN").c_str()), 0);
@@ -134,6 +135,7 @@ TEST_F(E2E, TheSameFileUnderAnotherNameIsNeverEmptied) {
 }
 
 TEST_F(E2E, OutputOnAFullDiskIsCode61) {
+  SKIP_UNDER_WINE("a symbolic link to /dev/full");
   box_.write("deck", "CI 1\r\n");
   ASSERT_EQ(symlink("/dev/full", box_.path("OUT.LRN").c_str()), 0);
   const Result r = runCardtag(box_, {"deck", "out"});
@@ -144,6 +146,7 @@ TEST_F(E2E, OutputOnAFullDiskIsCode61) {
 }
 
 TEST_F(E2E, DefinitionsFileAlongPath) {
+  SKIP_UNDER_WINE("this host's paths and PATH lists");
   const std::string table = box_.read("LEARN.FND");
   ASSERT_EQ(unlink(box_.path("LEARN.FND").c_str()), 0);
   box_.write("deck", "CI 1\r\n");

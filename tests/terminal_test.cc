@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -55,11 +56,12 @@ class TerminalTest : public ::testing::Test {
   std::string tmux(const std::string& args) {
     return capture("tmux -L " + socket_ + " -f /dev/null " + args);
   }
-  // Starts cardtag in a detached 80x25 window; its exit status goes to a file.
+  // Starts cardtag in a detached 80x25 window; its exit status goes to a
+  // file.  The shell outlives a Ctrl-C (a trap, not an ignore, which
+  // cardtag would inherit).
   void start(const Sandbox& box, const std::string& args) {
-    const std::string command = "cd '" + box.path("") +
-                                "' && env -i TERM=xterm " CARDTAG_BINARY " " + args +
-                                "; echo \\$? > status; sleep 600";
+    const std::string command = "trap : INT; cd '" + box.path("") + "' && env -i TERM=xterm " +
+                                shellCommand() + " " + args + "; echo \\$? > status; sleep 600";
     tmux("new-session -d -x 80 -y 25 -s run \"" + command + "\"");
   }
   // Runs a shell script in the sandbox in a detached 80x25 window; `$CARDTAG`
@@ -82,9 +84,8 @@ class TerminalTest : public ::testing::Test {
   // ("COLSxROWS") and gives the window as it stands once the command is done.
   std::string windowAfter(const Sandbox& box, const std::string& size, const std::string& command) {
     const std::size_t x = size.find('x');
-    tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) +
-         " -s run \"cd '" + box.path("") + "' && " + command +
-         "; echo \\$? > status; sleep 600\"");
+    tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) + " -s run \"cd '" +
+         box.path("") + "' && " + command + "; echo \\$? > status; sleep 600\"");
     const bool done = waitFor([&] { return !box.read("status").empty(); });
     const std::string shown = done ? pane() : "(still running)";
     tmux("kill-session -t run");
@@ -158,6 +159,7 @@ int openWriter(const std::string& fifo) {
 // progress, keys typed do not appear, and the terminal's settings are as
 // before once the run has ended.
 TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
+  SKIP_UNDER_WINE("a named pipe and stty");
   // Echo is the terminal's: keys typed would show with standard input
   // elsewhere too.
   for (const std::string input : {"", " < /dev/null"}) {
@@ -189,6 +191,7 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
 
 // A signal that ends the key wait leaves the terminal as it found it.
 TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
+  SKIP_UNDER_WINE("signals and stty");
   for (const int signal : {SIGTERM, SIGQUIT}) {
     Sandbox box;
     box.write("LEARN.FND", definitionsFileFor(exampleNames()));
@@ -211,6 +214,7 @@ TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
 // A failing run in the background does not wait for a key, so the terminal
 // never stops it.
 TEST_F(TerminalTest, AFailingRunInTheBackgroundEndsWithoutAKeyWait) {
+  SKIP_UNDER_WINE("job control");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(exampleNames()));
   box.write("deck", "");
@@ -221,6 +225,7 @@ TEST_F(TerminalTest, AFailingRunInTheBackgroundEndsWithoutAKeyWait) {
 }
 
 TEST_F(TerminalTest, TheLiveScreenWritesNoLineToItsOwnTerminalButToAnyOther) {
+  SKIP_UNDER_WINE("this host's terminal devices");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(exampleNames()));
   box.write("deck", "JB 1\r\nZZ 2\r\nPR 3\r\n");
@@ -237,6 +242,7 @@ TEST_F(TerminalTest, TheLiveScreenWritesNoLineToItsOwnTerminalButToAnyOther) {
 // what it prints on a pipe: the window looks as if that text had been
 // printed in it, below what stood there before.
 TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
+  SKIP_UNDER_WINE("TERM, which Windows does not read");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(exampleNames()));
   box.write("deck", "JB 1\r\nZZ 2\r\nPR 3\r\n");
@@ -253,6 +259,38 @@ TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
     EXPECT_EQ(shown, windowAfter(box, c.size, "echo before && cat expected")) << label;
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << label;
   }
+}
+
+TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"}));
+  constexpr int kLines = 3'000'000;
+  {
+    std::ofstream deck(box.path("deck"), std::ios::binary);
+    for (int i = 0; i < kLines; ++i) deck << "CI " << i << "\r\n";
+  }
+  start(box, "deck out");
+  ASSERT_TRUE(waitFor([&] {
+    std::error_code error;  // file_size() is -1 then
+    const auto size = std::filesystem::file_size(box.path("OUT.LRN"), error);
+    return !error && size > 0;
+  }));
+  tmux("send-keys -t run C-c");
+  ASSERT_TRUE(waitFor([&] {
+    return pane().find("Hit any key to return to system") != std::string::npos;
+  })) << pane();
+  EXPECT_NE(pane().find("*Break*"), std::string::npos) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  EXPECT_FALSE(box.exists("status")) << "it must wait for the key";
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
+  EXPECT_EQ(box.read("status"), "130\n");
+  const std::string out = box.read("OUT.LRN");
+  ASSERT_EQ(out.size() % 100, 0u);
+  ASSERT_GT(out.size(), 0u);
+  ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the break";
+  const std::size_t last = out.size() / 100 - 1;
+  EXPECT_EQ(out.substr(last * 100), lrnLine("CI " + std::to_string(last), "CI             004"));
 }
 
 }  // namespace

@@ -70,12 +70,26 @@ class SnapshotDisplay : public Display {
   OutputChannel out_;
 };
 
-// Draws the model live on a terminal, at most about 30 frames a second, so
-// the terminal never holds up the conversion.
+// When a live display draws: the first time at once, then at most about 30
+// frames a second, so the terminal never holds up the conversion.  due()
+// looks at the clock only every so many calls: it is asked for every line.
+class FramePacer {
+ public:
+  bool first() const { return first_; }
+  bool due();
+  void painted();
+
+ private:
+  bool first_ = true;
+  unsigned calls_ = 0;
+  long long lastPaintNs_ = 0;
+};
+
+// Draws the model live on a terminal that takes ANSI sequences and UTF-8.
 class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(int fd) : out_(fd) {}
-  bool frameDue() override;
+  bool frameDue() override { return pacer_.due(); }
   void flush(Screen& screen) override;
   void finish(Screen& screen) override { flush(screen); }
   void showText(std::string_view text) override { out_.write(text); }
@@ -83,9 +97,7 @@ class TerminalDisplay : public Display {
 
  private:
   OutputChannel out_;
-  bool first_ = true;
-  unsigned calls_ = 0;
-  long long lastPaintNs_ = 0;
+  FramePacer pacer_;
 };
 
 }  // namespace cardtag

@@ -23,21 +23,34 @@ unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32
 
 }  // namespace
 
-Failure dosToHostPath(std::string_view name, std::string& hostPath) {
+Failure splitDrive(std::string_view name, char& drive, std::string_view& rest) {
   if (name.empty()) return kBadFileName;
-  if (name.size() >= 2 && name[1] == ':') {
-    const unsigned char drive = lowerAscii(static_cast<unsigned char>(name[0]));
-    if (drive < 'a' || drive > 'z') return kBadFileName;
-    if (drive != 'c') return kDeviceUnavailable;
-    name.remove_prefix(2);
-    if (name.empty()) name = ".";
+  drive = 0;
+  rest = name;
+  if (name.size() < 2 || name[1] != ':') return kOk;
+  const unsigned char letter = lowerAscii(static_cast<unsigned char>(name[0]));
+  if (letter < 'a' || letter > 'z') return kBadFileName;
+  drive = static_cast<char>(letter - 32);
+  rest.remove_prefix(2);
+  return kOk;
+}
+
+Failure checkNameBytes(std::string_view rest) {
+  for (char ch : rest) {
+    if (badNameByte(static_cast<unsigned char>(ch))) return kBadFileName;
   }
+  return kOk;
+}
+
+Failure dosToHostPath(std::string_view name, std::string& hostPath) {
+  char drive = 0;
+  std::string_view rest;
+  if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
+  if (drive != 0 && drive != 'C') return kDeviceUnavailable;
+  if (const Failure f = checkNameBytes(rest); f != kOk) return f;
+  if (rest.empty()) rest = ".";
   hostPath.clear();
-  for (char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (badNameByte(c)) return kBadFileName;
-    hostPath += c == '\\' ? '/' : ch;
-  }
+  for (char ch : rest) hostPath += ch == '\\' ? '/' : ch;
   return kOk;
 }
 

@@ -1,9 +1,11 @@
-// DOS file names on this host.
+// DOS file names, as both hosts read them.
 //
-// "\" and "/" both separate directories.  The drive "C:" is this host's one
-// drive: "C:\X" is "/X" and "C:X" is X in the current directory; any other
-// drive is code 68.  A name holding a byte below 32, one of * ? < > | " or a
-// ":" that is not a drive's is code 64, as is the empty name.
+// A name may start with a drive, a letter and ":"; "\" and "/" both
+// separate directories.  A name holding a byte below 32, one of
+// * ? < > | " or a ":" that is not a drive's is code 64, as is the empty
+// name.  Which drives exist is the host's business: on this host "C:" is
+// the one drive ("C:\X" is "/X", "C:X" is X in the current directory) and
+// any other is code 68.
 #pragma once
 
 #include <string>
@@ -12,6 +14,15 @@
 #include "platform/failure_codes.h"
 
 namespace cardtag {
+
+// Splits off the drive: `drive` is its upper-case letter, or 0 when the
+// name has none, and `rest` the name after it.  Code 64 for the empty name
+// or a drive that is not a letter; the rest is not looked at.
+[[nodiscard]] Failure splitDrive(std::string_view name, char& drive, std::string_view& rest);
+
+// Code 64 when a byte of the name (without its drive) may not stand in a
+// DOS name.
+[[nodiscard]] Failure checkNameBytes(std::string_view rest);
 
 // Turns a DOS name into a host path with "/" separators (spelling kept).
 [[nodiscard]] Failure dosToHostPath(std::string_view name, std::string& hostPath);

@@ -1,37 +1,40 @@
 #include "platform/failure_codes.h"
 
-#include <cerrno>
-
 namespace cardtag {
 
-Failure failureFromErrno(int err, FileOp op) {
-  switch (err) {
-    case ENOENT:
-      return op == FileOp::openRead ? kFileNotFound : kPathNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return kPathFileAccessError;
-    case EBUSY:
-    case ETXTBSY:
-      return kPermissionDenied;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyFiles;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kDiskFull;
-    case EIO:
-      return kDeviceIoError;
-    case ENAMETOOLONG:
-      return kBadFileName;
-    default:
-      break;
-  }
+namespace {
+
+// The Windows system error codes the table knows (winerror.h).
+enum WindowsError : unsigned long {
+  kErrorFileNotFound = 2,
+  kErrorPathNotFound = 3,
+  kErrorTooManyOpenFiles = 4,
+  kErrorAccessDenied = 5,
+  kErrorInvalidDrive = 15,
+  kErrorWriteProtect = 19,
+  kErrorNotReady = 21,
+  kErrorCrc = 23,
+  kErrorSectorNotFound = 27,
+  kErrorWriteFault = 29,
+  kErrorReadFault = 30,
+  kErrorSharingViolation = 32,
+  kErrorLockViolation = 33,
+  kErrorHandleDiskFull = 39,
+  kErrorBadNetPath = 53,
+  kErrorBadNetName = 67,
+  kErrorCannotMake = 82,
+  kErrorDiskFull = 112,
+  kErrorInvalidName = 123,
+  kErrorBadPathName = 161,
+  kErrorFileNameTooLong = 206,
+  kErrorDirectory = 267,
+  kErrorIoDevice = 1117,
+  kErrorDiskQuotaExceeded = 1295,
+};
+
+}  // namespace
+
+Failure unknownHostError(FileOp op) {
   switch (op) {
     case FileOp::openRead:
       return kFileNotFound;
@@ -44,6 +47,48 @@ Failure failureFromErrno(int err, FileOp op) {
       return kPathFileAccessError;
   }
   return kPathFileAccessError;
+}
+
+Failure failureFromWindowsError(unsigned long code, FileOp op) {
+  switch (code) {
+    case kErrorFileNotFound:
+      return op == FileOp::openRead ? kFileNotFound : kPathNotFound;
+    case kErrorPathNotFound:
+    case kErrorBadNetPath:
+    case kErrorBadNetName:
+    case kErrorBadPathName:
+      return kPathNotFound;
+    case kErrorAccessDenied:
+    case kErrorWriteProtect:
+    case kErrorCannotMake:
+    case kErrorDirectory:
+      return kPathFileAccessError;
+    case kErrorSharingViolation:
+    case kErrorLockViolation:
+      return kPermissionDenied;
+    case kErrorTooManyOpenFiles:
+      return kTooManyFiles;
+    case kErrorHandleDiskFull:
+    case kErrorDiskFull:
+    case kErrorDiskQuotaExceeded:
+      return kDiskFull;
+    case kErrorInvalidDrive:
+      return kDeviceUnavailable;
+    case kErrorNotReady:
+      return kDiskNotReady;
+    case kErrorCrc:
+    case kErrorSectorNotFound:
+      return kDiskMediaError;
+    case kErrorWriteFault:
+    case kErrorReadFault:
+    case kErrorIoDevice:
+      return kDeviceIoError;
+    case kErrorInvalidName:
+    case kErrorFileNameTooLong:
+      return kBadFileName;
+    default:
+      return unknownHostError(op);
+  }
 }
 
 std::string_view failureText(Failure code) {

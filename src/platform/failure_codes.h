@@ -2,8 +2,9 @@
 //
 // Every operation that can fail returns a Failure; kOk (0) means it did not.
 // Failures travel up unchanged to the error trap, which is the only place
-// that reports them.  Host errors become failure codes in exactly one place,
-// failureFromErrno(), so the whole program agrees on what each errno means.
+// that reports them.  Host errors become failure codes in exactly one place
+// per host, failureFromErrno() and failureFromWindowsError(), so the whole
+// program agrees on what each host error means.
 #pragma once
 
 #include <string_view>
@@ -26,6 +27,8 @@ inline constexpr Failure kBadFileName = 64;
 inline constexpr Failure kTooManyFiles = 67;
 inline constexpr Failure kDeviceUnavailable = 68;
 inline constexpr Failure kPermissionDenied = 70;
+inline constexpr Failure kDiskNotReady = 71;
+inline constexpr Failure kDiskMediaError = 72;
 inline constexpr Failure kPathFileAccessError = 75;
 inline constexpr Failure kPathNotFound = 76;
 
@@ -43,7 +46,16 @@ enum class FileOp { openRead, create, read, write, close };
 // Maps a host errno to the failure code shown to the user.  A missing file
 // (ENOENT) is "File not found" when opening for reading and "Path not found"
 // otherwise: a create only meets ENOENT when a directory is missing.
+// Defined with the POSIX host (posix_errno.cc).
 Failure failureFromErrno(int err, FileOp op);
+
+// The same for a Windows system error code (GetLastError()), by the same
+// rules: ERROR_FILE_NOT_FOUND is ENOENT's twin.  Host-neutral, so that both
+// builds test it.
+Failure failureFromWindowsError(unsigned long code, FileOp op);
+
+// What an error that neither table knows means for each operation.
+Failure unknownHostError(FileOp op);
 
 // The text the failure report shows for a code; "Unprintable error" for a
 // code without a text of its own.

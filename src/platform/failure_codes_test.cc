@@ -2,30 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 namespace cardtag {
 namespace {
 
-TEST(FailureFromErrno, MapsHostErrorsByOperation) {
+TEST(FailureFromWindowsError, MapsSystemErrorCodesByOperationAsTheErrnoTableDoes) {
   struct Case {
-    int err;
+    unsigned long error;
     FileOp op;
     Failure code;
   } cases[] = {
-      {ENOENT, FileOp::openRead, 53},  {ENOENT, FileOp::create, 76},
-      {ENOTDIR, FileOp::openRead, 76}, {EACCES, FileOp::openRead, 75},
-      {EPERM, FileOp::create, 75},     {EISDIR, FileOp::create, 75},
-      {EROFS, FileOp::create, 75},     {EBUSY, FileOp::create, 70},
-      {ETXTBSY, FileOp::create, 70},   {EMFILE, FileOp::openRead, 67},
-      {ENFILE, FileOp::create, 67},    {ENOSPC, FileOp::write, 61},
-      {EDQUOT, FileOp::close, 61},     {EFBIG, FileOp::write, 61},
-      {EIO, FileOp::read, 57},         {ENAMETOOLONG, FileOp::create, 64},
-      {EINVAL, FileOp::openRead, 53},  {EINVAL, FileOp::create, 67},
-      {EINVAL, FileOp::write, 75},     {EINVAL, FileOp::read, 57},
+      {2, FileOp::openRead, 53},   {2, FileOp::create, 76},    {3, FileOp::openRead, 76},
+      {5, FileOp::openRead, 75},   {5, FileOp::create, 75},    {19, FileOp::write, 75},
+      {267, FileOp::openRead, 75}, {32, FileOp::create, 70},   {33, FileOp::write, 70},
+      {4, FileOp::openRead, 67},   {39, FileOp::write, 61},    {112, FileOp::close, 61},
+      {15, FileOp::openRead, 68},  {21, FileOp::read, 71},     {23, FileOp::read, 72},
+      {30, FileOp::read, 57},      {1117, FileOp::write, 57},  {123, FileOp::create, 64},
+      {206, FileOp::openRead, 64}, {87, FileOp::openRead, 53}, {87, FileOp::create, 67},
+      {87, FileOp::write, 75},     {87, FileOp::read, 57},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(failureFromErrno(c.err, c.op), c.code) << "errno " << c.err << " op " << int(c.op);
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureFromWindowsError(c.error, c.op), c.code)
+        << "error " << c.error << " op " << int(c.op);
+  }
 }
 
 TEST(FailureText, KnownCodesAndTheRest) {

@@ -87,7 +87,9 @@ class FakeKeyboard : public Keyboard {
 class FakeEnvironment : public Environment {
  public:
   std::map<std::string, std::string> variables;
+  char listSeparator = ':';
   std::string get(std::string_view name) override;
+  char hostListSeparator() const override { return listSeparator; }
 };
 
 class FakeDisplay : public Display {

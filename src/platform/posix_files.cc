@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/dos_path.h"
+#include "platform/host_files.h"
 #include "platform/write_behind.h"
 
 namespace cardtag {
@@ -295,8 +296,7 @@ std::unique_ptr<OutputFile> standardOutputFile() {
 bool PosixFileSystem::isDirectory(std::string_view name) {
   std::string path;
   struct stat st;
-  return resolveDosName(name, path) == kOk && ::stat(path.c_str(), &st) == 0 &&
-         S_ISDIR(st.st_mode);
+  return resolveDosName(name, path) == kOk && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace cardtag

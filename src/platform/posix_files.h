@@ -20,18 +20,6 @@ class PosixFileSystem : public FileSystem {
   bool isDirectory(std::string_view name) override;
 };
 
-// Opens a host path as it is (no DOS-name mapping) for reads at byte
-// positions; null on failure, with the system's reason.
-std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason);
-
-// Opens a host path as it is for reading from start to end; null on
-// failure (a directory included), with the system's reason.
-std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason);
-
-// Standard output, written as a file (its own descriptor: closing it
-// leaves the process's standard output open).
-std::unique_ptr<OutputFile> standardOutputFile();
-
 // The host path that a DOS name reaches, with the case of each existing
 // component as it is on disk.  Exposed for tests.
 [[nodiscard]] Failure resolveDosName(std::string_view name, std::string& hostPath);

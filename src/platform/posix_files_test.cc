@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "e2e_support.h"
 #include "platform/dos_path.h"
+#include "sandbox.h"
 
 namespace cardtag {
 namespace {
@@ -55,20 +55,16 @@ TEST(DosToHostPath, DrivesSeparatorsAndBadNames) {
   }
 }
 
-TEST_F(PosixFilesTest, NamesMatchIgnoringCaseAndCreatedFilesKeepTheSpelling) {
+// The rest of the file rules are host_files_test.cc's.
+TEST_F(PosixFilesTest, DriveCIsTheRootOfThisHost) {
   std::unique_ptr<InputFile> in;
   ASSERT_EQ(fs_.openInput("C:" + dir_ + "\\DECKS\\DECK.DAT", in), kOk);
   char buf[16];
   std::size_t got = 0;
   ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
   EXPECT_EQ(std::string(buf, got), "CI 1\r\n");
-
   std::unique_ptr<OutputFile> out;
-  ASSERT_EQ(fs_.openOutput(dir_ + "/decks/OUT.LRN", out), kOk);
-  ASSERT_EQ(out->write("x", 1), kOk);
-  ASSERT_EQ(out->close(), kOk);
-  struct stat st;
-  EXPECT_EQ(stat((dir_ + "/Decks/OUT.LRN").c_str(), &st), 0);
+  EXPECT_EQ(fs_.openOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
 }
 
 // The output keeps its bytes until it is emptied, and is known by what is
@@ -146,36 +142,12 @@ TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
   EXPECT_EQ(path, dir_ + "/Decks/b.txt") << "the exact spelling comes first";
 }
 
-TEST_F(PosixFilesTest, RefusalsBecomeFailureCodes) {
+TEST_F(PosixFilesTest, AFileThatMayNotBeReadIsCode75) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   std::unique_ptr<InputFile> in;
-  std::unique_ptr<OutputFile> out;
-  std::unique_ptr<RandomFile> raw;
-  EXPECT_EQ(fs_.openInput(dir_ + "/Decks/none", in), kFileNotFound);
-  EXPECT_EQ(fs_.openInput(dir_ + "/nodir/deck", in), kPathNotFound);
-  EXPECT_EQ(fs_.openInput(dir_ + "/Decks", in), kPathFileAccessError);
-  EXPECT_EQ(fs_.openRandom(dir_ + "/Decks", raw), kPathFileAccessError);
-  EXPECT_EQ(fs_.openInput(dir_ + "/Decks/deck.dat/x", in), kPathNotFound);
-  EXPECT_EQ(fs_.openOutput(dir_ + "/nodir/OUT.LRN", out), kPathNotFound);
-  EXPECT_EQ(fs_.openOutput(dir_ + "/Decks", out), kPathFileAccessError);
-  EXPECT_EQ(fs_.openOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
-  EXPECT_EQ(fs_.openOutput(dir_ + "/O?T.LRN", out), kBadFileName);
-  if (geteuid() != 0) {
-    box_.write("locked", "x");
-    chmod((dir_ + "/locked").c_str(), 0);
-    EXPECT_EQ(fs_.openInput(dir_ + "/locked", in), kPathFileAccessError);
-  }
-}
-
-TEST_F(PosixFilesTest, RandomReadsComeBackShortAtTheEnd) {
-  box_.write("f", "abcdef");
-  std::unique_ptr<RandomFile> raw;
-  ASSERT_EQ(fs_.openRandom(dir_ + "/F", raw), kOk);
-  char buf[8];
-  std::size_t got = 0;
-  ASSERT_EQ(raw->readAt(4, buf, 8, got), kOk);
-  EXPECT_EQ(std::string(buf, got), "ef");
-  ASSERT_EQ(raw->readAt(100, buf, 8, got), kOk);
-  EXPECT_EQ(got, 0u);
+  box_.write("locked", "x");
+  chmod((dir_ + "/locked").c_str(), 0);
+  EXPECT_EQ(fs_.openInput(dir_ + "/locked", in), kPathFileAccessError);
 }
 
 TEST(PosixOutputFile, AFullDiskIsCode61) {

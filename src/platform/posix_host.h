@@ -30,6 +30,7 @@ class PosixKeyboard : public Keyboard {
 class PosixEnvironment : public Environment {
  public:
   std::string get(std::string_view name) override;
+  char hostListSeparator() const override { return ':'; }
 };
 
 }  // namespace cardtag

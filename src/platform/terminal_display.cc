@@ -1,4 +1,4 @@
-#include <time.h>
+#include <chrono>
 
 #include "platform/cp437.h"
 #include "platform/display.h"
@@ -13,9 +13,9 @@ constexpr long long kFrameNs = 33'000'000;
 constexpr unsigned kUpdatesPerClockLook = 256;
 
 long long nowNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void appendCursorMove(std::string& out, int row, int col) {
@@ -47,14 +47,18 @@ std::string terminalFrame(Screen& screen, bool first) {
   return out;
 }
 
-bool TerminalDisplay::frameDue() {
+bool FramePacer::due() {
   if (first_) return true;
   if (++calls_ % kUpdatesPerClockLook != 0) return false;
   return nowNs() - lastPaintNs_ >= kFrameNs;
 }
 
 void TerminalDisplay::flush(Screen& screen) {
-  out_.write(terminalFrame(screen, first_));
+  out_.write(terminalFrame(screen, pacer_.first()));
+  pacer_.painted();
+}
+
+void FramePacer::painted() {
   first_ = false;
   lastPaintNs_ = nowNs();
 }

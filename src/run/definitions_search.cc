@@ -4,17 +4,18 @@ namespace cardtag {
 
 namespace {
 
-bool isHostPathList(std::string_view value) {
-  return value.find(';') == std::string_view::npos && value.find('/') != std::string_view::npos;
+bool isHostPathList(std::string_view value, char hostSeparator) {
+  return hostSeparator != 0 && value.find(';') == std::string_view::npos &&
+         value.find('/') != std::string_view::npos;
 }
 
 }  // namespace
 
-std::vector<std::string> definitionsCandidates(std::string_view pathValue) {
+std::vector<std::string> definitionsCandidates(std::string_view pathValue, char hostSeparator) {
   std::string value(pathValue);
-  if (isHostPathList(value)) {
+  if (isHostPathList(value, hostSeparator)) {
     for (char& c : value) {
-      if (c == ':') c = ';';
+      if (c == hostSeparator) c = ';';
     }
   }
   std::vector<std::string> candidates{std::string(kDefinitionsFileName)};
@@ -33,9 +34,9 @@ std::vector<std::string> definitionsCandidates(std::string_view pathValue) {
   return candidates;
 }
 
-bool definitionsSearch(FileSystem& files, std::string_view pathValue, std::string& found,
-                       std::unique_ptr<InputFile>& probe) {
-  for (const std::string& candidate : definitionsCandidates(pathValue)) {
+bool definitionsSearch(FileSystem& files, std::string_view pathValue, char hostSeparator,
+                       std::string& found, std::unique_ptr<InputFile>& probe) {
+  for (const std::string& candidate : definitionsCandidates(pathValue, hostSeparator)) {
     probe.reset();
     if (files.openInput(candidate, probe) == kOk) {
       found = candidate;

@@ -4,9 +4,10 @@
 // passed over silently.
 //
 // PATH is read as DOS writes it: entries between ";", taken as written, an
-// empty entry meaning the root directory, a trailing ";" adding nothing.  A
-// PATH that holds no ";" and at least one "/" is this host's own list, and
-// each ":" in it separates entries as ";" does.
+// empty entry meaning the root directory, a trailing ";" adding nothing.
+// Where the host has lists of its own (Environment::hostListSeparator), a
+// PATH that holds no ";" and at least one "/" is such a list, and each of
+// the host's separators in it separates entries as ";" does.
 #pragma once
 
 #include <memory>
@@ -22,12 +23,12 @@ namespace cardtag {
 inline constexpr std::string_view kDefinitionsFileName = "LEARN.FND";
 
 // Every candidate in the order tried, "LEARN.FND" first.
-std::vector<std::string> definitionsCandidates(std::string_view pathValue);
+std::vector<std::string> definitionsCandidates(std::string_view pathValue, char hostSeparator);
 
 // Tries the candidates; on success `found` is the path that opened and
 // `probe` holds the file, open for reading.
-bool definitionsSearch(FileSystem& files, std::string_view pathValue, std::string& found,
-                       std::unique_ptr<InputFile>& probe);
+bool definitionsSearch(FileSystem& files, std::string_view pathValue, char hostSeparator,
+                       std::string& found, std::unique_ptr<InputFile>& probe);
 
 // The four-line message from row 10, with the bell.
 void showNotFoundMessage(Screen& screen);

@@ -14,6 +14,7 @@ TEST(DefinitionsCandidates, FromDosAndHostPathValues) {
   struct Case {
     std::string path;
     Candidates after;  // the candidates after "LEARN.FND"
+    char hostSeparator = ':';
   } cases[] = {
       {"", {}},
       {"C:\\TOOLS", {"C:\\TOOLS\\LEARN.FND"}},
@@ -28,11 +29,16 @@ TEST(DefinitionsCandidates, FromDosAndHostPathValues) {
       {"/usr/local/bin:/usr/bin", {"/usr/local/bin\\LEARN.FND", "/usr/bin\\LEARN.FND"}},
       {"/opt/decks;/usr/share", {"/opt/decks\\LEARN.FND", "/usr/share\\LEARN.FND"}},
       {"C:\\A:B", {"C:\\A:B\\LEARN.FND"}},  // no "/": read as DOS writes it
+      // A host whose PATH is only ever the DOS form.
+      {"C:/tools", {"C:/tools\\LEARN.FND"}, 0},
+      {"/usr/local/bin:/usr/bin", {"/usr/local/bin:/usr/bin\\LEARN.FND"}, 0},
+      {"C:/a;D:/b", {"C:/a\\LEARN.FND", "D:/b\\LEARN.FND"}, 0},
   };
   for (const Case& c : cases) {
     Candidates expected{"LEARN.FND"};
     expected.insert(expected.end(), c.after.begin(), c.after.end());
-    EXPECT_EQ(definitionsCandidates(c.path), expected) << "PATH '" << c.path << "'";
+    EXPECT_EQ(definitionsCandidates(c.path, c.hostSeparator), expected)
+        << "PATH '" << c.path << "' separator " << int(c.hostSeparator);
   }
 }
 
@@ -42,18 +48,18 @@ TEST(FindDefinitionsFile, FailedOpensMoveOnSilently) {
   fs.files["B\\LEARN.FND"] = "table";
   std::string found;
   std::unique_ptr<InputFile> probe;
-  ASSERT_TRUE(definitionsSearch(fs, "A;B;C", found, probe));
+  ASSERT_TRUE(definitionsSearch(fs, "A;B;C", ':', found, probe));
   EXPECT_EQ(found, "B\\LEARN.FND");
   EXPECT_NE(probe, nullptr);
   EXPECT_EQ(fs.log,
             (std::vector<std::string>{"open LEARN.FND", "open A\\LEARN.FND", "open B\\LEARN.FND"}));
 
   fs.files["LEARN.FND"] = "here";
-  ASSERT_TRUE(definitionsSearch(fs, "A;B", found, probe));
+  ASSERT_TRUE(definitionsSearch(fs, "A;B", ':', found, probe));
   EXPECT_EQ(found, "LEARN.FND");
 
   FakeFileSystem empty;
-  EXPECT_FALSE(definitionsSearch(empty, "X;Y", found, probe));
+  EXPECT_FALSE(definitionsSearch(empty, "X;Y", ':', found, probe));
   EXPECT_EQ(probe, nullptr);
 }
 

@@ -143,8 +143,9 @@ RunEnd execute(Run& run, std::string_view tail) {
   run.step = RunStep::search;
   run.errorTrap = ErrorTrap::suspended;
   std::string found;
-  const bool isFound =
-      definitionsSearch(run.host.files, run.host.environment.get("PATH"), found, run.channel5);
+  Environment& environment = run.host.environment;
+  const bool isFound = definitionsSearch(run.host.files, environment.get("PATH"),
+                                         environment.hostListSeparator(), found, run.channel5);
   run.errorTrap = ErrorTrap::armed;
   if (!isFound) {
     if (!emptyOutput(run, end)) return end;
@@ -171,11 +172,11 @@ RunEnd execute(Run& run, std::string_view tail) {
 
 }  // namespace
 
-std::string commandTail(int argc, const char* const* argv) {
+std::string commandTail(const std::vector<std::string>& words) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += words[i];
   }
   return tail;
 }
@@ -194,8 +195,8 @@ int runProgram(Host& host, std::string_view tail) {
     // the final key wait; Ctrl-C there only ends the wait.
     Keyboard& keyboard = host.keyboard;
     const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-    status = end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus()
-                                                      : exitStatusFor(end);
+    status =
+        end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
   }
   if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
     host.diagnostics.note(writeErrorDiagnostic(refused));

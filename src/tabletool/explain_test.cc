@@ -9,10 +9,10 @@
 
 #include "cardtable/definitions_file.h"
 #include "convert/card_tag.h"
-#include "e2e_support.h"
 #include "platform/cp437.h"
 #include "platform/fake_host.h"
 #include "run/run.h"
+#include "sandbox.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_tool.h"
 #include "test_support.h"
@@ -127,7 +127,8 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
        "cardtag-table: " + box_.path("empty") +
            ": the deck holds no data: cardtag ends with "
            "code 62 (Input past end of file)"},
-      {{"explain", "T.FND", "none"}, "cardtag-table: none: No such file or directory"},
+      // The reason is the host's own words for a missing file.
+      {{"explain", "T.FND", "none"}, "cardtag-table: none: "},
       {{"compare", "T.FND", "NEW.FND", "deck"}, "cardtag-table: " + box_.path("NEW.FND")},
   };
   for (const Case& c : cases) {

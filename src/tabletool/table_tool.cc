@@ -1,9 +1,5 @@
 #include "tabletool/table_tool.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +8,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/table_check.h"
-#include "platform/posix_files.h"
+#include "platform/host_files.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
 
@@ -62,55 +58,6 @@ int usage(std::string& err) {
 int trouble(std::string& err, const std::string& file, const std::string& reason) {
   err += "cardtag-table: " + file + ": " + reason + "\n";
   return 2;
-}
-
-bool readWhole(const std::string& path, std::string& text, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reason = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
-// Writes next to `path` and renames, so OUT is either the whole new file or
-// left as it was.
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& reason) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const int writeErrno = done < bytes.size() ? (errno != 0 ? errno : ENOSPC) : 0;
-  const bool modeSet = ::fchmod(fd, 0644) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (writeErrno != 0 || !modeSet || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-    reason = std::strerror(writeErrno != 0 ? writeErrno : errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
 }
 
 struct Loaded {
@@ -253,7 +200,7 @@ int check(const std::string& path, std::string& out, std::string& err) {
 
 int build(bool sort, const std::string& namesPath, const std::string& outPath, std::string& err) {
   std::string text, reason;
-  if (!readWhole(namesPath, text, reason)) return trouble(err, namesPath, reason);
+  if (!readHostFile(namesPath, text, reason)) return trouble(err, namesPath, reason);
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
     return trouble(err, namesPath,
@@ -266,7 +213,8 @@ int build(bool sort, const std::string& namesPath, const std::string& outPath, s
       return trouble(err, namesPath, where + ": a name is at most 32767 bytes long");
   }
   if (sort) sortByKey(names);
-  if (!writeWhole(outPath, definitionsFileFor(names), reason)) return trouble(err, outPath, reason);
+  if (!replaceHostFile(outPath, definitionsFileFor(names), reason))
+    return trouble(err, outPath, reason);
   return 0;
 }
 

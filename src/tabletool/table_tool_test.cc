@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
-#include "e2e_support.h"
+#include "sandbox.h"
 
 namespace cardtag {
 namespace {
@@ -70,7 +70,11 @@ TEST_F(TableToolTest, BuildRefusesBadNamesAndWritesNothing) {
     EXPECT_FALSE(exists("out.fnd"));
   }
   EXPECT_EQ(tool({"build", path("none.txt"), path("out.fnd")}), 2);
-  EXPECT_EQ(err_, "cardtag-table: " + path("none.txt") + ": No such file or directory\n");
+  // The reason is the host's own words for a missing file.
+  const std::string prefix = "cardtag-table: " + path("none.txt") + ": ";
+  EXPECT_EQ(err_.rfind(prefix, 0), 0u) << err_;
+  EXPECT_GT(err_.size(), prefix.size() + 1) << err_;
+  EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
 }
 
 TEST_F(TableToolTest, UsageErrorsExitTwo) {

@@ -1,0 +1,22 @@
+# The end-to-end tests against a Windows build (CARDTAG_WINDOWS_BUILD): built
+# for this host, they start its cardtag.exe under Wine, in its prefix.
+find_package(GTest REQUIRED)
+set(CARDTAG_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's loader for 64-bit programs")
+add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
+  src/platform/fake_host.cc
+  tests/sandbox.cc
+  tests/e2e_support.cc
+  tests/e2e_test.cc
+  tests/e2e_faults_test.cc
+  tests/e2e_windows_test.cc
+  tests/terminal_test.cc
+)
+target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_core GTest::gtest GTest::gtest_main)
+target_include_directories(cardtag_wine_e2e PRIVATE tests)
+target_compile_options(cardtag_wine_e2e PRIVATE ${CARDTAG_WARNINGS})
+target_compile_definitions(cardtag_wine_e2e PRIVATE
+  CARDTAG_BINARY="${CARDTAG_WINDOWS_BUILD}/cardtag.exe"
+  CARDTAG_WINE="${CARDTAG_WINE}"
+  CARDTAG_WINEPREFIX="${CARDTAG_WINDOWS_BUILD}/wineprefix"
+  CARDTAG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  CARDTAG_BUILD_DIR="${CARDTAG_WINDOWS_BUILD}")

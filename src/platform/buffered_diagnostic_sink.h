@@ -1,0 +1,33 @@
+// The sink for standard error that both hosts use.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/diagnostic_sink.h"
+#include "platform/display.h"
+
+namespace cardtag {
+
+// Lines gathered in a buffer and written in large pieces, so a deck full of
+// warnings costs no system call per warning.  A refused write is given up
+// on: standard error is the last place a failure could be told.  The same
+// on every host: only the channel's writes are the host's.
+class BufferedDiagnosticSink : public DiagnosticSink {
+ public:
+  BufferedDiagnosticSink(int fd, bool reporting) : out_(fd), reporting_(reporting) {}
+  ~BufferedDiagnosticSink() override { flush(); }
+  bool reporting() override { return reporting_; }
+  void report(std::string_view line) override;
+  void note(std::string_view line) override;
+  void flush() override;
+
+ private:
+  void add(std::string_view line);
+
+  OutputChannel out_;
+  bool reporting_;
+  std::string held_;
+};
+
+}  // namespace cardtag

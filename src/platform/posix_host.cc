@@ -1,0 +1,53 @@
+#include "platform/posix_host.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/buffered_diagnostic_sink.h"
+#include "platform/display.h"
+#include "platform/posix_console.h"
+#include "platform/posix_files.h"
+#include "platform/system_host.h"
+
+namespace cardtag {
+
+namespace {
+
+bool liveScreenHere() {
+  const char* term = std::getenv("TERM");
+  return liveScreenFits(STDOUT_FILENO, term == nullptr ? "" : term);
+}
+
+}  // namespace
+
+struct SystemHost::Parts {
+  explicit Parts(bool liveScreen)
+      : live(liveScreen),
+        diagnostics(STDERR_FILENO, !(live && sameTerminal(STDOUT_FILENO, STDERR_FILENO))) {}
+
+  bool live;
+  PosixKeyboard keyboard;
+  PosixFileSystem files;
+  PosixEnvironment environment;
+  TerminalDisplay terminal{STDOUT_FILENO};
+  SnapshotDisplay snapshot{STDOUT_FILENO};
+  BufferedDiagnosticSink diagnostics;
+  Host host{live ? static_cast<Display&>(terminal) : snapshot, keyboard, files, environment,
+            diagnostics};
+};
+
+SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveScreenHere())) {
+  // Keys typed while the live screen runs would land in the picture.
+  if (parts_->live) parts_->keyboard.hideTyping();
+}
+SystemHost::~SystemHost() = default;
+Host& SystemHost::host() { return parts_->host; }
+
+std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+std::vector<std::string> commandWords(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace cardtag

@@ -1,0 +1,36 @@
+// The real host the program runs on, made once in main.  Which host (POSIX
+// or Windows) is the build's choice: each host's files define these.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace cardtag {
+
+// The words of the command line after the program's name, in the bytes the
+// program reads names in (on Windows, the console's OEM code page).
+std::vector<std::string> commandWords(int argc, char** argv);
+
+// This host's file system alone, for tests that hold on every host.
+std::unique_ptr<FileSystem> makeHostFileSystem();
+
+// Builds the keyboard, files, environment and display of this host, the
+// display chosen by what standard output is.  One per process.  Destroying
+// it puts the console back as it was found.
+class SystemHost {
+ public:
+  SystemHost();
+  ~SystemHost();
+  SystemHost(const SystemHost&) = delete;
+  SystemHost& operator=(const SystemHost&) = delete;
+  Host& host();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace cardtag

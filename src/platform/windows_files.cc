@@ -1,0 +1,253 @@
+#include "platform/windows_files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/dos_path.h"
+#include "platform/host_files.h"
+#include "platform/windows_text.h"
+#include "platform/write_behind.h"
+
+namespace cardtag {
+
+namespace {
+
+// ReadFile and WriteFile take a 32-bit count.
+constexpr std::size_t kMaxTransfer = 1u << 30;
+
+Failure lastFailure(FileOp op) { return failureFromWindowsError(GetLastError(), op); }
+
+bool onDisk(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
+
+// A file on disk is its volume's serial number and its index there.  A pipe
+// or device has no such identity, and no other name reaches this open of
+// it: the handle itself, apart from every volume, tells it.
+Failure idOfHandle(HANDLE handle, FileOp op, FileId& id) {
+  if (!onDisk(handle)) {
+    id = {~std::uint64_t{0}, reinterpret_cast<std::uintptr_t>(handle)};
+    return kOk;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return lastFailure(op);
+  id = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return kOk;
+}
+
+// A pipe is asked whether it has data before it is read, so that a writer
+// that is slow, or never writes, does not hold up the run where Ctrl-C
+// cannot reach it.
+class WindowsInputFile : public InputFile {
+ public:
+  explicit WindowsInputFile(HANDLE handle)
+      : handle_(handle), pipe_(GetFileType(handle) == FILE_TYPE_PIPE) {}
+  ~WindowsInputFile() override { CloseHandle(handle_); }
+  Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
+    got = 0;
+    if (pipe_) {
+      DWORD available = 0;
+      if (!PeekNamedPipe(handle_, nullptr, 0, nullptr, &available, nullptr)) {
+        // A pipe whose writer has gone is at its end.
+        if (GetLastError() == ERROR_BROKEN_PIPE) return kOk;
+        return lastFailure(FileOp::read);
+      }
+      if (available == 0) return kNoDataYet;
+      capacity = std::min<std::size_t>(capacity, available);
+    }
+    DWORD n = 0;
+    if (!ReadFile(handle_, buffer, static_cast<DWORD>(std::min(capacity, kMaxTransfer)), &n,
+                  nullptr)) {
+      if (GetLastError() != ERROR_BROKEN_PIPE) return lastFailure(FileOp::read);
+      n = 0;
+    }
+    got = n;
+    return kOk;
+  }
+  // A pipe has no event to wait on that says "data": it is looked at every
+  // few milliseconds.
+  Failure waitForData(int milliseconds) override {
+    for (int waited = 0; pipe_ && waited < milliseconds; waited += kPipeLook) {
+      DWORD available = 0;
+      if (!PeekNamedPipe(handle_, nullptr, 0, nullptr, &available, nullptr) || available > 0) break;
+      Sleep(kPipeLook);
+    }
+    return kOk;
+  }
+  Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::read, id); }
+
+ private:
+  static constexpr int kPipeLook = 5;
+  HANDLE handle_;
+  bool pipe_;
+};
+
+class WindowsRandomFile : public RandomFile {
+ public:
+  explicit WindowsRandomFile(HANDLE handle) : handle_(handle) {}
+  ~WindowsRandomFile() override { CloseHandle(handle_); }
+  Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
+    got = 0;
+    while (got < n) {
+      const std::uint64_t at = offset + got;
+      OVERLAPPED where{};
+      where.Offset = static_cast<DWORD>(at);
+      where.OffsetHigh = static_cast<DWORD>(at >> 32);
+      DWORD r = 0;
+      if (!ReadFile(handle_, buffer + got, static_cast<DWORD>(std::min(n - got, kMaxTransfer)), &r,
+                    &where)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) break;
+        return lastFailure(FileOp::read);
+      }
+      if (r == 0) break;
+      got += r;
+    }
+    return kOk;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class WindowsOutputFile : public OutputFile {
+ public:
+  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
+  ~WindowsOutputFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::create, id); }
+  // The whole of the file's range, held until the handle closes.  A device
+  // or pipe has no range to lock.
+  Failure lock() override {
+    if (!onDisk(handle_)) return kOk;
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                    MAXDWORD, &whole))
+      return lastFailure(FileOp::create);
+    return kOk;
+  }
+  Failure empty() override {
+    if (!onDisk(handle_)) return kOk;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_))
+      return lastFailure(FileOp::create);
+    return kOk;
+  }
+  Failure write(const char* data, std::size_t n) override {
+    while (n > 0) {
+      DWORD w = 0;
+      if (!WriteFile(handle_, data, static_cast<DWORD>(std::min(n, kMaxTransfer)), &w, nullptr))
+        return lastFailure(FileOp::write);
+      if (w == 0) return kDiskFull;
+      data += w;
+      n -= w;
+    }
+    return kOk;
+  }
+  Failure close() override {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (handle != INVALID_HANDLE_VALUE && !CloseHandle(handle)) return lastFailure(FileOp::close);
+    return kOk;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u; }
+
+// What Windows would not tell apart: a missing drive is only "path not
+// found" to it, and it accepts some bytes DOS refused.
+Failure checkDosName(std::string_view name, std::wstring& wide) {
+  char drive = 0;
+  std::string_view rest;
+  if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
+  if (drive != 0 && !driveExists(drive)) return kDeviceUnavailable;
+  if (const Failure f = checkNameBytes(rest); f != kOk) return f;
+  wide = wideFromOem(name);
+  return kOk;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// An existing file for reading.  A directory does not open without backup
+// semantics, and Windows refuses it as access denied: code 75, as on DOS.
+Failure openForReading(std::string_view name, HANDLE& handle) {
+  std::wstring wide;
+  if (const Failure f = checkDosName(name, wide); f != kOk) return f;
+  handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return lastFailure(FileOp::openRead);
+  return kOk;
+}
+
+}  // namespace
+
+Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
+  HANDLE handle;
+  if (const Failure f = openForReading(name, handle); f != kOk) return f;
+  file = std::make_unique<WindowsInputFile>(handle);
+  return kOk;
+}
+
+Failure WindowsFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
+  HANDLE handle;
+  if (const Failure f = openForReading(name, handle); f != kOk) return f;
+  file = std::make_unique<WindowsRandomFile>(handle);
+  return kOk;
+}
+
+// Shared for reading and writing, so that another run opens it too and
+// then finds it locked, and the deck open beside it does not refuse it.
+Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
+  std::wstring wide;
+  if (const Failure f = checkDosName(name, wide); f != kOk) return f;
+  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return lastFailure(FileOp::create);
+  // From a writer thread of its own; the console's control handler has a
+  // thread of its own too, so no signal has to be kept from it.
+  file = std::make_unique<WriteBehindFile>(std::make_unique<WindowsOutputFile>(handle));
+  return kOk;
+}
+
+bool WindowsFileSystem::isDirectory(std::string_view name) {
+  std::wstring wide;
+  if (checkDosName(name, wide) != kOk) return false;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+namespace {
+
+HANDLE openHostPath(const std::string& path, std::string& reason) {
+  const HANDLE handle = CreateFileW(wideFromOem(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) reason = windowsErrorText(GetLastError());
+  return handle;
+}
+
+}  // namespace
+
+std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
+  const HANDLE handle = openHostPath(path, reason);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<WindowsRandomFile>(handle);
+}
+
+std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
+  const HANDLE handle = openHostPath(path, reason);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<WindowsInputFile>(handle);
+}
+
+std::unique_ptr<OutputFile> standardOutputFile() {
+  HANDLE own = INVALID_HANDLE_VALUE;
+  const HANDLE process = GetCurrentProcess();
+  if (!DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &own, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    own = INVALID_HANDLE_VALUE;
+  return std::make_unique<WindowsOutputFile>(own);
+}
+
+}  // namespace cardtag

@@ -1,0 +1,24 @@
+// The real file system of Windows, reached through DOS names (dos_path.h).
+//
+// The name is opened as given, read in the OEM code page (windows_text.h),
+// with the wide-character API: Windows itself knows drive letters, "\" and
+// names that match whatever their case.  Only what Windows would not tell
+// apart from other refusals is checked first: a drive letter that does not
+// exist is code 68, and the bytes DOS refuses in a name are code 64.
+#pragma once
+
+#include "platform/files.h"
+
+namespace cardtag {
+
+class WindowsFileSystem : public FileSystem {
+ public:
+  Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
+  Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
+  // The identity of a file on disk is its volume's serial number and its
+  // index; the output's lock is LockFileEx on the whole file.
+  Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  bool isDirectory(std::string_view name) override;
+};
+
+}  // namespace cardtag

@@ -1,0 +1,72 @@
+// shellapi.h needs what windows.h declares.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+#include "platform/windows_host.h"
+
+#include "platform/buffered_diagnostic_sink.h"
+#include "platform/system_host.h"
+#include "platform/windows_files.h"
+#include "platform/windows_text.h"
+
+namespace cardtag {
+
+namespace {
+
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+// The console that standard output is, when its window shows 80x25 at
+// least: only then is the screen drawn live.  Otherwise null, and the final
+// screen is printed as text.
+HANDLE liveConsole() {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!isConsole(out) || !GetConsoleScreenBufferInfo(out, &info)) return nullptr;
+  const int cols = info.srWindow.Right - info.srWindow.Left + 1;
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  return cols >= Screen::kCols && rows >= Screen::kRows ? out : nullptr;
+}
+
+}  // namespace
+
+// A process has one console: standard error on a console is the one the
+// live screen is drawn on, which shows the reports already.
+struct SystemHost::Parts {
+  explicit Parts(HANDLE live)
+      : console(live != nullptr ? std::make_unique<WindowsConsoleDisplay>(live) : nullptr),
+        diagnostics(2, !(console && isConsole(GetStdHandle(STD_ERROR_HANDLE)))),
+        host{console ? static_cast<Display&>(*console) : snapshot, keyboard, files, environment,
+             diagnostics} {}
+
+  WindowsKeyboard keyboard;
+  WindowsFileSystem files;
+  WindowsEnvironment environment;
+  std::unique_ptr<WindowsConsoleDisplay> console;
+  SnapshotDisplay snapshot{1};
+  BufferedDiagnosticSink diagnostics;
+  Host host;
+};
+
+SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveConsole())) {}
+SystemHost::~SystemHost() = default;
+Host& SystemHost::host() { return parts_->host; }
+
+std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<WindowsFileSystem>(); }
+
+// The wide command line, split as Windows programs split it, in the OEM
+// code page in which the program reads names.
+std::vector<std::string> commandWords(int, char**) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> result;
+  for (int i = 1; words != nullptr && i < count; ++i) result.push_back(oemFromWide(words[i]));
+  LocalFree(words);
+  return result;
+}
+
+}  // namespace cardtag

@@ -1,0 +1,72 @@
+// The real keyboard, environment and console of Windows.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/environment.h"
+#include "platform/keyboard.h"
+
+namespace cardtag {
+
+// Ctrl-C and Ctrl-Break reach a console control handler, which only sets a
+// flag that the run looks at between its steps; the console closing, a
+// log-off and a shutdown ask to stop from outside the same way.  The key
+// wait reads one key from the console input without echo.
+class WindowsKeyboard : public Keyboard {
+ public:
+  // Installs the control handler; one keyboard per process.
+  WindowsKeyboard();
+  bool breakPending() override;
+  bool breakFromKeyboard() override;
+  int breakExitStatus() override;
+  void discardTyped() override;
+  // Ends at a key, or at a further stop.
+  void waitForKey() override;
+  bool isConsole() override;
+  // Nothing to do: a Windows console shows typed keys only while a program
+  // reads them with echo on, and the program reads none while it draws.
+  void hideTyping() override {}
+};
+
+// PATH as Windows has it: only the DOS form, entries between ";".
+class WindowsEnvironment : public Environment {
+ public:
+  std::string get(std::string_view name) override;
+  char hostListSeparator() const override { return 0; }
+};
+
+// Draws the model live on the console that standard output is: by the
+// console output API, cell by cell in the console's colours, at the top of
+// its window; where the console has no screen buffer to write, by
+// virtual-terminal sequences in UTF-8 (the frames of TerminalDisplay).  The console's mode and
+// output code page are put back as they were at finish() and at destruction, whichever comes first.
+class WindowsConsoleDisplay : public Display {
+ public:
+  explicit WindowsConsoleDisplay(void* console);
+  ~WindowsConsoleDisplay() override;
+  bool frameDue() override;
+  void flush(Screen& screen) override;
+  void finish(Screen& screen) override;
+  void showText(std::string_view text) override;
+  std::string closeOutput() override;
+
+ private:
+  void drawCells(Screen& screen);
+  void restore();
+
+  void* console_;
+  unsigned long savedMode_ = 0;
+  unsigned savedCodePage_ = 0;
+  bool virtualTerminal_ = false;
+  bool restored_ = false;
+  TerminalDisplay terminal_{1};
+  OutputChannel out_{1};
+  FramePacer pacer_;
+  unsigned short attributes_ = 7;
+  std::array<wchar_t, 256> glyphs_{};
+};
+
+}  // namespace cardtag

@@ -1,0 +1,97 @@
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/windows_host.h"
+#include "platform/windows_text.h"
+
+namespace cardtag {
+
+namespace {
+
+// Counted, not only flagged, so that the key wait after a break can tell a
+// further break from the one it follows.
+std::atomic<unsigned> breaks{0};
+// The first event that asked to stop, or -1.
+std::atomic<long> stopEvent{-1};
+
+bool fromKeyboard(long event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
+
+// Runs on a thread of its own that the system starts for the event.  The
+// console closing, the user logging off and the system shutting down end
+// the process once the handler returns, so for those it never returns: the
+// run stops between two cards as for Ctrl-C, and its end ends the process.
+BOOL WINAPI onControl(DWORD event) {
+  long none = -1;
+  stopEvent.compare_exchange_strong(none, static_cast<long>(event));
+  breaks.fetch_add(1, std::memory_order_relaxed);
+  if (!fromKeyboard(static_cast<long>(event))) Sleep(INFINITE);
+  return TRUE;
+}
+
+HANDLE consoleInput() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  return in != INVALID_HANDLE_VALUE && in != nullptr && GetConsoleMode(in, &mode) ? in : nullptr;
+}
+
+bool isKeyPress(const INPUT_RECORD& record) {
+  return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown;
+}
+
+}  // namespace
+
+WindowsKeyboard::WindowsKeyboard() { SetConsoleCtrlHandler(onControl, TRUE); }
+
+bool WindowsKeyboard::breakPending() { return breaks.load(std::memory_order_relaxed) != 0; }
+
+bool WindowsKeyboard::breakFromKeyboard() { return fromKeyboard(stopEvent.load()); }
+
+// As the POSIX host's signals: 130 for Ctrl-C and Ctrl-Break (SIGINT), 129
+// for the console closing (SIGHUP), 143 for a log-off or shutdown (SIGTERM).
+int WindowsKeyboard::breakExitStatus() {
+  const long event = stopEvent.load();
+  if (fromKeyboard(event)) return 130;
+  return event == CTRL_CLOSE_EVENT ? 129 : 143;
+}
+
+void WindowsKeyboard::discardTyped() {
+  if (const HANDLE in = consoleInput()) FlushConsoleInputBuffer(in);
+}
+
+void WindowsKeyboard::waitForKey() {
+  Sleep(200);
+  const HANDLE in = consoleInput();
+  if (in == nullptr) return;
+  DWORD saved = 0;
+  GetConsoleMode(in, &saved);
+  // Processed input stays on, so that Ctrl-C still reaches the handler.
+  SetConsoleMode(in, saved & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+  FlushConsoleInputBuffer(in);
+  const unsigned before = breaks.load();
+  for (bool pressed = false; !pressed && breaks.load() == before;) {
+    if (WaitForSingleObject(in, 100) != WAIT_OBJECT_0) continue;
+    INPUT_RECORD record;
+    DWORD n = 0;
+    if (!ReadConsoleInputW(in, &record, 1, &n)) break;
+    pressed = n == 1 && isKeyPress(record);
+  }
+  SetConsoleMode(in, saved);
+}
+
+bool WindowsKeyboard::isConsole() {
+  DWORD mode = 0;
+  return consoleInput() != nullptr && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+}
+
+std::string WindowsEnvironment::get(std::string_view name) {
+  const std::wstring wide = wideFromOem(name);
+  const DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  const DWORD n = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
+  value.resize(n < size ? n : 0);
+  return oemFromWide(value);
+}
+
+}  // namespace cardtag
