@@ -9,6 +9,7 @@ add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
   tests/e2e_test.cc
   tests/e2e_faults_test.cc
   tests/e2e_windows_test.cc
+  tests/e2e_safety_test.cc
   tests/terminal_test.cc
 )
 target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_core GTest::gtest GTest::gtest_main)

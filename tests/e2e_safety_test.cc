@@ -131,6 +131,7 @@ TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
 // A lock held elsewhere leaves the output as it was; two runs on one
 // output: the second is refused while the first goes on to a whole output.
 TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
+  SKIP_UNDER_WINE("a lock taken with flock() and a named pipe");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(kNames));
   box.write("second", "ER 2\r\n");
@@ -161,6 +162,7 @@ TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
 }
 
 TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
+  SKIP_UNDER_WINE("signals");
   constexpr int kLines = 3'000'000;
   std::string deck;
   for (int i = 0; i < kLines; ++i) deck += "CI " + std::to_string(i) + "\r\n";
@@ -205,6 +207,7 @@ pid_t feed(const std::string& fifo, const std::string& chunk) {
 // Ctrl-C ends the run within a fraction of a second whatever the deck does:
 // endless NULs, an endless line, a pipe that sends nothing.
 TEST(Signals, CtrlCIsHonouredWhateverTheDeckDoes) {
+  SKIP_UNDER_WINE("signals");
   struct Case {
     std::string label;
     std::function<pid_t(const Sandbox&)> setup;  // a feeding process, or -1
@@ -260,6 +263,7 @@ TEST(Signals, CtrlCIsHonouredWhateverTheDeckDoes) {
 }
 
 TEST(Signals, AWritePastTheFileSizeLimitIsDiskFull) {
+  SKIP_UNDER_WINE("a file-size limit");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(kNames));
   std::string deck;

@@ -3,8 +3,10 @@
 // /tmp/x is Z:\tmp\x; its C: is the prefix's drive_c.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
@@ -86,6 +88,33 @@ TEST_F(Windows, DefinitionsFileAlongASemicolonPathOnBothDrives) {
                              "ERROR: Cannot find LEARN.FND\n"
                              "       Must be in path or current directory\n\n"
                              "       Program terminated\n");
+}
+
+// Two runs on one output: the second finds the first's lock (LockFileEx)
+// and is refused with code 70 while the first goes on to a whole output.
+TEST_F(Windows, ASecondRunOnTheSameOutputFailsWithCode70) {
+  constexpr int kLines = 3'000'000;
+  {
+    std::ofstream deck(box_.path("big"), std::ios::binary);
+    for (int i = 0; i < kLines; ++i) deck << "CI " << i << "\r\n";
+  }
+  Running first = startCardtag(box_, {"big", "out"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::error_code error;
+  while (std::chrono::steady_clock::now() < deadline &&
+         (std::filesystem::file_size(box_.path("OUT.LRN"), error) == 0 || error)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const Result second = runCardtag(box_, {"Deck.Dat", "out"});
+  const Result r = finish(first);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.screen,
+            "Critical Error Occured:  70\n\n"
+            "Permission denied in line 0 of module CARDTAG  at address 0000:0002\n");
+  EXPECT_EQ(r.status, 0) << r.screen;
+  const std::string out = box_.read("OUT.LRN");
+  ASSERT_EQ(out.size(), kLines * 100u);
+  EXPECT_EQ(out.substr(out.size() - 100), lrnLine("CI 2999999", kTagged.substr(80, 18)));
 }
 
 // Wine hands the program this host's UTF-8 (in a UTF-8 locale) as wide
