@@ -10,6 +10,7 @@ add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
   tests/e2e_faults_test.cc
   tests/e2e_windows_test.cc
   tests/e2e_safety_test.cc
+  tests/e2e_diagnostics_test.cc
   tests/terminal_test.cc
 )
 target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_core GTest::gtest GTest::gtest_main)
@@ -17,6 +18,7 @@ target_include_directories(cardtag_wine_e2e PRIVATE tests)
 target_compile_options(cardtag_wine_e2e PRIVATE ${CARDTAG_WARNINGS})
 target_compile_definitions(cardtag_wine_e2e PRIVATE
   CARDTAG_BINARY="${CARDTAG_WINDOWS_BUILD}/cardtag.exe"
+  CARDTAG_TABLE_BINARY="${CARDTAG_WINDOWS_BUILD}/cardtag-table.exe"
   CARDTAG_WINE="${CARDTAG_WINE}"
   CARDTAG_WINEPREFIX="${CARDTAG_WINDOWS_BUILD}/wineprefix"
   CARDTAG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -34,45 +34,79 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
     std::string screen;
     std::string lrn = kNone;  // OUT.LRN afterwards
   } cases[] = {
-      {"missing deck", [](const Sandbox&) {}, {"nodeck", "out"}, 1,
-       "cardtag: NODECK: not found\n", "Critical Error Occured:  53\n\nCannot find file: NODECK\n"},
-      {"deck a directory", [](const Sandbox& b) { b.mkdir("adir"); }, {"adir", "out"}, 1,
-       "cardtag: ADIR: is a directory\n", report(75, "Path/File access error", 2)},
-      {"a bad name", [](const Sandbox&) {}, {"de|ck", "out"}, 1,
-       "cardtag: DE|CK: not a valid file name\n", report(64, "Bad file name", 2)},
-      {"an empty deck", [](const Sandbox& b) { b.write("deck", ""); }, {"deck", "out"}, 1,
-       "cardtag: DECK: the deck is empty\n", report(62, "Input past end of file", 5), ""},
-      {"no LEARN.FND", [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
-       {"deck", "out"}, 1, "cardtag: LEARN.FND not found in the current directory or PATH\n",
+      {"missing deck",
+       [](const Sandbox&) {},
+       {"nodeck", "out"},
+       1,
+       "cardtag: NODECK: not found\n",
+       "Critical Error Occured:  53\n\nCannot find file: NODECK\n"},
+      {"deck a directory",
+       [](const Sandbox& b) { b.mkdir("adir"); },
+       {"adir", "out"},
+       1,
+       "cardtag: ADIR: is a directory\n",
+       report(75, "Path/File access error", 2)},
+      {"a bad name",
+       [](const Sandbox&) {},
+       {"de|ck", "out"},
+       1,
+       "cardtag: DE|CK: not a valid file name\n",
+       report(64, "Bad file name", 2)},
+      {"an empty deck",
+       [](const Sandbox& b) { b.write("deck", ""); },
+       {"deck", "out"},
+       1,
+       "cardtag: DECK: the deck is empty\n",
+       report(62, "Input past end of file", 5),
+       ""},
+      {"no LEARN.FND",
+       [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
+       {"deck", "out"},
+       1,
+       "cardtag: LEARN.FND not found in the current directory or PATH\n",
        rowTen("ERROR: Cannot find LEARN.FND\n       Must be in path or current directory\n\n"
               "       Program terminated"),
        ""},
       {"a long text file as LEARN.FND",
        [](const Sandbox& b) { b.write("LEARN.FND", std::string(100, 'A') + "\n"); },
-       {"deck", "out"}, 1, "cardtag: LEARN.FND: more than 500 card types\n",
-       report(9, "Subscript out of range", 4), ""},
+       {"deck", "out"},
+       1,
+       "cardtag: LEARN.FND: more than 500 card types\n",
+       report(9, "Subscript out of range", 4),
+       ""},
       {"/dev/full as output",
-       [](const Sandbox& b) {
-         EXPECT_EQ(::symlink("/dev/full", b.path("OUT.LRN").c_str()), 0);
-       },
-       {"deck", "out"}, 1, "cardtag: OUT.LRN: disk full\n",
+       [](const Sandbox& b) { EXPECT_EQ(::symlink("/dev/full", b.path("OUT.LRN").c_str()), 0); },
+       {"deck", "out"},
+       1,
+       "cardtag: OUT.LRN: disk full\n",
        // The last of the output fails as it is closed: the report follows the parked cursor.
        "LINE:      1  CARD: CI   ERRS:      0\n" + std::string(21, '\n') +
            "Disk full in line 0 of module CARDTAG  at address 0000:0006\n",
        kNotRead},
       {"output linked to LEARN.FND",
        [](const Sandbox& b) { EXPECT_EQ(::symlink("LEARN.FND", b.path("OUT.LRN").c_str()), 0); },
-       {"deck", "out"}, 2,
+       {"deck", "out"},
+       2,
        "cardtag: OUT.LRN: the output file is the definitions file LEARN.FND\n",
-       rowTen("Input file can not equal output file"), kNotRead},
-      {"a bad output name", [](const Sandbox&) {}, {"deck", "out.txt"}, 2,
+       rowTen("Input file can not equal output file"),
+       kNotRead},
+      {"a bad output name",
+       [](const Sandbox&) {},
+       {"deck", "out.txt"},
+       2,
        "cardtag: OUT.TXT: the output file must have the extension .LRN\n",
        rowTen("Output file must have extension of: .LRN")},
-      {"one word", [](const Sandbox&) {}, {"deck"}, 2,
+      {"one word",
+       [](const Sandbox&) {},
+       {"deck"},
+       2,
        "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n",
        rowTen("Parameters required on command line are input file and output file")},
-      {"eleven words", [](const Sandbox&) {}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
-       1, "cardtag: more than 10 words on the command line\n",
+      {"eleven words",
+       [](const Sandbox&) {},
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+       1,
+       "cardtag: more than 10 words on the command line\n",
        report(9, "Subscript out of range", 1)},
   };
   for (const Case& c : cases) {
@@ -157,14 +191,23 @@ TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(kNames));
   box.write("deck", "CI 1\r\n");
+  // The host's own words for a full disk; Windows has words of its own.
   const std::string error = "cardtag: write error: No space left on device\n";
+  const auto expectError = [&](const std::string& errors) {
+    if (kUnderWine) {
+      EXPECT_EQ(errors.rfind("cardtag: write error: ", 0), 0u) << errors;
+      EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    } else {
+      EXPECT_EQ(errors, error);
+    }
+  };
   const Result r = runCardtag(box, {"deck", "out"}, {}, "/dev/full");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.errors, error);
+  expectError(r.errors);
   EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
   const Result help = runCardtag(box, {"--help"}, {}, "/dev/full");
   EXPECT_EQ(help.status, 1);
-  EXPECT_EQ(help.errors, error);
+  expectError(help.errors);
 }
 
 }  // namespace

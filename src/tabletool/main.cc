@@ -12,7 +12,10 @@ int main(int argc, char** argv) {
   const auto stream = cardtag::standardOutputFile();
   const int status =
       cardtag::runTableTool(cardtag::commandWords(argc, argv), out, err, stream.get());
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  // Through the same file as the streamed reports: the same bytes on every
+  // host, with no line ends of the C runtime's making.
+  if (!out.empty()) (void)stream->write(out.data(), out.size());
+  (void)stream->close();
   std::fwrite(err.data(), 1, err.size(), stderr);
   return status;
 }
