@@ -24,7 +24,7 @@ bool fromKeyboard(long event) { return event == CTRL_C_EVENT || event == CTRL_BR
 BOOL WINAPI onControl(DWORD event) {
   long none = -1;
   stopEvent.compare_exchange_strong(none, static_cast<long>(event));
-  breaks.fetch_add(1, std::memory_order_relaxed);
+  breaks.fetch_add(1, std::memory_order_release);
   if (!fromKeyboard(static_cast<long>(event))) Sleep(INFINITE);
   return TRUE;
 }
@@ -43,7 +43,8 @@ bool isKeyPress(const INPUT_RECORD& record) {
 
 WindowsKeyboard::WindowsKeyboard() { SetConsoleCtrlHandler(onControl, TRUE); }
 
-bool WindowsKeyboard::breakPending() { return breaks.load(std::memory_order_relaxed) != 0; }
+// Acquire: the event is seen once the count is.
+bool WindowsKeyboard::breakPending() { return breaks.load(std::memory_order_acquire) != 0; }
 
 bool WindowsKeyboard::breakFromKeyboard() { return fromKeyboard(stopEvent.load()); }
 
