@@ -16,8 +16,9 @@ namespace cardtag {
 class Display {
  public:
   virtual ~Display() = default;
-  // Asked for every input line: true when the display wants to show the
-  // screen now, and flush() follows.  Must stay cheap.
+  // Asked after the first input line and then after every 64th: true when
+  // the display wants to show the screen now, and flush() follows.  Must
+  // stay cheap.
   virtual bool frameDue() = 0;
   // Shows the model as it is now, before the program waits for a key.
   virtual void flush(Screen& screen) = 0;
@@ -84,7 +85,6 @@ class TerminalDisplay : public Display {
  private:
   OutputChannel out_;
   bool first_ = true;
-  unsigned calls_ = 0;
   long long lastPaintNs_ = 0;
 };
 

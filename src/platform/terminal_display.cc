@@ -8,9 +8,6 @@ namespace cardtag {
 namespace {
 
 constexpr long long kFrameNs = 33'000'000;
-// The clock is read only every so many lines: the question is asked for
-// every input line and must cost next to nothing.
-constexpr unsigned kUpdatesPerClockLook = 256;
 
 long long nowNs() {
   timespec ts;
@@ -49,7 +46,6 @@ std::string terminalFrame(Screen& screen, bool first) {
 
 bool TerminalDisplay::frameDue() {
   if (first_) return true;
-  if (++calls_ % kUpdatesPerClockLook != 0) return false;
   return nowNs() - lastPaintNs_ >= kFrameNs;
 }
 
