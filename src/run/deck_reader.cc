@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 // Bytes after the block that the line-end search may read (and ignore).
-constexpr std::size_t kSearchSlack = 16;
+constexpr std::size_t kSearchSlack = 32;
 constexpr char kCtrlZ = 26;
 // How long one wait for a slow deck lasts before Ctrl-Break is looked at.
 constexpr int kWaitSliceMs = 50;
@@ -26,16 +26,19 @@ std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t
 }
 
 // The first carriage return in [from, to), or `to`.  Lines are short: a
-// call of memchr costs more than the search, so sixteen bytes are compared
-// at a time inline, reading up to 15 bytes past `to` into the slack.
+// call of memchr costs more than the search, so 32 bytes are compared at a
+// time inline, reading up to 31 bytes past `to` into the slack.
 std::size_t findLineEnd(const DeckReader& reader, std::size_t from, std::size_t to) {
 #if defined(__SSE2__) || defined(_M_X64)
   const char* data = reader.buffer.data();
   const __m128i cr = _mm_set1_epi8('\r');
-  for (std::size_t p = from; p < to; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-    if (mask != 0) {
+  for (std::size_t p = from; p < to; p += 32) {
+    const auto* at = reinterpret_cast<const __m128i*>(data + p);
+    const auto low =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), cr)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), cr)));
+    if (const std::uint32_t mask = low | high << 16; mask != 0) {
       const std::size_t found = p + static_cast<std::size_t>(std::countr_zero(mask));
       return found < to ? found : to;
     }
