@@ -18,6 +18,20 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+}  // namespace
+
+char* writeDecimal(char* end, std::uint64_t n) {
+  char* p = end;
+  for (; n >= 10; n /= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
+  }
+  if (n > 0 || p == end) *--p = static_cast<char>('0' + n);
+  return p;
+}
+
+namespace {
+
 void appendCount(LineText& out, std::uint64_t count) {
   constexpr std::uint64_t kSixDigits = 1000000;
   if (count < kSixDigits && out.size + 6 <= out.data.size()) {
@@ -35,12 +49,7 @@ void appendCount(LineText& out, std::uint64_t count) {
   }
   // Filled from the right: six positions, or "%" and every digit.
   char text[24];
-  char* p = text + sizeof text;
-  for (; count >= 10; count /= 100) {
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[2 * (count % 100)], 2);
-  }
-  if (count > 0 || p == text + sizeof text) *--p = static_cast<char>('0' + count);
+  char* p = writeDecimal(text + sizeof text, count);
   const std::size_t digits = static_cast<std::size_t>(text + sizeof text - p);
   if (digits > 6) {
     *--p = '%';
