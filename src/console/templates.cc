@@ -18,30 +18,38 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+}  // namespace
+
+char* writeDecimal(char* end, std::uint64_t n) {
+  char* p = end;
+  for (; n >= 10; n /= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
+  }
+  if (n > 0 || p == end) *--p = static_cast<char>('0' + n);
+  return p;
+}
+
+namespace {
+
 void appendCount(LineText& out, std::uint64_t count) {
   constexpr std::uint64_t kSixDigits = 1000000;
   if (count < kSixDigits && out.size + 6 <= out.data.size()) {
-    // The usual count, right-aligned in its six positions where it stands.
+    // The usual count: its six digits as three pairs, with no loop, then
+    // its leading zeros (all but the last digit) blanked.
     char* field = out.data.data() + out.size;
-    std::memcpy(field, "      ", 6);
-    char* p = field + 6;
-    auto small = static_cast<std::uint32_t>(count);  // cheaper to divide
-    for (; small >= 10; small /= 100) {
-      p -= 2;
-      std::memcpy(p, &kDigitPairs[2 * (small % 100)], 2);
-    }
-    if (small > 0 || p == field + 6) *--p = static_cast<char>('0' + small);
+    const auto small = static_cast<std::uint32_t>(count);  // cheaper to divide
+    const std::uint32_t high = small / 10000, rest = small % 10000;
+    std::memcpy(field, &kDigitPairs[2 * high], 2);
+    std::memcpy(field + 2, &kDigitPairs[2 * (rest / 100)], 2);
+    std::memcpy(field + 4, &kDigitPairs[2 * (rest % 100)], 2);
+    for (int i = 0; i < 5 && field[i] == '0'; ++i) field[i] = ' ';
     out.size += 6;
     return;
   }
   // Filled from the right: six positions, or "%" and every digit.
   char text[24];
-  char* p = text + sizeof text;
-  for (; count >= 10; count /= 100) {
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[2 * (count % 100)], 2);
-  }
-  if (count > 0 || p == text + sizeof text) *--p = static_cast<char>('0' + count);
+  char* p = writeDecimal(text + sizeof text, count);
   const std::size_t digits = static_cast<std::size_t>(text + sizeof text - p);
   if (digits > 6) {
     *--p = '%';

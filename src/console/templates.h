@@ -40,6 +40,10 @@ struct LineText {
 
 enum class WarningKind { noMatch, mults };
 
+// Writes n in decimal, at most 20 digits, so that its last digit is at
+// end[-1]; returns where its first digit is.
+char* writeDecimal(char* end, std::uint64_t n);
+
 // `cardColumns` is columns 1 and 2 of the card image.
 LineText fillStatusLine(std::uint64_t lineCount, std::string_view cardColumns,
                         std::uint64_t errorCount);

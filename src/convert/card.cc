@@ -7,15 +7,16 @@ namespace cardtag {
 namespace {
 
 // Copies n bytes, n < size * 2, as two copies of `size` bytes that overlap
-// (n >= size) or byte by byte: copies of known size are a few instructions
-// inline, where a call of memcpy costs more than a short card.
+// (n >= size), or else the same way with half the size: copies of known size
+// are a few instructions inline, where a call of memcpy, or a loop, costs
+// more than a short card.
 template <std::size_t size>
 void copyShort(char* to, const char* from, std::size_t n) {
   if (n >= size) {
     std::memcpy(to, from, size);
     std::memcpy(to + n - size, from + n - size, size);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else if constexpr (size > 1) {
+    copyShort<size / 2>(to, from, n);
   }
 }
 
@@ -31,10 +32,8 @@ CardImage fillCardImage(char* text, const RawLine& line) {
   std::memset(text, ' ', kCardWidth);
   if (n >= 32) {
     std::memcpy(text, line.data, n);
-  } else if (n >= 16) {
-    copyShort<16>(text, line.data, n);
   } else {
-    copyShort<8>(text, line.data, n);
+    copyShort<16>(text, line.data, n);
   }
   return {text};
 }

@@ -16,8 +16,9 @@ namespace cardtag {
 class Display {
  public:
   virtual ~Display() = default;
-  // Asked for every input line: true when the display wants to show the
-  // screen now, and flush() follows.  Must stay cheap.
+  // Asked after the first input line and then after every 64th: true when
+  // the display wants to show the screen now, and flush() follows.  Must
+  // stay cheap.
   virtual bool frameDue() = 0;
   // Shows the model as it is now, before the program waits for a key.
   virtual void flush(Screen& screen) = 0;
@@ -72,7 +73,7 @@ class SnapshotDisplay : public Display {
 
 // When a live display draws: the first time at once, then at most about 30
 // frames a second, so the terminal never holds up the conversion.  due()
-// looks at the clock only every so many calls: it is asked for every line.
+// reads the clock: the run asks it only every so many lines.
 class FramePacer {
  public:
   bool first() const { return first_; }
@@ -81,7 +82,6 @@ class FramePacer {
 
  private:
   bool first_ = true;
-  unsigned calls_ = 0;
   long long lastPaintNs_ = 0;
 };
 

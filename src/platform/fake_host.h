@@ -94,6 +94,7 @@ class FakeEnvironment : public Environment {
 
 class FakeDisplay : public Display {
  public:
+  bool frameIsDue = false;  // what frameDue() answers
   int frameQuestions = 0;
   int flushes = 0;
   int finishes = 0;
@@ -104,7 +105,7 @@ class FakeDisplay : public Display {
 
   bool frameDue() override {
     ++frameQuestions;
-    return false;
+    return frameIsDue;
   }
   void flush(Screen&) override { ++flushes; }
   void finish(Screen& screen) override {

@@ -25,8 +25,15 @@ Failure Screen::placeCursor(int row, int col) {
 }
 
 void Screen::print(std::string_view text) {
-  // A run that fits in the rest of the row goes in at once: the status line
-  // is printed for every input line.
+  // A whole row from column 1, as every warning prints, is a copy of known
+  // size.
+  if (col_ == 1 && text.size() == kCols) {
+    std::memcpy(cells_[row_ - 1].data(), text.data(), kCols);
+    dirty_ |= 1u << (row_ - 1);
+    col_ = kCols + 1;
+    return;
+  }
+  // A run that fits in the rest of the row goes in at once.
   while (!text.empty()) {
     if (col_ > kCols) lineEnd();
     const std::size_t room = static_cast<std::size_t>(kCols - col_ + 1);

@@ -11,11 +11,15 @@ namespace {
 
 TEST(Screen, EightyCharactersAndALineEndLeaveNoEmptyRow) {
   Screen s;
-  s.print(std::string(80, 'x'));
-  EXPECT_EQ(s.cursorRow(), 1);
+  std::string row;
+  for (int i = 0; i < 8; ++i) row += "0123456789";
+  ASSERT_EQ(s.placeCursor(3, 1), kOk);
+  s.print(row);
+  EXPECT_EQ(trimmedRow(s, 3), row);
+  EXPECT_EQ(s.cursorRow(), 3);
   EXPECT_EQ(s.cursorCol(), 81);  // past the end, not yet wrapped
   s.lineEnd();
-  EXPECT_EQ(s.cursorRow(), 2);
+  EXPECT_EQ(s.cursorRow(), 4);
   EXPECT_EQ(s.cursorCol(), 1);
 }
 

@@ -8,9 +8,6 @@ namespace cardtag {
 namespace {
 
 constexpr long long kFrameNs = 33'000'000;
-// The clock is read only every so many lines: the question is asked for
-// every input line and must cost next to nothing.
-constexpr unsigned kUpdatesPerClockLook = 256;
 
 long long nowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -49,7 +46,6 @@ std::string terminalFrame(Screen& screen, bool first) {
 
 bool FramePacer::due() {
   if (first_) return true;
-  if (++calls_ % kUpdatesPerClockLook != 0) return false;
   return nowNs() - lastPaintNs_ >= kFrameNs;
 }
 

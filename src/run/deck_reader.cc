@@ -1,13 +1,20 @@
 #include "run/deck_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace cardtag {
 
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+// Bytes after the block that the line-end search may read (and ignore).
+constexpr std::size_t kSearchSlack = 32;
 constexpr char kCtrlZ = 26;
 // How long one wait for a slow deck lasts before Ctrl-Break is looked at.
 constexpr int kWaitSliceMs = 50;
@@ -16,6 +23,30 @@ std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t
   const void* found = std::memchr(reader.buffer.data() + from, c, to - from);
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - reader.buffer.data())
                : to;
+}
+
+// The first carriage return in [from, to), or `to`.  Lines are short: a
+// call of memchr costs more than the search, so 32 bytes are compared at a
+// time inline, reading up to 31 bytes past `to` into the slack.
+std::size_t findLineEnd(const DeckReader& reader, std::size_t from, std::size_t to) {
+#if defined(__SSE2__) || defined(_M_X64)
+  const char* data = reader.buffer.data();
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (std::size_t p = from; p < to; p += 32) {
+    const auto* at = reinterpret_cast<const __m128i*>(data + p);
+    const auto low =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), cr)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), cr)));
+    if (const std::uint32_t mask = low | high << 16; mask != 0) {
+      const std::size_t found = p + static_cast<std::size_t>(std::countr_zero(mask));
+      return found < to ? found : to;
+    }
+  }
+  return to;
+#else
+  return find(reader, '\r', from, to);
+#endif
 }
 
 void findSpecial(DeckReader& reader) {
@@ -43,7 +74,7 @@ Failure refill(DeckReader& reader) {
   for (;;) {
     if (reader.keyboard != nullptr && reader.keyboard->breakPending()) return kBreakPending;
     std::size_t got = 0;
-    const Failure f = reader.file.read(reader.buffer.data(), reader.buffer.size(), got);
+    const Failure f = reader.file.read(reader.buffer.data(), kBlockSize, got);
     if (f == kNoDataYet) {
       if (!waited && reader.beforeWait) reader.beforeWait();
       waited = true;
@@ -96,7 +127,7 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
   const std::size_t start = reader.position;
   if (start >= reader.special) return false;
   const char* data = reader.buffer.data();
-  const std::size_t p = find(reader, '\r', start, reader.special);
+  const std::size_t p = findLineEnd(reader, start, reader.special);
   if (p + 1 >= reader.special || (p > start && data[p - 1] == '\n')) return false;
   reader.position = data[p + 1] == '\n' ? p + 2 : p + 1;
   const std::size_t n = p - start;
@@ -126,7 +157,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
     // to the next carriage return, NUL or Ctrl-Z.
     const char* data = reader.buffer.data();
     const std::size_t start = reader.position;
-    const std::size_t p = find(reader, '\r', start, reader.special);
+    const std::size_t p = findLineEnd(reader, start, reader.special);
     const std::size_t n = p - start;
     if (n > 0) {
       const std::size_t room = keep - kept;
@@ -173,7 +204,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
 }  // namespace
 
 DeckReader::DeckReader(InputFile& input, std::size_t keep)
-    : file(input), buffer(kBlockSize), line(keep) {}
+    : file(input), buffer(kBlockSize + kSearchSlack), line(keep) {}
 
 Failure readDeckLine(DeckReader& reader, RawLine& line) {
   if (readPlainLine(reader, line)) return kOk;

@@ -67,6 +67,16 @@ TEST(DeckReader, LineRules) {
       {"Ctrl-Z after a line end", "A\r\n\x1a\r\n", {"A"}},
       {"CR CR", "\r\r", {"", ""}},
       {"high bytes and controls", "\xff\t\x01\r\n", {"\xff\t\x01"}},
+      // The line end is searched for 32 bytes at a time.
+      {"line ends at 16, 33 and 70",
+       std::string(16, 'a') + "\r\n" + std::string(33, 'b') + "\r" + std::string(70, 'c') + "\r\n",
+       {std::string(16, 'a'), std::string(33, 'b'), std::string(70, 'c')}},
+      {"a NUL in the second sixteen bytes",
+       std::string(18, 'a') + std::string("\0Z\r\n", 4),
+       {std::string(18, 'a') + "Z"}},
+      {"a Ctrl-Z in the second 32 bytes",
+       std::string(40, 'a') + "\x1a" + "Z\r\n",
+       {std::string(40, 'a')}},
   };
   for (const Case& c : cases) {
     for (std::size_t limit : {std::size_t{1} << 20, std::size_t{1}}) {

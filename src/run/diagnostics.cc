@@ -1,10 +1,10 @@
 #include "run/diagnostics.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "cardtable/definitions_file.h"
+#include "console/templates.h"
 #include "platform/cp437.h"
 #include "run/definitions_search.h"
 
@@ -70,9 +70,9 @@ void put(LineWriter& w, std::string_view text) {
 }
 
 void putNumber(LineWriter& w, std::uint64_t n) {
-  makeRoom(w, 20);
-  w.used = static_cast<std::size_t>(
-      std::to_chars(w.buffer + w.used, w.buffer + sizeof w.buffer, n).ptr - w.buffer);
+  char digits[20];
+  const char* first = writeDecimal(digits + sizeof digits, n);
+  put(w, std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
 }
 
 bool printable(char c) { return c >= 32 && c < 127; }

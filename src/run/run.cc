@@ -14,6 +14,11 @@ namespace cardtag {
 
 namespace {
 
+// The display is asked whether a frame is due only on every so many lines
+// (the first included): asking costs a call through the interface, and a
+// frame is due at most some 30 times a second.
+constexpr std::uint64_t kLinesPerFrameQuestion = 64;
+
 RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName) {
   showCommandMessage(screenOf(run), message, outputName);
   run.refusal = commandLineDiagnostic(message, outputName);
@@ -113,7 +118,8 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
     if (f == kOk) f = classifyCard(classifier, run.console, run.writer, line, image, run.lineCount);
     if (f != kOk) return trapFailure(run, f);
-    if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
+    if (run.lineCount % kLinesPerFrameQuestion == 1 && run.host.display.frameDue())
+      run.host.display.flush(screenOf(run));
     bool more = false;
     if (const Failure g = deckHasMoreData(reader, more); g != kOk)
       return g == kBreakPending ? breakRun(run) : deckFailure(run, g);

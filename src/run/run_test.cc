@@ -44,6 +44,19 @@ TEST_F(RunTest, ANormalRunConvertsEveryLineAndParksTheCursor) {
   EXPECT_EQ(fake_.files.log.back(), "close OUT.LRN");
 }
 
+// A display that always wants a frame gets one after the first line and
+// after every 64th, and the run goes on to the end.
+TEST_F(RunTest, TheDisplayIsAskedForAFrameAfterTheFirstLineAndEvery64th) {
+  std::string deck;
+  for (int i = 0; i < 130; ++i) deck += "CI\r\n";
+  fake_.files.files["DECK"] = deck;
+  fake_.display.frameIsDue = true;
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.display.frameQuestions, 3);  // lines 1, 65 and 129
+  EXPECT_EQ(fake_.display.flushes, 3);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 130u * 100u);
+}
+
 TEST_F(RunTest, AMissingDeckNamesTheFileAndCreatesNothing) {
   EXPECT_EQ(run("nodeck out"), 1);
   EXPECT_EQ(screen(), "Critical Error Occured:  53\n\nCannot find file: NODECK\n");
