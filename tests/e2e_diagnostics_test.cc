@@ -11,13 +11,6 @@
 namespace cardtag::e2e {
 namespace {
 
-const std::vector<std::string> kNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
-
-std::string report(int code, const std::string& text, int step) {
-  return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +
-         " in line 0 of module CARDTAG  at address 0000:000" + std::to_string(step) + "\n";
-}
-
 // What OUT.LRN must be: absent, or not read back (a device, a link).
 const std::string kNone = "(none)";
 const std::string kNotRead = "(device)";
@@ -45,19 +38,19 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"adir", "out"},
        1,
        "cardtag: ADIR: is a directory\n",
-       report(75, "Path/File access error", 2)},
+       failureReport(75, "Path/File access error", 2)},
       {"a bad name",
        [](const Sandbox&) {},
        {"de|ck", "out"},
        1,
        "cardtag: DE|CK: not a valid file name\n",
-       report(64, "Bad file name", 2)},
+       failureReport(64, "Bad file name", 2)},
       {"an empty deck",
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
        "cardtag: DECK: the deck is empty\n",
-       report(62, "Input past end of file", 5),
+       failureReport(62, "Input past end of file", 5),
        ""},
       {"no LEARN.FND",
        [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
@@ -72,7 +65,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"deck", "out"},
        1,
        "cardtag: LEARN.FND: more than 500 card types\n",
-       report(9, "Subscript out of range", 4),
+       failureReport(9, "Subscript out of range", 4),
        ""},
       {"/dev/full as output",
        [](const Sandbox& b) { EXPECT_EQ(::symlink("/dev/full", b.path("OUT.LRN").c_str()), 0); },
@@ -107,11 +100,11 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
        1,
        "cardtag: more than 10 words on the command line\n",
-       report(9, "Subscript out of range", 1)},
+       failureReport(9, "Subscript out of range", 1)},
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
     box.write("deck", "CI 1\r\n");
     c.setup(box);
     const Result r = runCardtag(box, c.args);
@@ -189,7 +182,7 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
 
 TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
   box.write("deck", "CI 1\r\n");
   // The host's own words for a full disk; Windows has words of its own.
   const std::string error = "cardtag: write error: No space left on device\n";

@@ -21,13 +21,6 @@
 namespace cardtag::e2e {
 namespace {
 
-const std::vector<std::string> kNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
-
-std::string report(int code, const std::string& text, int step) {
-  return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +
-         " in line 0 of module CARDTAG  at address 0000:000" + std::to_string(step) + "\n";
-}
-
 // Why the unprivileged user cannot run cardtag here; empty when it can.
 std::string unprivilegedRunsImpossible() {
   std::string reason;
@@ -51,34 +44,34 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
          b.chmod("ro", 0555);
        },
        {"deck", "ro/out"},
-       report(75, "Path/File access error", 2),
+       failureReport(75, "Path/File access error", 2),
        "ro/OUT.LRN",
        true},
       {"output that is a directory",
        [](const Sandbox& b) { b.mkdir("OUT.LRN"); },
        {"deck", "out"},
-       report(75, "Path/File access error", 2),
+       failureReport(75, "Path/File access error", 2),
        ""},
       {"input that may not be read",
        [](const Sandbox& b) { b.chmod("deck", 0); },
        {"deck", "out"},
-       report(75, "Path/File access error", 2),
+       failureReport(75, "Path/File access error", 2),
        "OUT.LRN",
        true},
       {"input that is a directory",
        [](const Sandbox& b) { b.mkdir("decks"); },
        {"decks", "out"},
-       report(75, "Path/File access error", 2),
+       failureReport(75, "Path/File access error", 2),
        "OUT.LRN"},
       {"missing directory before the input",
        [](const Sandbox&) {},
        {"nodir/deck", "out"},
-       report(76, "Path not found", 2),
+       failureReport(76, "Path not found", 2),
        "OUT.LRN"},
       {"missing directory before the output",
        [](const Sandbox&) {},
        {"deck", "nd\\out"},
-       report(76, "Path not found", 2),
+       failureReport(76, "Path not found", 2),
        "nd"},
   };
   for (const Case& c : cases) {
@@ -87,7 +80,7 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
       continue;
     }
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
     box.write("deck", "CI 1\r\n");
     c.setup(box);
     const Result r = runCardtag(box, c.args, {{}, true});
@@ -106,7 +99,7 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
   box.write("LEARN.FND", "unreadable");
   box.chmod("LEARN.FND", 0);
   box.mkdir("tables");
-  box.write("tables/LEARN.FND", definitionsFileFor(kNames));
+  box.write("tables/LEARN.FND", definitionsFileFor(kAssignedNames));
   box.write("deck", "CI 1\r\n");
   const Result r = runCardtag(box, {"deck", "out"}, {{{"PATH", box.path("tables")}}, true});
   EXPECT_EQ(r.status, 0) << r.screen;
@@ -116,7 +109,7 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
 TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
   SKIP_UNDER_WINE("a signal");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
   constexpr int kLines = 3'000'000;
   {
     std::ofstream deck(box.path("deck"), std::ios::binary);
@@ -179,7 +172,7 @@ TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
     }
   }
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
   box.write("deck", deck);
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
@@ -197,7 +190,7 @@ TEST(Memory, PeakResidentMemoryStaysUnderEightMegabytes) {
 #endif
   SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
   {
     std::ofstream deck(box.path("lines"), std::ios::binary);
     for (int i = 0; i < 100'000; ++i) deck << (i % 2 ? "CI " : "ZZ ") << i << "\r\n";

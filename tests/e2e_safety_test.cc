@@ -21,7 +21,6 @@
 namespace cardtag::e2e {
 namespace {
 
-const std::vector<std::string> kNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
 const std::string kSameFile = std::string(9, '\n') + "Input file can not equal output file\n";
 
 using Clock = std::chrono::steady_clock;
@@ -78,7 +77,7 @@ TEST(NeverWritesAnInput, AnOutputLinkedToTheDefinitionsFileIsRefused) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    const std::string table = definitionsFileFor(kNames);
+    const std::string table = definitionsFileFor(kAssignedNames);
     const std::string tablePath = c.tableDir.empty() ? "LEARN.FND" : c.tableDir + "/LEARN.FND";
     if (!c.tableDir.empty()) box.mkdir(c.tableDir);
     box.write(tablePath, table);
@@ -102,7 +101,7 @@ TEST(NeverWritesAnInput, AnOutputLinkedToTheDefinitionsFileIsRefused) {
 // link to another file while runs go on: no run may empty the deck.
 TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
   const std::string deck = "CI 1\r\nCI 2\r\n";
   box.write("deck", deck);
   box.write("other", "");
@@ -133,7 +132,7 @@ TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
 TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
   SKIP_UNDER_WINE("a lock taken with flock() and a named pipe");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
   box.write("second", "ER 2\r\n");
   box.write("OUT.LRN", "kept");
   {
@@ -168,7 +167,7 @@ TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
   for (int i = 0; i < kLines; ++i) deck += "CI " + std::to_string(i) + "\r\n";
   for (const int signal : {SIGTERM, SIGHUP}) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
     box.write("deck", deck);
     Running running = startCardtag(box, {"deck", "out"});
     struct stat st {};
@@ -240,7 +239,7 @@ TEST(Signals, CtrlCIsHonouredWhateverTheDeckDoes) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
     const pid_t feeder = c.setup(box);
     Running running = startCardtag(box, {"deck", "out"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -265,7 +264,7 @@ TEST(Signals, CtrlCIsHonouredWhateverTheDeckDoes) {
 TEST(Signals, AWritePastTheFileSizeLimitIsDiskFull) {
   SKIP_UNDER_WINE("a file-size limit");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kNames));
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
   std::string deck;
   for (int i = 0; i < 50; ++i) deck += "CI " + std::to_string(i) + "\r\n";
   box.write("deck", deck);
@@ -291,7 +290,7 @@ TEST(DeckBytes, NulsCountAsDataButNotAsCharacters) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kNames));
+    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
     box.write("deck", c.deck);
     const Result r = runCardtag(box, {"deck", "out"});
     EXPECT_EQ(r.status, 0) << c.label << "\n" << r.screen;

@@ -169,4 +169,11 @@ std::string lrnLine(const std::string& card, const std::string& tag) {
   return line + "\r\n";
 }
 
+const std::vector<std::string> kAssignedNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
+
+std::string failureReport(int code, const std::string& text, int step) {
+  return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +
+         " in line 0 of module CARDTAG  at address 0000:000" + std::to_string(step) + "\n";
+}
+
 }  // namespace cardtag::e2e

@@ -74,4 +74,11 @@ std::string shellCommand();
 // spaces), CR LF.
 std::string lrnLine(const std::string& card, const std::string& tag = "");
 
+// The smallest table that holds every assigned name, for runs whose cards
+// do not matter.
+extern const std::vector<std::string> kAssignedNames;
+
+// The screen's failure report for `code` with its text, raised in `step`.
+std::string failureReport(int code, const std::string& text, int step);
+
 }  // namespace cardtag::e2e
