@@ -20,7 +20,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 converted (warnings included), 1 a failure (11 or more\n"
     "words on the command line too), 2 a refused command line, 130 stopped by\n"
-    "Ctrl-C.  Failures and warnings are also written to standard error.\n"
+    "Ctrl-C, 128 + its number stopped by another signal (143 SIGTERM, 129\n"
+    "SIGHUP).  Failures and warnings are also written to standard error.\n"
     "\n"
     "The manual: man cardtag\n";
 
