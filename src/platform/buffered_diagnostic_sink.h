@@ -19,6 +19,8 @@ class BufferedDiagnosticSink : public DiagnosticSink {
   ~BufferedDiagnosticSink() override { flush(); }
   bool reporting() override { return reporting_; }
   void report(std::string_view line) override;
+  char* reportSpace(std::size_t used, std::size_t more) override;
+  void endReport(std::size_t used) override;
   void note(std::string_view line) override;
   void flush() override;
 
@@ -27,7 +29,9 @@ class BufferedDiagnosticSink : public DiagnosticSink {
 
   OutputChannel out_;
   bool reporting_;
-  std::string held_;
+  // Every byte of buffer_ is usable; the first held_ are lines to write.
+  std::string buffer_;
+  std::size_t held_ = 0;
 };
 
 }  // namespace cardtag

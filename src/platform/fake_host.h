@@ -7,7 +7,9 @@
 // can be driven in turn.
 #pragma once
 
+#include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,8 +131,24 @@ class FakeDiagnostics : public DiagnosticSink {
   void report(std::string_view line) override {
     if (reportsOn) written.emplace_back(line);
   }
+  // Each space is a fresh block of exactly the room asked for, so that a
+  // writer that keeps a stale pointer or writes past its room is caught
+  // under the sanitizers.
+  char* reportSpace(std::size_t used, std::size_t more) override {
+    auto fresh = std::make_unique<char[]>(used + more);
+    if (used > 0) std::memcpy(fresh.get(), space_.get(), used);
+    space_ = std::move(fresh);
+    return space_.get();
+  }
+  void endReport(std::size_t used) override {
+    if (reportsOn) written.emplace_back(space_.get(), used);
+    space_.reset();
+  }
   void note(std::string_view line) override { written.emplace_back(line); }
   void flush() override { ++flushes; }
+
+ private:
+  std::unique_ptr<char[]> space_;
 };
 
 // All the fakes, and a Host over them.

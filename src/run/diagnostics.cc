@@ -37,70 +37,84 @@ bool eightPrintable(const char* p) {
   return ((x | ((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHighs) == 0;
 }
 
-// A line built in a buffer of its own and handed to `out` in large pieces:
-// a deck can warn on every line, and each warning then costs a few copies.
+// A warning written straight into the sink's held lines (reportSpace):
+// the room asked for first is enough for most lines, so a warning costs one
+// call for its space and one to end it.
 struct LineWriter {
-  explicit LineWriter(std::string& o) : out(o) {}
-  ~LineWriter() { out.append(buffer, used); }
-  LineWriter(const LineWriter&) = delete;
-  LineWriter& operator=(const LineWriter&) = delete;
-
-  std::string& out;
-  char buffer[1024];
+  DiagnosticSink& sink;
+  char* start;
+  std::size_t room;
   std::size_t used = 0;
 };
 
-constexpr std::size_t kLongestGlyph = 3;
+LineWriter startLine(DiagnosticSink& sink, std::size_t expected) {
+  return {sink, sink.reportSpace(0, expected), expected};
+}
+
+void grow(LineWriter& w, std::size_t n) {
+  const std::size_t more = std::max(n, w.room);
+  w.start = w.sink.reportSpace(w.used, more);
+  w.room = w.used + more;
+}
 
 void makeRoom(LineWriter& w, std::size_t n) {
-  if (w.used + n > sizeof w.buffer) {
-    w.out.append(w.buffer, w.used);
-    w.used = 0;
-  }
+  if (w.used + n > w.room) grow(w, n);
 }
 
 void put(LineWriter& w, std::string_view text) {
   makeRoom(w, text.size());
-  if (text.size() > sizeof w.buffer) {
-    w.out.append(text);
-    return;
-  }
-  std::memcpy(w.buffer + w.used, text.data(), text.size());
+  std::memcpy(w.start + w.used, text.data(), text.size());
   w.used += text.size();
 }
 
-void putNumber(LineWriter& w, std::uint64_t n) {
-  char digits[20];
-  const char* first = writeDecimal(digits + sizeof digits, n);
-  put(w, std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
-}
+void endLine(LineWriter& w) { w.sink.endReport(w.used); }
 
-bool printable(char c) { return c >= 32 && c < 127; }
+constexpr std::size_t kLongestGlyph = 3;
+constexpr std::size_t kLongestNumber = 20;
 
-// Each byte as its glyph.  Printable ASCII is its own glyph: the longest run
-// of it, found eight bytes at a time, goes in one copy.
+bool printable(unsigned char c) { return c >= 32 && c < 127; }
+
+// Each byte as its glyph, in room made once for the longest glyphs.
+// Printable ASCII is its own glyph and goes eight bytes at a time.
 void putGlyphs(LineWriter& w, std::string_view bytes) {
-  while (!bytes.empty()) {
-    std::size_t run = 0;
-    while (run + 8 <= bytes.size() && eightPrintable(bytes.data() + run)) run += 8;
-    while (run < bytes.size() && printable(bytes[run])) ++run;
-    put(w, bytes.substr(0, run));
-    if (run == bytes.size()) return;
-    const std::string_view glyph = cp437Glyph(static_cast<unsigned char>(bytes[run]));
-    makeRoom(w, kLongestGlyph);
-    std::memcpy(w.buffer + w.used, glyph.data(), glyph.size());
-    w.used += glyph.size();
-    bytes.remove_prefix(run + 1);
+  makeRoom(w, bytes.size() * kLongestGlyph);
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  char* out = w.start + w.used;
+  while (p != end) {
+    if (end - p >= 8 && eightPrintable(p)) {
+      std::memcpy(out, p, 8);
+      p += 8;
+      out += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(*p++);
+    if (printable(b)) {
+      *out++ = static_cast<char>(b);
+    } else {
+      const std::string_view glyph = cp437Glyph(b);
+      std::memcpy(out, glyph.data(), glyph.size());
+      out += glyph.size();
+    }
   }
+  w.used = static_cast<std::size_t>(out - w.start);
 }
 
-void putAtLine(LineWriter& w, std::string_view deck, std::uint64_t line, std::string_view what) {
-  put(w, deck);
-  put(w, ":");
-  putNumber(w, line);
-  put(w, ": ");
+// "DECK:17: what", with `deckAt` "DECK:".
+void putAtLine(LineWriter& w, std::string_view deckAt, std::uint64_t line,
+               std::string_view what) {
+  put(w, deckAt);
+  char digits[kLongestNumber];
+  char* const end = digits + sizeof digits;
+  const char* first = writeDecimal(end, line);
+  put(w, std::string_view(first, static_cast<std::size_t>(end - first)));
   put(w, what);
 }
+
+constexpr std::string_view kNoMatch = ": no match: ";
+constexpr std::string_view kMults = ": several card types match: ";
+constexpr std::string_view kInternalError = ": internal error: assigned card type ";
+constexpr std::string_view kNotIn = " is not in ";
 
 // The causes that depend on the step: the same code means one thing while
 // the table loads and another while the deck is read.
@@ -200,7 +214,7 @@ std::string interruptedDiagnostic(bool fromKeyboard) {
   return named("", fromKeyboard ? "interrupted" : "stopped by a signal");
 }
 
-void appendNoMatch(std::string& out, std::string_view deck, std::uint64_t line,
+void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                    std::string_view card) {
   std::size_t n = std::min(card.size(), kShownCardColumns);
   // The card image is mostly padding: trailing spaces go eight at a time.
@@ -210,48 +224,33 @@ void appendNoMatch(std::string& out, std::string_view deck, std::uint64_t line,
     if (word != kEightSpaces) break;
   }
   while (n > 0 && card[n - 1] == ' ') --n;
-  LineWriter w(out);
-  putAtLine(w, deck, line, "no match: ");
+  LineWriter w =
+      startLine(sink, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph);
+  putAtLine(w, deckAt, line, kNoMatch);
   putGlyphs(w, card.substr(0, n));
+  endLine(w);
 }
 
-void appendMults(std::string& out, std::string_view deck, std::uint64_t line,
+void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                  const CardTypeTable& table, const MatchList& matches) {
-  LineWriter w(out);
-  putAtLine(w, deck, line, "several card types match: ");
+  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kMults.size() + 200);
+  putAtLine(w, deckAt, line, kMults);
   for (int i = 0; i < matches.count; ++i) {
     if (i > 0) put(w, ", ");
     putGlyphs(w, table.entry(matches.numbers[i]).name);
   }
+  endLine(w);
 }
 
-void appendInternalError(std::string& out, std::string_view deck, std::uint64_t line,
+void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions) {
-  LineWriter w(out);
-  putAtLine(w, deck, line, "internal error: assigned card type ");
+  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kInternalError.size() +
+                                     assignedName.size() + kNotIn.size() + definitions.size());
+  putAtLine(w, deckAt, line, kInternalError);
   put(w, assignedName);
-  put(w, " is not in ");
+  put(w, kNotIn);
   put(w, definitions);
-}
-
-std::string noMatchDiagnostic(std::string_view deck, std::uint64_t line, std::string_view card) {
-  std::string text;
-  appendNoMatch(text, deck, line, card);
-  return text;
-}
-
-std::string multsDiagnostic(std::string_view deck, std::uint64_t line, const CardTypeTable& table,
-                            const MatchList& matches) {
-  std::string text;
-  appendMults(text, deck, line, table, matches);
-  return text;
-}
-
-std::string internalErrorDiagnostic(std::string_view deck, std::uint64_t line,
-                                    std::string_view assignedName, std::string_view definitions) {
-  std::string text;
-  appendInternalError(text, deck, line, assignedName, definitions);
-  return text;
+  endLine(w);
 }
 
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings) {

@@ -11,6 +11,7 @@
 
 #include "cardtable/card_type_table.h"
 #include "convert/key_scan.h"
+#include "platform/diagnostic_sink.h"
 #include "platform/failure_codes.h"
 #include "run/command_line.h"
 #include "run/run_state.h"
@@ -34,19 +35,15 @@ std::string interruptedDiagnostic(bool fromKeyboard);
 
 // Warnings: "DECK:17: no match: CARD" with the card's first 80 columns,
 // trailing spaces removed; the names of every matching card type; the
-// assigned name that the definitions file lacks.
-std::string noMatchDiagnostic(std::string_view deck, std::uint64_t line, std::string_view card);
-std::string multsDiagnostic(std::string_view deck, std::uint64_t line, const CardTypeTable& table,
-                            const MatchList& matches);
-std::string internalErrorDiagnostic(std::string_view deck, std::uint64_t line,
-                                    std::string_view assignedName, std::string_view definitions);
-// The same three, appended to `out`: a deck can hold a warning on every
-// line, and the run formats them all into one reused buffer.
-void appendNoMatch(std::string& out, std::string_view deck, std::uint64_t line,
+// assigned name that the definitions file lacks.  A deck can hold a warning
+// on every line, so each is written straight into the sink as one report
+// (reportSpace), only while it is reporting(); `deckAt` is the deck's name
+// followed by ':', made once per run.
+void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                    std::string_view card);
-void appendMults(std::string& out, std::string_view deck, std::uint64_t line,
+void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                  const CardTypeTable& table, const MatchList& matches);
-void appendInternalError(std::string& out, std::string_view deck, std::uint64_t line,
+void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions);
 
 // The closing count of a converted run with warnings.

@@ -2,10 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake_host.h"
 #include "test_support.h"
 
 namespace cardtag {
 namespace {
+
+// A warning as the sink receives it: one report, built in the sink's space.
+template <typename Write>
+std::string reported(Write write) {
+  FakeDiagnostics sink;
+  write(sink);
+  EXPECT_EQ(sink.written.size(), 1u);
+  return sink.written.empty() ? std::string() : sink.written[0];
+}
+
+std::string noMatchDiagnostic(std::string_view deckAt, std::uint64_t line, std::string_view card) {
+  return reported([&](DiagnosticSink& s) { reportNoMatch(s, deckAt, line, card); });
+}
+
+std::string multsDiagnostic(std::string_view deckAt, std::uint64_t line, const CardTypeTable& table,
+                            const MatchList& matches) {
+  return reported([&](DiagnosticSink& s) { reportMults(s, deckAt, line, table, matches); });
+}
 
 TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
   struct Case {
@@ -58,15 +77,15 @@ TEST(Diagnostics, TheOtherEnds) {
 TEST(Diagnostics, WarningsGiveTheDeckAndTheLine) {
   std::string card = "ZZ 9 UNKNOWN CARD";
   card.resize(98, ' ');
-  EXPECT_EQ(noMatchDiagnostic("DECK", 17, card), "DECK:17: no match: ZZ 9 UNKNOWN CARD");
+  EXPECT_EQ(noMatchDiagnostic("DECK:", 17, card), "DECK:17: no match: ZZ 9 UNKNOWN CARD");
   // Columns 1 to 80 only; control bytes as their glyphs.
   std::string wide = "\x1b[2J" + std::string(76, 'X') + "TAIL";
-  EXPECT_EQ(noMatchDiagnostic("D", 1, wide), "D:1: no match: ←[2J" + std::string(76, 'X'));
-  EXPECT_EQ(noMatchDiagnostic("D", 2, std::string(98, ' ')), "D:2: no match: ");
+  EXPECT_EQ(noMatchDiagnostic("D:", 1, wide), "D:1: no match: ←[2J" + std::string(76, 'X'));
+  EXPECT_EQ(noMatchDiagnostic("D:", 2, std::string(98, ' ')), "D:2: no match: ");
   // Bytes that are not their own glyph, at every place in a word of eight.
-  EXPECT_EQ(noMatchDiagnostic("D", 3, std::string("ABCDEFG\x7fHIJKLMN\x01\xe9 ", 18)),
+  EXPECT_EQ(noMatchDiagnostic("D:", 3, std::string("ABCDEFG\x7fHIJKLMN\x01\xe9 ", 18)),
             "D:3: no match: ABCDEFG⌂HIJKLMN☺Θ");
-  EXPECT_EQ(noMatchDiagnostic("D", 4, std::string("\0\x1f\x80\xff ok", 7)),
+  EXPECT_EQ(noMatchDiagnostic("D:", 4, std::string("\0\x1f\x80\xff ok", 7)),
             "D:4: no match:  ▼Ç\u00a0 ok");
 
   const CardTypeTable table = tableOf({"PA", "PR_PRINT", "PR_PROGRAM"});
@@ -74,7 +93,7 @@ TEST(Diagnostics, WarningsGiveTheDeckAndTheLine) {
   matches.count = 2;
   matches.numbers[0] = 2;
   matches.numbers[1] = 3;
-  EXPECT_EQ(multsDiagnostic("DECK", 23, table, matches),
+  EXPECT_EQ(multsDiagnostic("DECK:", 23, table, matches),
             "DECK:23: several card types match: PR_PRINT, PR_PROGRAM");
   // Lines longer than any buffer: a long deck name and a long card-type name.
   const std::string longName(3000, 'N');
@@ -84,9 +103,11 @@ TEST(Diagnostics, WarningsGiveTheDeckAndTheLine) {
   both.count = 2;
   both.numbers[0] = 1;
   both.numbers[1] = 2;
-  EXPECT_EQ(multsDiagnostic(deck, 5, longTable, both),
+  EXPECT_EQ(multsDiagnostic(deck + ":", 5, longTable, both),
             deck + ":5: several card types match: PR_" + longName + ", PR_☺");
-  EXPECT_EQ(internalErrorDiagnostic("DECK", 40, "ASCII_LINE", "LEARN.FND"),
+  EXPECT_EQ(reported([](DiagnosticSink& s) {
+              reportInternalError(s, "DECK:", 40, "ASCII_LINE", "LEARN.FND");
+            }),
             "DECK:40: internal error: assigned card type ASCII_LINE is not in LEARN.FND");
 }
 

@@ -45,6 +45,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.step = RunStep::openFiles;
   FileSystem& files = run.host.files;
   run.deckName = command.inputName;
+  run.deckAt = run.deckName + ':';
   run.outputName = command.outputName;
   run.rememberedName = command.inputName;
   run.channel1.reset();

@@ -47,23 +47,20 @@ void reportWarning(void* context, const CardClassifier& classifier, const CardIm
   DiagnosticSink& sink = run.host.diagnostics;
   if (!sink.reporting()) return;
   const Decision& decision = classifier.lastWarning;
-  std::string& line = run.warningLine;
-  line.clear();
   switch (decision.outcome) {
     case Outcome::noMatch:
-      appendNoMatch(line, run.deckName, run.lineCount, image.view());
+      reportNoMatch(sink, run.deckAt, run.lineCount, image.view());
       break;
     case Outcome::mults:
-      appendMults(line, run.deckName, run.lineCount, *classifier.table, classifier.matchList);
+      reportMults(sink, run.deckAt, run.lineCount, *classifier.table, classifier.matchList);
       break;
     case Outcome::internalError:
-      appendInternalError(line, run.deckName, run.lineCount, decision.assignedName,
+      reportInternalError(sink, run.deckAt, run.lineCount, decision.assignedName,
                           run.definitionsName);
       break;
     case Outcome::tagged:
-      return;
+      break;
   }
-  sink.report(line);
 }
 
 void reportEnd(Run& run, RunEnd end) {

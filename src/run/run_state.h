@@ -63,7 +63,7 @@ struct Run {
   bool outputFailed = false;    // or from emptying the output
   std::string refusal;          // the line for a refused command line
   std::uint64_t warnings = 0;   // of a deck converted to its end
-  std::string warningLine;      // reused for every warning's line
+  std::string deckAt;           // deckName and ':', the start of every warning
   FirstLine firstLine;
   std::string definitionsNote;
 };
