@@ -61,7 +61,7 @@ void makeRoom(LineWriter& w, std::size_t n) {
   if (w.used + n > w.room) grow(w, n);
 }
 
-void put(LineWriter& w, std::string_view text) {
+inline void put(LineWriter& w, std::string_view text) {
   makeRoom(w, text.size());
   std::memcpy(w.start + w.used, text.data(), text.size());
   w.used += text.size();
@@ -72,11 +72,22 @@ void endLine(LineWriter& w) { w.sink.endReport(w.used); }
 constexpr std::size_t kLongestGlyph = 3;
 constexpr std::size_t kLongestNumber = 20;
 
-bool printable(unsigned char c) { return c >= 32 && c < 127; }
+bool printable(char c) { return c >= 32 && c < 127; }
 
-// Each byte as its glyph, in room made once for the longest glyphs.
-// Printable ASCII is its own glyph and goes eight bytes at a time.
-void putGlyphs(LineWriter& w, std::string_view bytes) {
+// True when every byte is its own glyph, tested eight at a time; the last
+// word may overlap the one before it.
+bool allPrintable(std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  if (n < 8) return std::all_of(bytes.begin(), bytes.end(), printable);
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (!eightPrintable(bytes.data() + i)) return false;
+  }
+  return eightPrintable(bytes.data() + n - 8);
+}
+
+// Each byte as its glyph, eight bytes at a time where they are their own
+// glyphs, in room made once for the longest glyphs.
+void putMixedGlyphs(LineWriter& w, std::string_view bytes) {
   makeRoom(w, bytes.size() * kLongestGlyph);
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
@@ -88,11 +99,11 @@ void putGlyphs(LineWriter& w, std::string_view bytes) {
       out += 8;
       continue;
     }
-    const auto b = static_cast<unsigned char>(*p++);
-    if (printable(b)) {
-      *out++ = static_cast<char>(b);
+    const char c = *p++;
+    if (printable(c)) {
+      *out++ = c;
     } else {
-      const std::string_view glyph = cp437Glyph(b);
+      const std::string_view glyph = cp437Glyph(static_cast<unsigned char>(c));
       std::memcpy(out, glyph.data(), glyph.size());
       out += glyph.size();
     }
@@ -100,15 +111,30 @@ void putGlyphs(LineWriter& w, std::string_view bytes) {
   w.used = static_cast<std::size_t>(out - w.start);
 }
 
-// "DECK:17: what", with `deckAt` "DECK:".
-void putAtLine(LineWriter& w, std::string_view deckAt, std::uint64_t line,
+// The usual text is printable ASCII only and goes in one copy.
+inline void putGlyphs(LineWriter& w, std::string_view bytes) {
+  if (allPrintable(bytes)) {
+    put(w, bytes);
+  } else {
+    putMixedGlyphs(w, bytes);
+  }
+}
+
+// "DECK:17: what", with `deckAt` "DECK:", in room made once.
+inline void putAtLine(LineWriter& w, std::string_view deckAt, std::uint64_t line,
                std::string_view what) {
-  put(w, deckAt);
   char digits[kLongestNumber];
-  char* const end = digits + sizeof digits;
-  const char* first = writeDecimal(end, line);
-  put(w, std::string_view(first, static_cast<std::size_t>(end - first)));
-  put(w, what);
+  char* const digitsEnd = digits + sizeof digits;
+  const char* first = writeDecimal(digitsEnd, line);
+  const auto count = static_cast<std::size_t>(digitsEnd - first);
+  makeRoom(w, deckAt.size() + count + what.size());
+  char* out = w.start + w.used;
+  std::memcpy(out, deckAt.data(), deckAt.size());
+  out += deckAt.size();
+  std::memcpy(out, first, count);
+  out += count;
+  std::memcpy(out, what.data(), what.size());
+  w.used = static_cast<std::size_t>(out + what.size() - w.start);
 }
 
 constexpr std::string_view kNoMatch = ": no match: ";

@@ -87,6 +87,9 @@ TEST(Diagnostics, WarningsGiveTheDeckAndTheLine) {
             "D:3: no match: ABCDEFG⌂HIJKLMN☺Θ");
   EXPECT_EQ(noMatchDiagnostic("D:", 4, std::string("\0\x1f\x80\xff ok", 7)),
             "D:4: no match:  ▼Ç\u00a0 ok");
+  // A byte that is not its own glyph in only the last, overlapping word.
+  EXPECT_EQ(noMatchDiagnostic("D:", 5, "ABCDEFGHIJ\x01"), "D:5: no match: ABCDEFGHIJ☺");
+  EXPECT_EQ(noMatchDiagnostic("D:", 6, "ABCDEFGHIJKLMNO\x02"), "D:6: no match: ABCDEFGHIJKLMNO☻");
 
   const CardTypeTable table = tableOf({"PA", "PR_PRINT", "PR_PROGRAM"});
   MatchList matches;
