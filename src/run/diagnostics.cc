@@ -122,7 +122,7 @@ inline void putGlyphs(LineWriter& w, std::string_view bytes) {
 
 // "DECK:17: what", with `deckAt` "DECK:", in room made once.
 inline void putAtLine(LineWriter& w, std::string_view deckAt, std::uint64_t line,
-               std::string_view what) {
+                      std::string_view what) {
   char digits[kLongestNumber];
   char* const digitsEnd = digits + sizeof digits;
   const char* first = writeDecimal(digitsEnd, line);
@@ -259,7 +259,9 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
 
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                  const CardTypeTable& table, const MatchList& matches) {
-  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kMults.size() + 200);
+  // Room for the usual names; a longer list asks for more as it goes.
+  constexpr std::size_t kUsualNames = 200;
+  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kMults.size() + kUsualNames);
   putAtLine(w, deckAt, line, kMults);
   for (int i = 0; i < matches.count; ++i) {
     if (i > 0) put(w, ", ");

@@ -1,7 +1,8 @@
-// The lines that cardtag writes to standard error, as pure functions: one
-// line each, without its line end, in the forms compilers and GNU tools
-// use ("cardtag: NAME: cause", "DECK:17: what"), so that grep, editors and
-// CI logs understand them.  Card text is shown as its code page 437 glyphs,
+// The lines that cardtag writes to standard error, as pure functions (the
+// warnings, written straight into the sink): one line each, without its
+// line end, in the forms compilers and GNU tools use ("cardtag: NAME:
+// cause", "DECK:17: what"), so that grep, editors and CI logs understand
+// them.  Card text is shown as its code page 437 glyphs,
 // so no card sends control characters to a terminal.
 #pragma once
 
