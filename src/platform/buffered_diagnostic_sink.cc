@@ -23,8 +23,7 @@ void BufferedDiagnosticSink::add(std::string_view line) {
 // One byte more than asked for, for the line end.
 char* BufferedDiagnosticSink::reportSpace(std::size_t used, std::size_t more) {
   const std::size_t needed = held_ + used + more + 1;
-  if (needed > buffer_.size())
-    buffer_.resize(std::max({needed, 2 * buffer_.size(), 2 * kHeldBytes}));
+  if (needed > buffer_.size()) buffer_.resize(std::max(needed, 2 * buffer_.size()));
   return buffer_.data() + held_;
 }
 
