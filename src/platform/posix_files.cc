@@ -125,11 +125,14 @@ class PosixOutputFile : public OutputFile {
     }
     return kOk;
   }
-  // As O_TRUNC would: only a file on disk is cut.
+  // As O_TRUNC would: only a file on disk is cut, and only one that holds
+  // something.  Cutting an empty file changes none of its bytes, but ext4
+  // takes any cut to 0 for a rewrite in place and starts writing back all
+  // the new data at the close, in this thread.
   Failure empty() override {
     struct stat st;
     if (::fstat(fd_, &st) != 0) return failureFromErrno(errno, FileOp::create);
-    if (!S_ISREG(st.st_mode)) return kOk;
+    if (!S_ISREG(st.st_mode) || st.st_size == 0) return kOk;
     while (::ftruncate(fd_, 0) != 0) {
       if (errno != EINTR) return failureFromErrno(errno, FileOp::create);
     }
