@@ -1,6 +1,7 @@
 // Small helpers shared by the unit tests.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ inline CardTypeTable tableOf(const std::vector<std::string>& names) {
   CardTypeTable table;
   for (const std::string& name : names) table.entries.push_back({name, keyLengthOf(name)});
   return table;
+}
+
+// A text of 0 to maxLength characters drawn from `alphabet`.
+inline std::string randomText(std::mt19937& rng, const std::string& alphabet, int maxLength) {
+  std::string s(rng() % static_cast<unsigned>(maxLength + 1), ' ');
+  for (char& c : s) c = alphabet[rng() % alphabet.size()];
+  return s;
 }
 
 // Row r of the screen without its trailing spaces.

@@ -8,8 +8,6 @@ namespace {
 
 constexpr int kFirstWarningRow = 5;
 constexpr int kLastWarningRow = 20;
-constexpr char kBlankRow[Screen::kCols + 1] =
-    "                                                                                ";
 
 // A warning row lies in rows 5 to 20: it never scrolls the screen nor
 // touches row 2, so a pending status line can stay pending.  The line is
@@ -23,8 +21,7 @@ Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lin
   if (row > kLastWarningRow || row < kFirstWarningRow) row = kFirstWarningRow;
   if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
   LineText line = fillWarningLine(kind, lineCount, card);
-  if (line.size < Screen::kCols)
-    line.append(std::string_view(kBlankRow, Screen::kCols - line.size));
+  line.padTo(Screen::kCols);
   screen.print(line.view());
   screen.lineEnd();
   return kOk;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace cardtag {
@@ -21,6 +22,22 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 }  // namespace
 
 char* writeDecimal(char* end, std::uint64_t n) {
+  if (n < 100000000) {
+    // The usual number: eight digits as four pairs, with no loop, and its
+    // first digit found from its bit length.
+    const auto v = static_cast<std::uint32_t>(n);  // cheaper to divide
+    const std::uint32_t high = v / 10000, low = v % 10000;
+    std::memcpy(end - 8, &kDigitPairs[2 * (high / 100)], 2);
+    std::memcpy(end - 6, &kDigitPairs[2 * (high % 100)], 2);
+    std::memcpy(end - 4, &kDigitPairs[2 * (low / 100)], 2);
+    std::memcpy(end - 2, &kDigitPairs[2 * (low % 100)], 2);
+    static constexpr std::uint32_t kPowers[] = {0,      10,      100,      1000,     10000,
+                                                100000, 1000000, 10000000, 100000000};
+    // Digits of a number below 2^b: b * log10(2), rounded down, or one more
+    // (0 has one digit).
+    const std::uint32_t guess = static_cast<std::uint32_t>(std::bit_width(v | 1)) * 1233 >> 12;
+    return end - (guess + (v >= kPowers[guess] ? 1 : 0));
+  }
   char* p = end;
   for (; n >= 10; n /= 100) {
     p -= 2;

@@ -21,10 +21,20 @@ namespace cardtag {
 // Text of bounded length, so that filling a template allocates nothing:
 // the status line is filled for every input line.
 struct LineText {
-  std::array<char, 96> data;
+  static constexpr std::size_t kCapacity = 96;
+  // The places past `size` always hold spaces.
+  std::array<char, kCapacity> data = [] {
+    std::array<char, kCapacity> blank;
+    blank.fill(' ');
+    return blank;
+  }();
   std::size_t size = 0;
 
   std::string_view view() const { return {data.data(), size}; }
+  // Spaces up to `width` characters: only a longer size.
+  void padTo(std::size_t width) {
+    if (size < width) size = width < kCapacity ? width : kCapacity;
+  }
   // What does not fit is dropped.  Inline: the texts are mostly constants.
   void append(std::string_view text) {
     // A constant's known size makes its copy a few stores.
@@ -41,7 +51,8 @@ struct LineText {
 enum class WarningKind { noMatch, mults };
 
 // Writes n in decimal, at most 20 digits, so that its last digit is at
-// end[-1]; returns where its first digit is.
+// end[-1]; returns where its first digit is.  The 20 bytes before `end`
+// are its own: those before the first digit may be overwritten too.
 char* writeDecimal(char* end, std::uint64_t n);
 
 // `cardColumns` is columns 1 and 2 of the card image.

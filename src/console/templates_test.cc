@@ -2,8 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace cardtag {
 namespace {
+
+// Every number of digits, at both of its ends, and the widths the fast
+// path stops at.
+TEST(WriteDecimal, WritesEveryNumberOfDigitsExactly) {
+  std::vector<std::uint64_t> numbers = {0, 18446744073709551615u};
+  for (std::uint64_t p = 1; p <= 1000000000000000000u; p *= 10) {
+    numbers.insert(numbers.end(), {p - 1, p, p + 1, 2 * p, 9 * p});
+  }
+  for (int b = 1; b < 64; ++b) numbers.push_back(std::uint64_t{1} << b);
+  for (const std::uint64_t n : numbers) {
+    char text[24];
+    std::memset(text, '#', sizeof text);
+    char* first = writeDecimal(text + sizeof text, n);
+    EXPECT_EQ(std::string(first, text + sizeof text), std::to_string(n)) << n;
+    EXPECT_EQ(std::string(text, 4), "####") << n;  // nothing before the 20 bytes
+  }
+}
 
 TEST(FillStatusLine, CountsRightAlignedAndSevenDigitsGrowTheLine) {
   struct Case {

@@ -47,6 +47,7 @@ CardClassifier prepareClassifier(const CardTypeTable& table) {
   CardClassifier classifier;
   classifier.table = &table;
   classifier.keyIndex = buildKeyIndex(table);
+  classifier.keyMemo = makeKeyScanMemo(classifier.keyIndex);
   for (int n = 1; n <= table.count(); ++n) {
     classifier.tags.push_back(buildCardTag(n, table.entry(n).name));
     for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
@@ -79,7 +80,8 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
   }
 
   MatchList& matches = classifier.matchList;
-  indexedKeyScan(classifier.keyIndex, line.first(classifier.keyIndex.maxKeyLength), matches);
+  rememberedKeyScan(classifier.keyIndex, classifier.keyMemo,
+                    line.first(classifier.keyIndex.maxKeyLength), image.text, matches);
   if (matches.count == 0) return {Outcome::noMatch, 0, {}, Rule::keyScan, formatSwitch};
   if (matches.count == 1)
     return {Outcome::tagged, matches.numbers[0], {}, Rule::keyScan, formatSwitch};
@@ -121,7 +123,7 @@ Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, Output
   if (shown != kOk) return shown;
   ++classifier.errorCount;
   if (classifier.onWarning != nullptr)
-    classifier.onWarning(classifier.warningContext, classifier, image);
+    classifier.onWarning(classifier.warningContext, classifier, line, image);
   return writeUntaggedCard(writer, image);
 }
 

@@ -21,6 +21,7 @@
 #include "console/display.h"
 #include "convert/card.h"
 #include "convert/card_tag.h"
+#include "convert/key_memo.h"
 #include "convert/key_scan.h"
 #include "convert/output_writer.h"
 
@@ -55,6 +56,7 @@ struct Decision {
 struct CardClassifier {
   const CardTypeTable* table = nullptr;
   KeyIndex keyIndex;
+  KeyScanMemo keyMemo;
   std::vector<CardTag> tags;  // index: table number - 1
   // Table number of the first entry named exactly "BLANK_LINE", "ASCII_LINE",
   // "CI" and "*", in that order; 0 when there is none.
@@ -69,7 +71,7 @@ struct CardClassifier {
   // Called with warningContext for every warning and internal error once it
   // is counted, before its line is written; the run tells standard error.
   // A plain function: the check costs the per-line path nothing more.
-  void (*onWarning)(void* context, const CardClassifier& classifier,
+  void (*onWarning)(void* context, const CardClassifier& classifier, const RawLine& line,
                     const CardImage& image) = nullptr;
   void* warningContext = nullptr;
 };

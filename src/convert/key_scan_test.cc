@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/key_memo.h"
 #include "test_support.h"
 
 namespace cardtag {
@@ -66,11 +67,7 @@ TEST(KeyScan, OrderedScanCases) {
 TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
   std::mt19937 rng(20261222);
   const std::string alphabet = "ABC_ *\x80";
-  auto randomText = [&](int maxLength) {
-    std::string s(rng() % (maxLength + 1), ' ');
-    for (char& c : s) c = alphabet[rng() % alphabet.size()];
-    return s;
-  };
+  auto randomText = [&](int maxLength) { return cardtag::randomText(rng, alphabet, maxLength); };
   for (int round = 0; round < 3000; ++round) {
     // Some tables large enough that inner nodes have many children.
     std::vector<std::string> names(1 + rng() % (round % 3 == 0 ? 80 : 12));
@@ -90,6 +87,59 @@ TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
 TEST(KeyScan, FiveHundredEmptyKeysAllMatch) {
   const CardTypeTable table = tableOf(std::vector<std::string>(500, ""));
   EXPECT_EQ(indexed(table, "X").size(), 501u);  // 500 matches, then no stop
+}
+
+// The remembered scan, with the line given as the classifier gives it: its
+// beginning, and the card image (the line padded with spaces to 98).
+std::vector<int> remembered(const KeyIndex& index, KeyScanMemo& memo, const std::string& line) {
+  std::string image = line.substr(0, 98);
+  image.resize(98, ' ');
+  MatchList m;
+  rememberedKeyScan(index, memo, std::string_view(line).substr(0, index.maxKeyLength), image.data(),
+                    m);
+  return listOf(m);
+}
+
+// Lines that begin alike but differ in length or past the longest key, a
+// line of spaces against a shorter line that the image pads with spaces,
+// beginnings that share a slot, and more matches than a slot keeps: every
+// answer, remembered or not, is the ordered scan's.
+TEST(KeyScanMemo, EveryAnswerIsTheOrderedScans) {
+  std::mt19937 rng(1222);
+  const std::string alphabet = "AB _*\x80";
+  auto randomText = [&](int maxLength) { return cardtag::randomText(rng, alphabet, maxLength); };
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::string> names(1 + rng() % 60);
+    // Keys of up to 16 characters, and now and then one longer.
+    for (std::string& name : names) name = randomText(round % 5 == 0 ? 18 : 16);
+    if (round % 2 == 0) std::sort(names.begin(), names.end());
+    const CardTypeTable table = tableOf(names);
+    const KeyIndex index = buildKeyIndex(table);
+    KeyScanMemo memo = makeKeyScanMemo(index);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+      // Two in three lines repeat an earlier beginning with another tail.
+      if (!lines.empty() && rng() % 3 != 0) {
+        const std::string& earlier = lines[rng() % lines.size()];
+        lines.push_back(earlier.substr(0, index.maxKeyLength) + randomText(4));
+      } else {
+        lines.push_back(randomText(20));
+      }
+      const std::string& line = lines.back();
+      ASSERT_EQ(remembered(index, memo, line), plain(table, line.substr(0, index.maxKeyLength)))
+          << "round " << round << " line '" << line << "'";
+    }
+  }
+}
+
+TEST(KeyScanMemo, KeysLongerThanSixteenAreScannedEveryTime) {
+  const CardTypeTable table = tableOf({"AAAAAAAAAAAAAAAAB_X", "AAAAAAAAAAAAAAAAC"});
+  const KeyIndex index = buildKeyIndex(table);
+  KeyScanMemo memo = makeKeyScanMemo(index);
+  EXPECT_FALSE(memo.used);
+  // Alike in their first 16 characters, told apart by the 17th.
+  EXPECT_EQ(remembered(index, memo, "AAAAAAAAAAAAAAAAB"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(remembered(index, memo, "AAAAAAAAAAAAAAAAC"), (std::vector<int>{2, 0}));
 }
 
 }  // namespace

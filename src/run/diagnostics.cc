@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include "cardtable/definitions_file.h"
 #include "console/templates.h"
 #include "platform/cp437.h"
@@ -74,15 +78,30 @@ constexpr std::size_t kLongestNumber = 20;
 
 bool printable(char c) { return c >= 32 && c < 127; }
 
-// True when every byte is its own glyph, tested eight at a time; the last
-// word may overlap the one before it.
+// True when every byte is its own glyph, tested 16 (else eight) at a time;
+// the last piece may overlap the one before it.
 bool allPrintable(std::string_view bytes) {
   const std::size_t n = bytes.size();
+  const char* p = bytes.data();
+#if defined(__SSE2__) || defined(_M_X64)
+  if (n >= 16) {
+    // Signed, the bytes above 127 are below 32 as well.
+    const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127);
+    const auto bad = [&](std::size_t i) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      return _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
+    };
+    for (std::size_t i = 0; i + 16 < n; i += 16) {
+      if (bad(i) != 0) return false;
+    }
+    return bad(n - 16) == 0;
+  }
+#endif
   if (n < 8) return std::all_of(bytes.begin(), bytes.end(), printable);
   for (std::size_t i = 0; i + 8 < n; i += 8) {
-    if (!eightPrintable(bytes.data() + i)) return false;
+    if (!eightPrintable(p + i)) return false;
   }
-  return eightPrintable(bytes.data() + n - 8);
+  return eightPrintable(p + n - 8);
 }
 
 // Each byte as its glyph, eight bytes at a time where they are their own
@@ -195,7 +214,8 @@ std::string_view cause(Failure code, bool isDirectory) {
 std::string commandLineDiagnostic(CommandMessage message, std::string_view outputName) {
   switch (message) {
     case CommandMessage::a:
-      return named("", "two words expected, the input deck and the output file (see cardtag --help)");
+      return named("",
+                   "two words expected, the input deck and the output file (see cardtag --help)");
     case CommandMessage::b:
       return named(outputName, "the output file must have the extension .LRN");
     case CommandMessage::c:
@@ -214,8 +234,7 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
   return named(outputName, text);
 }
 
-std::string failureDiagnostic(Failure code, RunStep step, std::string_view file,
-                              bool isDirectory) {
+std::string failureDiagnostic(Failure code, RunStep step, std::string_view file, bool isDirectory) {
   std::string_view words = causeInStep(code, step);
   if (step == RunStep::startUp) file = {};
   if (words.empty()) words = cause(code, isDirectory);

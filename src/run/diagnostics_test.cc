@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
 #include "platform/fake_host.h"
 #include "test_support.h"
 
@@ -112,6 +113,25 @@ TEST(Diagnostics, WarningsGiveTheDeckAndTheLine) {
               reportInternalError(s, "DECK:", 40, "ASCII_LINE", "LEARN.FND");
             }),
             "DECK:40: internal error: assigned card type ASCII_LINE is not in LEARN.FND");
+}
+
+// Every byte at every place of cards of every length to 40, in pieces of
+// 16 and eight and their overlapping last pieces: a card of printable ASCII
+// is copied as it is, any other byte becomes its glyph.
+TEST(Diagnostics, EveryByteAtEveryPlaceBecomesItsGlyph) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int b = 0; b < 256; ++b) {
+        std::string card(length, 'a');
+        card[at] = static_cast<char>(b);
+        if (b == ' ' && at == length - 1) continue;  // trailing spaces are cut
+        std::string expected = "D:1: no match: " + std::string(at, 'a');
+        expected += cp437Glyph(static_cast<unsigned char>(b));
+        expected += std::string(length - at - 1, 'a');
+        ASSERT_EQ(noMatchDiagnostic("D:", 1, card), expected) << length << " " << at << " " << b;
+      }
+    }
+  }
 }
 
 TEST(Diagnostics, CountsAndNotes) {

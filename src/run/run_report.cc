@@ -33,8 +33,8 @@ std::string endDiagnostic(Run& run, RunEnd end) {
       return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
     default: {
       const std::string_view file = failedFile(run);
-      const bool directory = run.failure == kPathFileAccessError && !file.empty() &&
-                             run.host.files.isDirectory(file);
+      const bool directory =
+          run.failure == kPathFileAccessError && !file.empty() && run.host.files.isDirectory(file);
       return failureDiagnostic(run.failure, run.failureStep, file, directory);
     }
   }
@@ -42,14 +42,17 @@ std::string endDiagnostic(Run& run, RunEnd end) {
 
 }  // namespace
 
-void reportWarning(void* context, const CardClassifier& classifier, const CardImage& image) {
+void reportWarning(void* context, const CardClassifier& classifier, const RawLine& line,
+                   const CardImage& image) {
   Run& run = *static_cast<Run*>(context);
   DiagnosticSink& sink = run.host.diagnostics;
   if (!sink.reporting()) return;
   const Decision& decision = classifier.lastWarning;
   switch (decision.outcome) {
     case Outcome::noMatch:
-      reportNoMatch(sink, run.deckAt, run.lineCount, image.view());
+      // The image past the line's own characters is padding, which the
+      // report would cut again.
+      reportNoMatch(sink, run.deckAt, run.lineCount, image.view().substr(0, line.kept));
       break;
     case Outcome::mults:
       reportMults(sink, run.deckAt, run.lineCount, *classifier.table, classifier.matchList);

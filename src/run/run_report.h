@@ -11,7 +11,8 @@ namespace cardtag {
 
 // The warning that the classifier counted last, for line run.lineCount:
 // the classifier's onWarning, with the run as its context.
-void reportWarning(void* run, const CardClassifier& classifier, const CardImage& image);
+void reportWarning(void* run, const CardClassifier& classifier, const RawLine& line,
+                   const CardImage& image);
 
 // Called once, after the final screen.
 void reportEnd(Run& run, RunEnd end);

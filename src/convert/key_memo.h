@@ -1,0 +1,51 @@
+// Remembered key scans.
+//
+// The key scan reads a line's first maxKeyLength characters and nothing
+// else, so lines that begin alike get the same MatchList, and a deck's lines
+// begin with a small vocabulary of keys over and over.  When every key is at
+// most 16 characters long, the scan of each such beginning (with at most
+// kRememberedMatches matches) is kept in a direct-mapped table and the next
+// line that begins the same way copies it: a few instructions in place of a
+// walk down the index.  Two beginnings that meet in one slot take turns;
+// anything else is scanned every time.  The MatchList given out is always
+// exactly what indexedKeyScan() gives.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "convert/key_scan.h"
+
+namespace cardtag {
+
+struct KeyScanMemo {
+  static constexpr std::size_t kLongestKey = 16;
+  static constexpr int kRememberedMatches = 4;
+  static constexpr int kSlotBits = 10;
+
+  struct Slot {
+    std::uint64_t low = 0, high = 0;  // the beginning, zero past its length
+    std::uint8_t length = 0xff;       // 0xff: the slot holds nothing
+    std::uint8_t count = 0;
+    std::int16_t stoppedBy = kNoStop;
+    std::array<std::int16_t, kRememberedMatches> numbers{};
+  };
+
+  bool used = false;  // the index's keys are short enough
+  std::vector<Slot> slots;
+};
+
+// An empty memo for `index`; it refers to nothing in it.
+KeyScanMemo makeKeyScanMemo(const KeyIndex& index);
+
+// What indexedKeyScan(index, beginning, matches) gives, for `beginning` the
+// line's first maxKeyLength characters (all of it when shorter).  `padded`
+// holds the same characters followed by any others, 16 bytes in all at
+// least: the card image.
+void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_view beginning,
+                       const char* padded, MatchList& matches);
+
+}  // namespace cardtag
