@@ -1,29 +1,35 @@
 #include "console/display.h"
 
+#include <bit>
+#include <cstring>
+
 #include "console/templates.h"
 
 namespace cardtag {
 
 namespace {
 
-constexpr int kFirstWarningRow = 5;
-constexpr int kLastWarningRow = 20;
-
 // A warning row lies in rows 5 to 20: it never scrolls the screen nor
-// touches row 2, so a pending status line can stay pending.  The line is
-// shorter than a row (69 characters at most), so blanking the row and
-// printing the line is one print of the line padded to the row's width.
+// touches row 2.  The row only keeps the warning's fields here; it is
+// blanked and printed when the screen is settled.
 Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lineCount,
                     std::string_view card) {
-  Screen& screen = display.screen;
   int& row = display.warningRow;
   ++row;
   if (row > kLastWarningRow || row < kFirstWarningRow) row = kFirstWarningRow;
-  if (const Failure f = screen.placeCursor(row, 1); f != kOk) return f;
-  LineText line = fillWarningLine(kind, lineCount, card);
-  line.padTo(Screen::kCols);
-  screen.print(line.view());
-  screen.lineEnd();
+  ConsoleDisplay::WarningText& text = display.warnings[row - kFirstWarningRow];
+  text.kind = kind;
+  text.lineCount = lineCount;
+  // The card is the card image, as wide as the field or wider; a shorter
+  // text is padded as the line would pad it.
+  if (card.size() >= kWarningCardWidth) {
+    std::memcpy(text.card.data(), card.data(), kWarningCardWidth);
+  } else {
+    text.card.fill(' ');
+    std::memcpy(text.card.data(), card.data(), card.size());
+  }
+  display.warningsPending |= 1u << (row - kFirstWarningRow);
+  display.warningLast = true;
   return kOk;
 }
 
@@ -31,14 +37,31 @@ Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lin
 
 Screen& settledScreen(ConsoleDisplay& display) {
   Screen& screen = display.screen;
+  if (!display.statusPending && display.warningsPending == 0) return screen;
+  // Every row placed below lies on the screen: placing the cursor cannot
+  // fail.
   if (display.statusPending) {
     display.statusPending = false;
-    // Row 2 is always on the screen: placing the cursor there cannot fail.
     (void)screen.placeCursor(2, 1);
     const std::string_view card(display.statusCard.data(), display.statusCard.size());
     screen.print(fillStatusLine(display.statusLineCount, card, display.statusErrorCount).view());
     screen.lineEnd();
   }
+  // The line is shorter than a row (69 characters at most): blanking the
+  // row and printing the line is one print of the line padded to the row.
+  for (std::uint32_t pending = display.warningsPending; pending != 0; pending &= pending - 1) {
+    const int index = std::countr_zero(pending);
+    const ConsoleDisplay::WarningText& text = display.warnings[index];
+    (void)screen.placeCursor(kFirstWarningRow + index, 1);
+    LineText line = fillWarningLine(text.kind, text.lineCount,
+                                    std::string_view(text.card.data(), text.card.size()));
+    line.padTo(Screen::kCols);
+    screen.print(line.view());
+    screen.lineEnd();
+  }
+  display.warningsPending = 0;
+  // Where the latest of them, in the order they came, left it.
+  (void)screen.placeCursor(display.warningLast ? display.warningRow + 1 : 3, 1);
   return screen;
 }
 

@@ -27,13 +27,43 @@ TEST(Warnings, CycleThroughRowsFiveToTwentyBlankingEachRow) {
   ASSERT_EQ(s.placeCursor(5, 1), kOk);
   s.print(std::string(80, '#'));
   for (int i = 1; i <= 16; ++i) ASSERT_EQ(showNoMatchWarning(d, i, "CARD"), kOk);
+  EXPECT_EQ(trimmedRow(s, 5), std::string(80, '#')) << "printed only when the screen is next used";
+  settledScreen(d);
   EXPECT_EQ(trimmedRow(s, 5), "Warning No match:      1  Card: CARD               ...");
   EXPECT_EQ(trimmedRow(s, 20).substr(0, 24), "Warning No match:     16");
+  EXPECT_EQ(s.cursorRow(), 21);
   ASSERT_EQ(showMultsWarning(d, 17, "NEXT"), kOk);
   EXPECT_EQ(d.warningRow, 5);
+  settledScreen(d);
   EXPECT_EQ(trimmedRow(s, 5), "Warning Mults   :     17  Card: NEXT               ...");
   EXPECT_EQ(trimmedRow(s, 6).substr(0, 24), "Warning No match:      2");
   EXPECT_EQ(s.cursorRow(), 6);
+  EXPECT_EQ(s.cursorCol(), 1);
+}
+
+// The status line and the warning rows are printed together, later; the
+// cursor ends where the latest of them, in the order they came, left it.
+TEST(Warnings, TheCursorEndsBelowWhicheverCameLast) {
+  struct Case {
+    bool statusLast;
+    int cursorRow;
+  } cases[] = {{false, 7}, {true, 3}};
+  for (const Case& c : cases) {
+    Screen s;
+    ConsoleDisplay d{s};
+    ASSERT_EQ(drawStatusLine(d, 1, "ZZ", 0), kOk);
+    ASSERT_EQ(showNoMatchWarning(d, 1, "ZZ 1"), kOk);
+    ASSERT_EQ(showNoMatchWarning(d, 2, "ZZ 2"), kOk);
+    if (c.statusLast) {
+      ASSERT_EQ(drawStatusLine(d, 3, "CI", 2), kOk);
+    }
+    settledScreen(d);
+    EXPECT_EQ(s.cursorRow(), c.cursorRow) << c.statusLast;
+    EXPECT_EQ(s.cursorCol(), 1) << c.statusLast;
+    EXPECT_EQ(trimmedRow(s, 6).substr(0, 24), "Warning No match:      2") << c.statusLast;
+    EXPECT_EQ(trimmedRow(s, 2).substr(0, 12), c.statusLast ? "LINE:      3" : "LINE:      1")
+        << c.statusLast;
+  }
 }
 
 TEST(InternalError, FirstEventUsesRowsOneAndThreeAndLeavesRowTwo) {

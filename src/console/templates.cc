@@ -77,7 +77,7 @@ void appendCount(LineText& out, std::uint64_t count) {
 }
 
 void appendTextField(LineText& out, std::string_view text) {
-  constexpr std::size_t kWidth = 18;
+  constexpr std::size_t kWidth = kWarningCardWidth;
   if (text.size() >= kWidth) {  // the usual card: a copy of known size
     out.append(std::string_view(text.data(), kWidth));
     return;

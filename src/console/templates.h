@@ -50,6 +50,9 @@ struct LineText {
 
 enum class WarningKind { noMatch, mults };
 
+// The columns of the card image a warning line shows.
+inline constexpr std::size_t kWarningCardWidth = 18;
+
 // Writes n in decimal, at most 20 digits, so that its last digit is at
 // end[-1]; returns where its first digit is.  The 20 bytes before `end`
 // are its own: those before the first digit may be overwritten too.

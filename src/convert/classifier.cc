@@ -11,7 +11,6 @@ constexpr std::array<std::string_view, 4> kAssignedNames = {"BLANK_LINE", "ASCII
 enum Assigned { blankLine, asciiLine, ci, star };
 
 constexpr std::size_t kBlankTestWidth = 80;
-constexpr std::size_t kWarningCardWidth = 20;
 
 // The image is padded with spaces, so its first 80 columns are spaces
 // exactly when the line's first 80 characters are (or it is shorter).

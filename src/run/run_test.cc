@@ -161,6 +161,17 @@ TEST_F(RunTest, CtrlBreakStopsBetweenLinesWithWholeLinesWritten) {
   EXPECT_EQ(fake_.keyboard.discards, 1);
 }
 
+// "*Break*" stands at the cursor: below the last warning when the line
+// that was stopped after warned.
+TEST_F(RunTest, ABreakAfterAWarningStandsBelowIt) {
+  fake_.files.files["DECK"] = "ZZ\r\nCI 1\r\n";
+  fake_.keyboard.breakAtPoll = 5;
+  EXPECT_EQ(run(), 130);
+  EXPECT_EQ(screen(),
+            "\nLINE:      1  CARD: ZZ   ERRS:      0\n\n\n"
+            "Warning No match:      1  Card: ZZ                 ...\n*Break*\n");
+}
+
 TEST_F(RunTest, ABreakPendingAfterTheLastLineIsHonoured) {
   fake_.keyboard.breakAtPoll = 8;  // the poll after the test for more data found the end
   EXPECT_EQ(run(), 130);
@@ -283,8 +294,8 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
 }
 
 TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWere) {
-  fake_.files.files["LEARN.FND"] = definitionsFileFor({"*FREE", "BLANK_LINE", "PR_PRINT",
-                                                       "PR_PROGRAM"});
+  fake_.files.files["LEARN.FND"] =
+      definitionsFileFor({"*FREE", "BLANK_LINE", "PR_PRINT", "PR_PROGRAM"});
   fake_.files.files["DECK"] = "ZZ 9\r\nPR 1\r\n\r\n*FREE\r\ntext\r\n";
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(fake_.diagnostics.written,
@@ -342,7 +353,8 @@ TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
   directory.files.directories.insert("ADIR");
   directory.files.openFailures["ADIR"] = kPathFileAccessError;
   EXPECT_EQ(runProgram(directory.host, "adir out"), 1);
-  EXPECT_EQ(directory.diagnostics.written, std::vector<std::string>{"cardtag: ADIR: is a directory"});
+  EXPECT_EQ(directory.diagnostics.written,
+            std::vector<std::string>{"cardtag: ADIR: is a directory"});
 }
 
 TEST_F(RunTest, HelpAndVersionTouchNoFileAndDrawNoScreen) {
