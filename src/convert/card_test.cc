@@ -13,7 +13,9 @@ namespace {
 TEST(CardImage, IsTheLineCutOrPaddedToNinetyEightForEveryLength) {
   for (std::size_t n = 0; n <= kCardWidth + 12; ++n) {
     std::string text(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>('A' + i % 26);
+    // Bytes above 127 too, which must not spread into their neighbours.
+    for (std::size_t i = 0; i < n; ++i)
+      text[i] = static_cast<char>(i % 3 == 1 ? 0x80 + i : 'A' + i % 26);
     const RawLine line{text.data(), n, n};
     std::array<char, kCardWidth + 2> out;
     out.fill('#');

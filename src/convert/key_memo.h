@@ -4,7 +4,8 @@
 // else, so lines that begin alike get the same MatchList, and a deck's lines
 // begin with a small vocabulary of keys over and over.  When every key is at
 // most 16 characters long, the scan of each such beginning (with at most
-// kRememberedMatches matches) is kept in a direct-mapped table and the next
+// kRememberedMatches matches) is kept in a direct-mapped table of 2048 slots
+// (64 KiB: room for a 500-entry table's keys with few meetings) and the next
 // line that begins the same way copies it: a few instructions in place of a
 // walk down the index.  Two beginnings that meet in one slot take turns;
 // anything else is scanned every time.  The MatchList given out is always
@@ -24,7 +25,7 @@ namespace cardtag {
 struct KeyScanMemo {
   static constexpr std::size_t kLongestKey = 16;
   static constexpr int kRememberedMatches = 4;
-  static constexpr int kSlotBits = 10;
+  static constexpr int kSlotBits = 11;
 
   struct Slot {
     std::uint64_t low = 0, high = 0;  // the beginning, zero past its length
