@@ -4,28 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "convert/short_copy.h"
+
 namespace cardtag {
 
 namespace {
 
 constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-
-// Copies n bytes, n < size * 2, as two copies of `size` bytes that overlap
-// (n >= size), or else the same way with half the size: copies of known size
-// are a few instructions inline, where a call of memcpy, or a loop, costs
-// more than a short card.  The copy at the start goes last, so that the
-// image's first bytes come from one store: they are read at once (the
-// blank test, the key scan), and a read that spans two fresh stores waits
-// for both to reach the cache.
-template <std::size_t size>
-void copyShort(char* to, const char* from, std::size_t n) {
-  if (n >= size) {
-    std::memcpy(to + n - size, from + n - size, size);
-    std::memcpy(to, from, size);
-  } else if constexpr (size > 1) {
-    copyShort<size / 2>(to, from, n);
-  }
-}
 
 std::uint64_t load(const char* p, std::size_t size) {
   std::uint64_t word = 0;

@@ -9,6 +9,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "console/templates.h"
+#include "convert/short_copy.h"
 #include "platform/cp437.h"
 #include "run/definitions_search.h"
 
@@ -75,6 +76,7 @@ void endLine(LineWriter& w) { w.sink.endReport(w.used); }
 
 constexpr std::size_t kLongestGlyph = 3;
 constexpr std::size_t kLongestNumber = 20;
+constexpr std::size_t kDigitsCopy = 32;  // at least kLongestNumber
 
 bool printable(char c) { return c >= 32 && c < 127; }
 
@@ -139,21 +141,49 @@ inline void putGlyphs(LineWriter& w, std::string_view bytes) {
   }
 }
 
-// "DECK:17: what", with `deckAt` "DECK:", in room made once.
+// "DECK:17: what", with `deckAt` "DECK:", in room made once.  The digits
+// go as one copy of known size, with what follows them in their buffer:
+// `what` overwrites that.
 inline void putAtLine(LineWriter& w, std::string_view deckAt, std::uint64_t line,
                       std::string_view what) {
-  char digits[kLongestNumber];
-  char* const digitsEnd = digits + sizeof digits;
+  char digits[kLongestNumber + kDigitsCopy];
+  char* const digitsEnd = digits + kLongestNumber;
   const char* first = writeDecimal(digitsEnd, line);
   const auto count = static_cast<std::size_t>(digitsEnd - first);
-  makeRoom(w, deckAt.size() + count + what.size());
+  makeRoom(w, deckAt.size() + kDigitsCopy + what.size());
   char* out = w.start + w.used;
-  std::memcpy(out, deckAt.data(), deckAt.size());
+  copyText(out, deckAt.data(), deckAt.size());
   out += deckAt.size();
-  std::memcpy(out, first, count);
+  std::memcpy(out, first, kDigitsCopy);
   out += count;
   std::memcpy(out, what.data(), what.size());
   w.used = static_cast<std::size_t>(out + what.size() - w.start);
+}
+
+// The card's first n <= 80 columns at `text`, the card image: copied 16
+// bytes at a time while they are tested, when they are all their own
+// glyphs, as they mostly are.  The image holds 16 bytes past column 80 and
+// the line has room for them: the last copy may run over by up to 15.
+inline void putCard(LineWriter& w, const char* text, std::size_t n) {
+#if defined(__SSE2__) || defined(_M_X64)
+  static_assert(kShownCardColumns + 16 <= kCardWidth);
+  makeRoom(w, n + 16);
+  char* const out = w.start + w.used;
+  const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127);
+  int bad = 0;
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
+    if (n - i < 16) m &= (1 << (n - i)) - 1;
+    bad |= m;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+  }
+  if (bad == 0) {
+    w.used += n;
+    return;
+  }
+#endif
+  putGlyphs(w, std::string_view(text, n));
 }
 
 constexpr std::string_view kNoMatch = ": no match: ";
@@ -260,19 +290,15 @@ std::string interruptedDiagnostic(bool fromKeyboard) {
 }
 
 void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
-                   std::string_view card) {
-  std::size_t n = std::min(card.size(), kShownCardColumns);
-  // The card image is mostly padding: trailing spaces go eight at a time.
-  constexpr std::uint64_t kEightSpaces = 0x2020202020202020u;
-  for (std::uint64_t word; n >= 8; n -= 8) {
-    std::memcpy(&word, card.data() + n - 8, sizeof word);
-    if (word != kEightSpaces) break;
-  }
-  while (n > 0 && card[n - 1] == ' ') --n;
+                   const CardImage& image, std::size_t kept) {
+  // Past the line's own characters the image is padding; spaces that are
+  // the line's own are cut too.
+  std::size_t n = std::min(kept, kShownCardColumns);
+  while (n > 0 && image.text[n - 1] == ' ') --n;
   LineWriter w =
-      startLine(sink, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph);
+      startLine(sink, deckAt.size() + kDigitsCopy + kNoMatch.size() + n * kLongestGlyph + 16);
   putAtLine(w, deckAt, line, kNoMatch);
-  putGlyphs(w, card.substr(0, n));
+  putCard(w, image.text, n);
   endLine(w);
 }
 

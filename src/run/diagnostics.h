@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cardtable/card_type_table.h"
+#include "convert/card.h"
 #include "convert/key_scan.h"
 #include "platform/diagnostic_sink.h"
 #include "platform/failure_codes.h"
@@ -27,8 +28,7 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
 
 // A failure code in plain words, naming the file involved (empty for the
 // command line).  `isDirectory` tells a directory from a refused file.
-std::string failureDiagnostic(Failure code, RunStep step, std::string_view file,
-                              bool isDirectory);
+std::string failureDiagnostic(Failure code, RunStep step, std::string_view file, bool isDirectory);
 
 std::string notFoundDiagnostic();
 // A run stopped by Ctrl-C ("interrupted"), or by a request from outside.
@@ -40,8 +40,10 @@ std::string interruptedDiagnostic(bool fromKeyboard);
 // on every line, so each is written straight into the sink as one report
 // (reportSpace), only while it is reporting(); `deckAt` is the deck's name
 // followed by ':', made once per run.
+// For a no-match warning, `image` is the card image and `kept` the number
+// of its characters that are the line's own.
 void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
-                   std::string_view card);
+                   const CardImage& image, std::size_t kept);
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                  const CardTypeTable& table, const MatchList& matches);
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,

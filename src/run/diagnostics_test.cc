@@ -18,8 +18,13 @@ std::string reported(Write write) {
   return sink.written.empty() ? std::string() : sink.written[0];
 }
 
+// `card` is the line; the report gets its image, as the run gives it.
 std::string noMatchDiagnostic(std::string_view deckAt, std::uint64_t line, std::string_view card) {
-  return reported([&](DiagnosticSink& s) { reportNoMatch(s, deckAt, line, card); });
+  std::string image(card.substr(0, kCardWidth));
+  image.resize(kCardWidth, ' ');
+  return reported([&](DiagnosticSink& s) {
+    reportNoMatch(s, deckAt, line, CardImage{image.data()}, card.size());
+  });
 }
 
 std::string multsDiagnostic(std::string_view deckAt, std::uint64_t line, const CardTypeTable& table,

@@ -50,9 +50,7 @@ void reportWarning(void* context, const CardClassifier& classifier, const RawLin
   const Decision& decision = classifier.lastWarning;
   switch (decision.outcome) {
     case Outcome::noMatch:
-      // The image past the line's own characters is padding, which the
-      // report would cut again.
-      reportNoMatch(sink, run.deckAt, run.lineCount, image.view().substr(0, line.kept));
+      reportNoMatch(sink, run.deckAt, run.lineCount, image, line.kept);
       break;
     case Outcome::mults:
       reportMults(sink, run.deckAt, run.lineCount, *classifier.table, classifier.matchList);
