@@ -41,7 +41,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr long kLines = 1'000'000;
 constexpr long kManyLines = 10'000'000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 11;
 
 double seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -105,6 +105,13 @@ struct Measured {
   double cpuSeconds = 0;  // user and system
   long peakKb = 0;
   int status = -1;
+  std::vector<double> walls;  // of every round, for the median
+
+  double median() const {
+    std::vector<double> sorted = walls;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? seconds : sorted[sorted.size() / 2];
+  }
 };
 
 enum class Stdout { devNull, terminal };
@@ -175,12 +182,16 @@ Measured runProcess(const std::vector<std::string>& args, const std::string& dir
   if (pty.master >= 0) close(pty.master);
   const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return {elapsed, cpu, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  return {elapsed, cpu, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
 }
 
-// The best (shortest) wall time of several runs, keeping its other figures.
+// The best (shortest) wall time of several runs, keeping its other figures,
+// and every run's wall time.
 void keepBest(Measured& best, const Measured& run, int round) {
+  std::vector<double> walls = std::move(best.walls);
+  walls.push_back(run.seconds);
   if (round == 0 || run.seconds < best.seconds) best = run;
+  best.walls = std::move(walls);
 }
 
 template <typename Scan>
@@ -209,9 +220,9 @@ double scanDeck(const std::string& deck, std::size_t keep, Scan scan) {
 // same for the same binary and input whatever else the machine is doing.
 // 0 when valgrind is not installed.
 long long instructions(const std::string& binary, const std::string& dir, const std::string& deck) {
-  const std::string command = "cd '" + dir +
-                              "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-fd=3 '" +
-                              binary + "' " + deck + " out 3>&1 >/dev/null 2>&1";
+  const std::string command =
+      "cd '" + dir + "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-fd=3 '" +
+      binary + "' " + deck + " out 3>&1 >/dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return 0;
   long long count = 0;
@@ -225,8 +236,8 @@ long long instructions(const std::string& binary, const std::string& dir, const 
 }
 
 void row(const char* what, const Measured& m, long lines) {
-  std::printf("  %-40s %7.3f s %7.3f s %9.1f ns %6.2f M/s  exit %d\n", what, m.seconds,
-              m.cpuSeconds, m.seconds / static_cast<double>(lines) * 1e9,
+  std::printf("  %-40s %7.3f s %7.3f s %7.3f s %9.1f ns %6.2f M/s  exit %d\n", what, m.seconds,
+              m.median(), m.cpuSeconds, m.seconds / static_cast<double>(lines) * 1e9,
               static_cast<double>(lines) / m.seconds / 1e6, m.status);
 }
 
@@ -263,10 +274,11 @@ int main(int argc, char** argv) {
   std::printf("decks: %ld lines (%zu and %zu bytes), %ld lines (%zu bytes)\n", kLines, deckBytes,
               smallBytes, kManyLines, manyBytes);
   std::printf(
-      "runs: best wall time of %d, each a process started alike, its output file new and the"
-      " page cache synced before it, the deck in the page cache, output files in %s\n\n",
+      "runs: best wall time of %d interleaved rounds (and their median; cpu and wall/line of the"
+      " best), each a process started alike, its output file new and the page cache synced"
+      " before it, the deck in the page cache, output files in %s\n\n",
       kRounds, dir.c_str());
-  std::printf("  %-40s %9s %9s %12s %10s\n", "", "wall", "cpu", "wall/line", "lines");
+  std::printf("  %-40s %9s %9s %9s %12s %10s\n", "", "wall", "median", "cpu", "wall/line", "lines");
   // Every run starts alike: its output file gone and nothing left dirty in
   // the page cache by the run before.
   auto settle = [&](const std::string& output) {
@@ -351,12 +363,13 @@ int main(int argc, char** argv) {
 
   const auto perLine = [](const Measured& m, long lines) { return m.seconds / lines * 1e9; };
   std::printf("\n");
-  std::printf("cardtag / floor, wall:        %.2f (target at most 1.2); cpu: %.2f\n",
-              withBig.seconds / floor.seconds, withBig.cpuSeconds / floor.cpuSeconds);
-  std::printf("20-entry / 500-entry, wall:   %.2f (target within 10%%)\n",
-              withSmall.seconds / withBig.seconds);
-  std::printf("screen on a pty / on a file:  %.2f (target under 1.05)\n",
-              onTerminal.seconds / withBig.seconds);
+  std::printf("cardtag / floor, wall:        %.2f (target at most 1.2); medians %.2f; cpu: %.2f\n",
+              withBig.seconds / floor.seconds, withBig.median() / floor.median(),
+              withBig.cpuSeconds / floor.cpuSeconds);
+  std::printf("20-entry / 500-entry, wall:   %.2f (target within 10%%); medians %.2f\n",
+              withSmall.seconds / withBig.seconds, withSmall.median() / withBig.median());
+  std::printf("screen on a pty / on a file:  %.2f (target under 1.05); medians %.2f\n",
+              onTerminal.seconds / withBig.seconds, onTerminal.median() / withBig.median());
   std::printf("10,000,000 lines / 1,000,000: %.1f ns and %.1f ns a line (%.2f; the floor %.2f)\n",
               perLine(many, kManyLines), perLine(withBig, kLines),
               perLine(many, kManyLines) / perLine(withBig, kLines),
