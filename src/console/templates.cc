@@ -19,6 +19,15 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+// The digits of v < 10^8.  A number below 2^b has b * log10(2) of them,
+// rounded down, or one more (0 has one).
+std::uint32_t decimalDigits(std::uint32_t v) {
+  static constexpr std::uint32_t kPowers[] = {0,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+  const std::uint32_t guess = static_cast<std::uint32_t>(std::bit_width(v | 1)) * 1233 >> 12;
+  return guess + (v >= kPowers[guess] ? 1 : 0);
+}
+
 }  // namespace
 
 char* writeDecimal(char* end, std::uint64_t n) {
@@ -31,12 +40,7 @@ char* writeDecimal(char* end, std::uint64_t n) {
     std::memcpy(end - 6, &kDigitPairs[2 * (high % 100)], 2);
     std::memcpy(end - 4, &kDigitPairs[2 * (low / 100)], 2);
     std::memcpy(end - 2, &kDigitPairs[2 * (low % 100)], 2);
-    static constexpr std::uint32_t kPowers[] = {0,      10,      100,      1000,     10000,
-                                                100000, 1000000, 10000000, 100000000};
-    // Digits of a number below 2^b: b * log10(2), rounded down, or one more
-    // (0 has one digit).
-    const std::uint32_t guess = static_cast<std::uint32_t>(std::bit_width(v | 1)) * 1233 >> 12;
-    return end - (guess + (v >= kPowers[guess] ? 1 : 0));
+    return end - decimalDigits(v);
   }
   char* p = end;
   for (; n >= 10; n /= 100) {
@@ -45,6 +49,30 @@ char* writeDecimal(char* end, std::uint64_t n) {
   }
   if (n > 0 || p == end) *--p = static_cast<char>('0' + n);
   return p;
+}
+
+char* putDecimal(char* out, std::uint64_t n) {
+  if (n < 100000000 && std::endian::native == std::endian::little) {
+    // The usual number: its eight digits worked out side by side in one
+    // word (two groups of four, then pairs, then digits, each a lane of the
+    // word that the multiplications cannot spill out of), its leading zeros
+    // shifted out, and stored at once.
+    const auto v = static_cast<std::uint32_t>(n);
+    const std::uint64_t groups = v / 10000 | std::uint64_t{v % 10000} << 32;
+    const std::uint64_t hundreds = (groups * 5243 >> 19) & 0x0000007f0000007fu;
+    const std::uint64_t pairs = hundreds | (groups - hundreds * 100) << 16;
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000f000f000f000fu;
+    const std::uint64_t digits = (tens | (pairs - tens * 10) << 8) + 0x3030303030303030u;
+    const std::uint32_t count = decimalDigits(v);
+    const std::uint64_t shown = digits >> (8 * (8 - count));
+    std::memcpy(out, &shown, sizeof shown);
+    return out + count;
+  }
+  char text[20];
+  const char* first = writeDecimal(text + sizeof text, n);
+  const auto count = static_cast<std::size_t>(text + sizeof text - first);
+  std::memcpy(out, first, count);
+  return out + count;
 }
 
 namespace {

@@ -58,6 +58,11 @@ inline constexpr std::size_t kWarningCardWidth = 18;
 // are its own: those before the first digit may be overwritten too.
 char* writeDecimal(char* end, std::uint64_t n);
 
+// Writes n in decimal from `out` on and returns the end of its digits.  The
+// 20 bytes from `out` are its own: those after the last digit may be
+// overwritten too.
+char* putDecimal(char* out, std::uint64_t n);
+
 // `cardColumns` is columns 1 and 2 of the card image.
 LineText fillStatusLine(std::uint64_t lineCount, std::string_view cardColumns,
                         std::uint64_t errorCount);

@@ -11,7 +11,7 @@ namespace {
 
 // Every number of digits, at both of its ends, and the widths the fast
 // path stops at.
-TEST(WriteDecimal, WritesEveryNumberOfDigitsExactly) {
+TEST(Decimal, EveryNumberOfDigitsIsWrittenExactly) {
   std::vector<std::uint64_t> numbers = {0, 18446744073709551615u};
   for (std::uint64_t p = 1; p <= 1000000000000000000u; p *= 10) {
     numbers.insert(numbers.end(), {p - 1, p, p + 1, 2 * p, 9 * p});
@@ -23,6 +23,10 @@ TEST(WriteDecimal, WritesEveryNumberOfDigitsExactly) {
     char* first = writeDecimal(text + sizeof text, n);
     EXPECT_EQ(std::string(first, text + sizeof text), std::to_string(n)) << n;
     EXPECT_EQ(std::string(text, 4), "####") << n;  // nothing before the 20 bytes
+    std::memset(text, '#', sizeof text);
+    char* end = putDecimal(text, n);
+    EXPECT_EQ(std::string(+text, end), std::to_string(n)) << n;
+    EXPECT_EQ(std::string(text + 20, 4), "####") << n;  // nothing past the 20 bytes
   }
 }
 

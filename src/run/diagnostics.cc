@@ -76,7 +76,6 @@ void endLine(LineWriter& w) { w.sink.endReport(w.used); }
 
 constexpr std::size_t kLongestGlyph = 3;
 constexpr std::size_t kLongestNumber = 20;
-constexpr std::size_t kDigitsCopy = 32;  // at least kLongestNumber
 
 bool printable(char c) { return c >= 32 && c < 127; }
 
@@ -141,21 +140,13 @@ inline void putGlyphs(LineWriter& w, std::string_view bytes) {
   }
 }
 
-// "DECK:17: what", with `deckAt` "DECK:", in room made once.  The digits
-// go as one copy of known size, with what follows them in their buffer:
-// `what` overwrites that.
+// "DECK:17: what", with `deckAt` "DECK:", in room made once.
 inline void putAtLine(LineWriter& w, std::string_view deckAt, std::uint64_t line,
                       std::string_view what) {
-  char digits[kLongestNumber + kDigitsCopy];
-  char* const digitsEnd = digits + kLongestNumber;
-  const char* first = writeDecimal(digitsEnd, line);
-  const auto count = static_cast<std::size_t>(digitsEnd - first);
-  makeRoom(w, deckAt.size() + kDigitsCopy + what.size());
+  makeRoom(w, deckAt.size() + kLongestNumber + what.size());
   char* out = w.start + w.used;
   copyText(out, deckAt.data(), deckAt.size());
-  out += deckAt.size();
-  std::memcpy(out, first, kDigitsCopy);
-  out += count;
+  out = putDecimal(out + deckAt.size(), line);
   std::memcpy(out, what.data(), what.size());
   w.used = static_cast<std::size_t>(out + what.size() - w.start);
 }
@@ -296,7 +287,7 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
   std::size_t n = std::min(kept, kShownCardColumns);
   while (n > 0 && image.text[n - 1] == ' ') --n;
   LineWriter w =
-      startLine(sink, deckAt.size() + kDigitsCopy + kNoMatch.size() + n * kLongestGlyph + 16);
+      startLine(sink, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph + 16);
   putAtLine(w, deckAt, line, kNoMatch);
   putCard(w, image.text, n);
   endLine(w);
