@@ -27,7 +27,7 @@ constexpr std::array<Mask, KeyScanMemo::kLongestKey + 1> kMasks = [] {
 KeyScanMemo makeKeyScanMemo(const KeyIndex& index) {
   KeyScanMemo memo;
   memo.used = index.maxKeyLength <= KeyScanMemo::kLongestKey;
-  if (memo.used) memo.slots.resize(std::size_t{1} << KeyScanMemo::kSlotBits);
+  if (memo.used) memo.slots.resize(std::size_t{2} << KeyScanMemo::kSetBits);
   return memo;
 }
 
@@ -45,15 +45,20 @@ void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_vie
   high &= kMasks[n].high;
   // Any mix that spreads every byte over the top bits will do.
   const std::uint64_t hash = ((low ^ std::rotl(high, 31)) + n) * 0x9e3779b97f4a7c15u;
-  KeyScanMemo::Slot& slot = memo.slots[hash >> (64 - KeyScanMemo::kSlotBits)];
-  if (slot.low == low && slot.high == high && slot.length == n) {
-    matches.count = slot.count;
-    matches.stoppedBy = slot.stoppedBy;
-    std::memcpy(matches.numbers.data(), slot.numbers.data(), sizeof slot.numbers);
-    return;
+  KeyScanMemo::Slot* const set = &memo.slots[2 * (hash >> (64 - KeyScanMemo::kSetBits))];
+  for (int way = 0; way < 2; ++way) {
+    const KeyScanMemo::Slot& slot = set[way];
+    if (slot.low == low && slot.high == high && slot.length == n) {
+      matches.count = slot.count;
+      matches.stoppedBy = slot.stoppedBy;
+      std::memcpy(matches.numbers.data(), slot.numbers.data(), sizeof slot.numbers);
+      return;
+    }
   }
   indexedKeyScan(index, beginning, matches);
   if (matches.count > KeyScanMemo::kRememberedMatches) return;
+  set[1] = set[0];
+  KeyScanMemo::Slot& slot = set[0];
   slot.low = low;
   slot.high = high;
   slot.length = static_cast<std::uint8_t>(n);

@@ -4,12 +4,12 @@
 // else, so lines that begin alike get the same MatchList, and a deck's lines
 // begin with a small vocabulary of keys over and over.  When every key is at
 // most 16 characters long, the scan of each such beginning (with at most
-// kRememberedMatches matches) is kept in a direct-mapped table of 2048 slots
-// (64 KiB: room for a 500-entry table's keys with few meetings) and the next
+// kRememberedMatches matches) is kept in a table of 1024 sets of two slots
+// (64 KiB: a 500-entry table's keys seldom meet three to a set) and the next
 // line that begins the same way copies it: a few instructions in place of a
-// walk down the index.  Two beginnings that meet in one slot take turns;
-// anything else is scanned every time.  The MatchList given out is always
-// exactly what indexedKeyScan() gives.
+// walk down the index.  A new beginning takes the first slot of its set and
+// moves the one there to the second; anything else is scanned every time.  The MatchList given out
+// is always exactly what indexedKeyScan() gives.
 #pragma once
 
 #include <array>
@@ -25,7 +25,7 @@ namespace cardtag {
 struct KeyScanMemo {
   static constexpr std::size_t kLongestKey = 16;
   static constexpr int kRememberedMatches = 4;
-  static constexpr int kSlotBits = 11;
+  static constexpr int kSetBits = 10;
 
   struct Slot {
     std::uint64_t low = 0, high = 0;  // the beginning, zero past its length
@@ -35,8 +35,8 @@ struct KeyScanMemo {
     std::array<std::int16_t, kRememberedMatches> numbers{};
   };
 
-  bool used = false;  // the index's keys are short enough
-  std::vector<Slot> slots;
+  bool used = false;        // the index's keys are short enough
+  std::vector<Slot> slots;  // set s is slots 2s and 2s + 1
 };
 
 // An empty memo for `index`; it refers to nothing in it.
