@@ -50,6 +50,10 @@ class TerminalTest : public ::testing::Test {
   void SetUp() override {
     if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     socket_ = "cardtag-test-" + std::to_string(getpid());
+    // A session of its own keeps the server up between the test's windows:
+    // a server that exits with its last session can still be going away
+    // when the next window asks for it, and that window never starts.
+    tmux("new-session -d -s keep 'sleep 3600'");
   }
   void TearDown() override { tmux("kill-server >/dev/null 2>&1"); }
 
