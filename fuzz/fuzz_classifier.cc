@@ -1,5 +1,6 @@
 // The classifier on an arbitrary table and lines: the indexed key scan
-// must give exactly the plain ordered scan's match list and stopping entry.
+// must give exactly the plain ordered scan's match list and stopping entry,
+// and so must the classifier's remembered scans line after line.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CardImage image = fillCardImage(text98.data(), line);
     const Decision d = decideCard(classifier, line, image);
     if (d.outcome == Outcome::tagged && (d.number < 1 || d.number > table.count())) std::abort();
+    // A line that reached the key scan got the ordered scan's list, from the
+    // memo or not.
+    if (d.rule != Rule::blank && d.rule != Rule::freeFormat) {
+      const MatchList& m = classifier.matchList;
+      if (plain.count != m.count || plain.stoppedBy != m.stoppedBy) std::abort();
+      for (int i = 0; i < plain.count; ++i) {
+        if (plain.numbers[i] != m.numbers[i]) std::abort();
+      }
+    }
   }
   return 0;
 }
