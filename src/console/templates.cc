@@ -31,17 +31,6 @@ std::uint32_t decimalDigits(std::uint32_t v) {
 }  // namespace
 
 char* writeDecimal(char* end, std::uint64_t n) {
-  if (n < 100000000) {
-    // The usual number: eight digits as four pairs, with no loop, and its
-    // first digit found from its bit length.
-    const auto v = static_cast<std::uint32_t>(n);  // cheaper to divide
-    const std::uint32_t high = v / 10000, low = v % 10000;
-    std::memcpy(end - 8, &kDigitPairs[2 * (high / 100)], 2);
-    std::memcpy(end - 6, &kDigitPairs[2 * (high % 100)], 2);
-    std::memcpy(end - 4, &kDigitPairs[2 * (low / 100)], 2);
-    std::memcpy(end - 2, &kDigitPairs[2 * (low % 100)], 2);
-    return end - decimalDigits(v);
-  }
   char* p = end;
   for (; n >= 10; n /= 100) {
     p -= 2;

@@ -54,8 +54,7 @@ enum class WarningKind { noMatch, mults };
 inline constexpr std::size_t kWarningCardWidth = 18;
 
 // Writes n in decimal, at most 20 digits, so that its last digit is at
-// end[-1]; returns where its first digit is.  The 20 bytes before `end`
-// are its own: those before the first digit may be overwritten too.
+// end[-1]; returns where its first digit is.
 char* writeDecimal(char* end, std::uint64_t n);
 
 // Writes n in decimal from `out` on and returns the end of its digits.  The

@@ -22,7 +22,7 @@ TEST(Decimal, EveryNumberOfDigitsIsWrittenExactly) {
     std::memset(text, '#', sizeof text);
     char* first = writeDecimal(text + sizeof text, n);
     EXPECT_EQ(std::string(first, text + sizeof text), std::to_string(n)) << n;
-    EXPECT_EQ(std::string(text, 4), "####") << n;  // nothing before the 20 bytes
+    EXPECT_EQ(std::string(text, 4), "####") << n;  // nothing before the digits
     std::memset(text, '#', sizeof text);
     char* end = putDecimal(text, n);
     EXPECT_EQ(std::string(+text, end), std::to_string(n)) << n;
