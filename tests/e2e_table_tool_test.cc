@@ -44,5 +44,24 @@ TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
   }
 }
 
+// The help and a list are written whole at the end: a full disk there is
+// told and fails the run as it does for the reports written as they go.
+TEST(TableToolOutput, AFullStandardOutputIsToldAndExitsTwo) {
+  Sandbox box;
+  box.write("T.FND", definitionsFileFor(kAssignedNames));
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"list", "T.FND"}}) {
+    const Result r = runCardtag(box, args, options, "/dev/full");
+    EXPECT_EQ(r.status, 2) << args[0];
+    if (kUnderWine) {
+      EXPECT_EQ(r.errors.rfind("cardtag-table: standard output: ", 0), 0u) << r.errors;
+    } else {
+      EXPECT_EQ(r.errors, "cardtag-table: standard output: Disk full\n") << args[0];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cardtag::e2e

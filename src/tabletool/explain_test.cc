@@ -15,6 +15,7 @@
 #include "sandbox.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_tool.h"
+#include "tabletool/tool_output.h"
 #include "test_support.h"
 
 namespace cardtag {
@@ -150,7 +151,8 @@ class Stdout : public OutputFile {
     written.append(data, n);
     return kOk;
   }
-  Failure close() override { return kOk; }
+  Failure closeFailure = kOk;
+  Failure close() override { return closeFailure; }
 };
 
 TEST_F(ExplainTest, ReportsGoToTheStreamAndAFailedWriteExitsTwo) {
@@ -167,6 +169,32 @@ TEST_F(ExplainTest, ReportsGoToTheStreamAndAFailedWriteExitsTwo) {
     stream.full = true;
     EXPECT_EQ(runTableTool(paths, out, err, &stream), 2);
     EXPECT_EQ(err, "cardtag-table: standard output: Disk full\n");
+  }
+}
+
+// What is left of a report (all of a list, a check or the help) is written
+// at the end; a refusal then, of the write or of the close that flushes it,
+// is a failure like any other write's.
+TEST(FinishOutput, TheRestIsWrittenAndARefusedWriteOrCloseExitsTwo) {
+  struct Case {
+    bool full;
+    Failure closeFailure;
+    int status;
+    std::string written, err;
+  } cases[] = {
+      {false, kOk, 1, "rest", ""},
+      {true, kOk, 2, "", "cardtag-table: standard output: Disk full\n"},
+      {false, kDeviceIoError, 2, "rest", "cardtag-table: standard output: Device I/O error\n"},
+      {true, kDeviceIoError, 2, "", "cardtag-table: standard output: Disk full\n"},
+  };
+  for (const Case& c : cases) {
+    Stdout stream;
+    stream.full = c.full;
+    stream.closeFailure = c.closeFailure;
+    std::string err;
+    EXPECT_EQ(finishOutput(stream, "rest", err, 1), c.status) << c.full << ' ' << c.closeFailure;
+    EXPECT_EQ(stream.written, c.written) << c.full << ' ' << c.closeFailure;
+    EXPECT_EQ(err, c.err) << c.full << ' ' << c.closeFailure;
   }
 }
 

@@ -107,8 +107,7 @@ std::unique_ptr<InputFile> openDeck(const std::string& path, std::string& err) {
 
 // A failed deck read or report write, told as cardtag would end.
 int deckTrouble(std::string& err, const std::string& deckPath, Failure f, ToolOutput& sink) {
-  if (sink.failure != kOk)
-    return trouble(err, "standard output", std::string(failureText(sink.failure)));
+  if (sink.failure != kOk) return reportOutputFailure(err, sink.failure);
   if (f == kInputPastEndOfFile)
     return trouble(
         err, deckPath,

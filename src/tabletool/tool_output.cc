@@ -12,4 +12,17 @@ void drainOutput(ToolOutput& out, bool all) {
   out.text.clear();
 }
 
+int reportOutputFailure(std::string& err, Failure f) {
+  err += "cardtag-table: standard output: ";
+  err += failureText(f);
+  err += '\n';
+  return 2;
+}
+
+int finishOutput(OutputFile& file, const std::string& rest, std::string& err, int status) {
+  Failure f = rest.empty() ? kOk : file.write(rest.data(), rest.size());
+  if (const Failure closed = file.close(); f == kOk) f = closed;
+  return f == kOk ? status : reportOutputFailure(err, f);
+}
+
 }  // namespace cardtag

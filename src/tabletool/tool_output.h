@@ -22,4 +22,13 @@ struct ToolOutput {
 // `all`, whatever there is.  Does nothing without a file.
 void drainOutput(ToolOutput& out, bool all = false);
 
+// Tells on `err` that the report could not be written, "cardtag-table:
+// standard output: " and the failure's text, and gives the status for it, 2.
+int reportOutputFailure(std::string& err, Failure f);
+
+// Writes `rest`, what is left of the report, and closes the file.  A write
+// or close the host refused is told as reportOutputFailure() tells it and
+// makes the status 2; else the status stays `status`.
+int finishOutput(OutputFile& file, const std::string& rest, std::string& err, int status);
+
 }  // namespace cardtag
