@@ -42,38 +42,6 @@ bool eightPrintable(const char* p) {
   return ((x | ((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHighs) == 0;
 }
 
-// A warning written straight into the sink's held lines (reportSpace):
-// the room asked for first is enough for most lines, so a warning costs one
-// call for its space and one to end it.
-struct LineWriter {
-  DiagnosticSink& sink;
-  char* start;
-  std::size_t room;
-  std::size_t used = 0;
-};
-
-LineWriter startLine(DiagnosticSink& sink, std::size_t expected) {
-  return {sink, sink.reportSpace(0, expected), expected};
-}
-
-void grow(LineWriter& w, std::size_t n) {
-  const std::size_t more = std::max(n, w.room);
-  w.start = w.sink.reportSpace(w.used, more);
-  w.room = w.used + more;
-}
-
-void makeRoom(LineWriter& w, std::size_t n) {
-  if (w.used + n > w.room) grow(w, n);
-}
-
-inline void put(LineWriter& w, std::string_view text) {
-  makeRoom(w, text.size());
-  std::memcpy(w.start + w.used, text.data(), text.size());
-  w.used += text.size();
-}
-
-void endLine(LineWriter& w) { w.sink.endReport(w.used); }
-
 constexpr std::size_t kLongestGlyph = 3;
 constexpr std::size_t kLongestNumber = 20;
 
@@ -105,13 +73,11 @@ bool allPrintable(std::string_view bytes) {
   return eightPrintable(p + n - 8);
 }
 
-// Each byte as its glyph, eight bytes at a time where they are their own
-// glyphs, in room made once for the longest glyphs.
-void putMixedGlyphs(LineWriter& w, std::string_view bytes) {
-  makeRoom(w, bytes.size() * kLongestGlyph);
+// Each byte as its glyph from `out` on, eight bytes at a time where they
+// are their own glyphs, in room for the longest glyphs; returns the end.
+char* putMixedGlyphs(char* out, std::string_view bytes) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
-  char* out = w.start + w.used;
   while (p != end) {
     if (end - p >= 8 && eightPrintable(p)) {
       std::memcpy(out, p, 8);
@@ -128,53 +94,77 @@ void putMixedGlyphs(LineWriter& w, std::string_view bytes) {
       out += glyph.size();
     }
   }
-  w.used = static_cast<std::size_t>(out - w.start);
+  return out;
 }
 
-// The usual text is printable ASCII only and goes in one copy.
-inline void putGlyphs(LineWriter& w, std::string_view bytes) {
-  if (allPrintable(bytes)) {
-    put(w, bytes);
-  } else {
-    putMixedGlyphs(w, bytes);
-  }
-}
-
-// "DECK:17: what", with `deckAt` "DECK:", in room made once.
-inline void putAtLine(LineWriter& w, std::string_view deckAt, std::uint64_t line,
-                      std::string_view what) {
-  makeRoom(w, deckAt.size() + kLongestNumber + what.size());
-  char* out = w.start + w.used;
+// "DECK:17: what" from `out` on, with `deckAt` "DECK:", in room for it
+// and the longest number; returns its end.
+inline char* putAtLine(char* out, std::string_view deckAt, std::uint64_t line,
+                       std::string_view what) {
   copyText(out, deckAt.data(), deckAt.size());
   out = putDecimal(out + deckAt.size(), line);
   std::memcpy(out, what.data(), what.size());
-  w.used = static_cast<std::size_t>(out + what.size() - w.start);
+  return out + what.size();
 }
 
-// The card's first n <= 80 columns at `text`, the card image: copied 16
-// bytes at a time while they are tested, when they are all their own
-// glyphs, as they mostly are.  The image holds 16 bytes past column 80 and
-// the line has room for them: the last copy may run over by up to 15.
-inline void putCard(LineWriter& w, const char* text, std::size_t n) {
+// The card's first n <= 80 columns at `text`, the card image, from `out`
+// on, in room for their longest glyphs and 16 bytes more; returns the end.
+// The columns past n to 80 are spaces, so they are copied and tested with
+// the rest, 16 at a time: the last copy may run past n by up to 15.
+inline char* putCard(char* out, const char* text, std::size_t n) {
 #if defined(__SSE2__) || defined(_M_X64)
-  static_assert(kShownCardColumns + 16 <= kCardWidth);
-  makeRoom(w, n + 16);
-  char* const out = w.start + w.used;
+  static_assert(kShownCardColumns % 16 == 0);
   const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127);
-  int bad = 0;
+  __m128i bad = _mm_setzero_si128();
   for (std::size_t i = 0; i < n; i += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
-    if (n - i < 16) m &= (1 << (n - i)) - 1;
-    bad |= m;
+    bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
   }
-  if (bad == 0) {
-    w.used += n;
-    return;
+  if (_mm_movemask_epi8(bad) == 0) return out + n;
+#else
+  if (allPrintable(std::string_view(text, n))) {
+    std::memcpy(out, text, n);
+    return out + n;
   }
 #endif
-  putGlyphs(w, std::string_view(text, n));
+  return putMixedGlyphs(out, std::string_view(text, n));
+}
+
+// A warning whose length is known only as it is written (the names of a
+// multiple match), in the sink's held lines: the room asked for first is
+// enough for most lines.
+struct LineWriter {
+  DiagnosticSink& sink;
+  char* start;
+  std::size_t room;
+  std::size_t used = 0;
+};
+
+void grow(LineWriter& w, std::size_t n) {
+  const std::size_t more = std::max(n, w.room);
+  w.start = w.sink.reportSpace(w.used, more);
+  w.room = w.used + more;
+}
+
+void makeRoom(LineWriter& w, std::size_t n) {
+  if (w.used + n > w.room) grow(w, n);
+}
+
+inline void put(LineWriter& w, std::string_view text) {
+  makeRoom(w, text.size());
+  std::memcpy(w.start + w.used, text.data(), text.size());
+  w.used += text.size();
+}
+
+// The usual text is printable ASCII only and goes in one copy.
+void putGlyphs(LineWriter& w, std::string_view bytes) {
+  if (allPrintable(bytes)) {
+    put(w, bytes);
+  } else {
+    makeRoom(w, bytes.size() * kLongestGlyph);
+    w.used = static_cast<std::size_t>(putMixedGlyphs(w.start + w.used, bytes) - w.start);
+  }
 }
 
 constexpr std::string_view kNoMatch = ": no match: ";
@@ -286,35 +276,36 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
   // the line's own are cut too.
   std::size_t n = std::min(kept, kShownCardColumns);
   while (n > 0 && image.text[n - 1] == ' ') --n;
-  LineWriter w =
-      startLine(sink, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph + 16);
-  putAtLine(w, deckAt, line, kNoMatch);
-  putCard(w, image.text, n);
-  endLine(w);
+  char* const start = sink.reportSpace(
+      0, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph + 16);
+  const char* const end = putCard(putAtLine(start, deckAt, line, kNoMatch), image.text, n);
+  sink.endReport(static_cast<std::size_t>(end - start));
 }
 
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                  const CardTypeTable& table, const MatchList& matches) {
   // Room for the usual names; a longer list asks for more as it goes.
   constexpr std::size_t kUsualNames = 200;
-  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kMults.size() + kUsualNames);
-  putAtLine(w, deckAt, line, kMults);
+  const std::size_t room = deckAt.size() + kLongestNumber + kMults.size() + kUsualNames;
+  LineWriter w{sink, sink.reportSpace(0, room), room};
+  w.used = static_cast<std::size_t>(putAtLine(w.start, deckAt, line, kMults) - w.start);
   for (int i = 0; i < matches.count; ++i) {
     if (i > 0) put(w, ", ");
     putGlyphs(w, table.entry(matches.numbers[i]).name);
   }
-  endLine(w);
+  sink.endReport(w.used);
 }
 
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions) {
-  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kInternalError.size() +
-                                     assignedName.size() + kNotIn.size() + definitions.size());
-  putAtLine(w, deckAt, line, kInternalError);
+  const std::size_t room = deckAt.size() + kLongestNumber + kInternalError.size() +
+                           assignedName.size() + kNotIn.size() + definitions.size();
+  LineWriter w{sink, sink.reportSpace(0, room), room};
+  w.used = static_cast<std::size_t>(putAtLine(w.start, deckAt, line, kInternalError) - w.start);
   put(w, assignedName);
   put(w, kNotIn);
   put(w, definitions);
-  endLine(w);
+  sink.endReport(w.used);
 }
 
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings) {
