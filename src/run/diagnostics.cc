@@ -30,16 +30,35 @@ std::string named(std::string_view file, std::string_view cause) {
   return line;
 }
 
-// True when none of the eight bytes is below 32, 127 or above: those are
-// their own glyphs.  The word tests are the classic has-less-than and
+// True when none of the eight bytes of x is below 32, 127 or above: those
+// are their own glyphs.  The word tests are the classic has-less-than and
 // has-zero-byte ones, exact as yes-or-no answers.
-bool eightPrintable(const char* p) {
+bool wordPrintable(std::uint64_t x) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  std::uint64_t x;
-  std::memcpy(&x, p, sizeof x);
   const std::uint64_t del = x ^ (0x7f * kOnes);
   return ((x | ((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHighs) == 0;
+}
+
+bool eightPrintable(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  return wordPrintable(x);
+}
+
+// Fewer than eight bytes, gathered into one word with no loop: two words
+// of four that overlap, or the first, middle and last byte, which are all
+// of them when there are fewer than four; spaces fill the rest.
+bool fewPrintable(const char* p, std::size_t n) {
+  if (n >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + n - 4, sizeof last);
+    return wordPrintable(first | std::uint64_t{last} << 32);
+  }
+  if (n == 0) return true;
+  const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+  return wordPrintable(0x2020202020000000u | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
 }
 
 constexpr std::size_t kLongestGlyph = 3;
@@ -66,7 +85,7 @@ bool allPrintable(std::string_view bytes) {
     return bad(n - 16) == 0;
   }
 #endif
-  if (n < 8) return std::all_of(bytes.begin(), bytes.end(), printable);
+  if (n < 8) return fewPrintable(p, n);
   for (std::size_t i = 0; i + 8 < n; i += 8) {
     if (!eightPrintable(p + i)) return false;
   }
@@ -137,34 +156,33 @@ inline char* putCard(char* out, const char* text, std::size_t n) {
 struct LineWriter {
   DiagnosticSink& sink;
   char* start;
-  std::size_t room;
-  std::size_t used = 0;
+  char* end;  // of the room
 };
 
-void grow(LineWriter& w, std::size_t n) {
-  const std::size_t more = std::max(n, w.room);
-  w.start = w.sink.reportSpace(w.used, more);
-  w.room = w.used + more;
+LineWriter startLine(DiagnosticSink& sink, std::size_t room) {
+  char* const start = sink.reportSpace(0, room);
+  return {sink, start, start + room};
 }
 
-void makeRoom(LineWriter& w, std::size_t n) {
-  if (w.used + n > w.room) grow(w, n);
+// Room for n bytes at `out`, the end of what was written: returns `out`,
+// or where those bytes were moved to.
+char* makeRoom(LineWriter& w, char* out, std::size_t n) {
+  if (n <= static_cast<std::size_t>(w.end - out)) return out;
+  const auto used = static_cast<std::size_t>(out - w.start);
+  const std::size_t more = std::max(n, static_cast<std::size_t>(w.end - w.start));
+  w.start = w.sink.reportSpace(used, more);
+  w.end = w.start + used + more;
+  return w.start + used;
 }
 
-inline void put(LineWriter& w, std::string_view text) {
-  makeRoom(w, text.size());
-  std::memcpy(w.start + w.used, text.data(), text.size());
-  w.used += text.size();
+char* put(LineWriter& w, char* out, std::string_view text) {
+  out = makeRoom(w, out, text.size());
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-// The usual text is printable ASCII only and goes in one copy.
-void putGlyphs(LineWriter& w, std::string_view bytes) {
-  if (allPrintable(bytes)) {
-    put(w, bytes);
-  } else {
-    makeRoom(w, bytes.size() * kLongestGlyph);
-    w.used = static_cast<std::size_t>(putMixedGlyphs(w.start + w.used, bytes) - w.start);
-  }
+void endLine(LineWriter& w, const char* out) {
+  w.sink.endReport(static_cast<std::size_t>(out - w.start));
 }
 
 constexpr std::string_view kNoMatch = ": no match: ";
@@ -286,26 +304,36 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
                  const CardTypeTable& table, const MatchList& matches) {
   // Room for the usual names; a longer list asks for more as it goes.
   constexpr std::size_t kUsualNames = 200;
-  const std::size_t room = deckAt.size() + kLongestNumber + kMults.size() + kUsualNames;
-  LineWriter w{sink, sink.reportSpace(0, room), room};
-  w.used = static_cast<std::size_t>(putAtLine(w.start, deckAt, line, kMults) - w.start);
+  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kMults.size() + kUsualNames);
+  char* out = putAtLine(w.start, deckAt, line, kMults);
+  constexpr std::string_view kComma = ", ";
   for (int i = 0; i < matches.count; ++i) {
-    if (i > 0) put(w, ", ");
-    putGlyphs(w, table.entry(matches.numbers[i]).name);
+    const std::string_view name = table.entry(matches.numbers[i]).name;
+    out = makeRoom(w, out, kComma.size() + name.size() * kLongestGlyph);
+    if (i > 0) {
+      std::memcpy(out, kComma.data(), kComma.size());
+      out += kComma.size();
+    }
+    // The usual name is printable ASCII only and goes in one copy.
+    if (allPrintable(name)) {
+      copyText(out, name.data(), name.size());
+      out += name.size();
+    } else {
+      out = putMixedGlyphs(out, name);
+    }
   }
-  sink.endReport(w.used);
+  endLine(w, out);
 }
 
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions) {
-  const std::size_t room = deckAt.size() + kLongestNumber + kInternalError.size() +
-                           assignedName.size() + kNotIn.size() + definitions.size();
-  LineWriter w{sink, sink.reportSpace(0, room), room};
-  w.used = static_cast<std::size_t>(putAtLine(w.start, deckAt, line, kInternalError) - w.start);
-  put(w, assignedName);
-  put(w, kNotIn);
-  put(w, definitions);
-  sink.endReport(w.used);
+  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kInternalError.size() +
+                                     assignedName.size() + kNotIn.size() + definitions.size());
+  char* out = putAtLine(w.start, deckAt, line, kInternalError);
+  out = put(w, out, assignedName);
+  out = put(w, out, kNotIn);
+  out = put(w, out, definitions);
+  endLine(w, out);
 }
 
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings) {

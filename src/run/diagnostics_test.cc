@@ -139,6 +139,35 @@ TEST(Diagnostics, EveryByteAtEveryPlaceBecomesItsGlyph) {
   }
 }
 
+// The same for the names of a multiple match, of every length to 40, as
+// the first and as the second name: short names are tested in one word.
+TEST(Diagnostics, EveryByteAtEveryPlaceOfANameBecomesItsGlyph) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const int b : {0, 1, 31, 32, 33, 126, 127, 128, 160, 255}) {
+        std::string name(length, 'n');
+        name[at] = static_cast<char>(b);
+        std::string shown = std::string(at, 'n');
+        shown += cp437Glyph(static_cast<unsigned char>(b));
+        shown += std::string(length - at - 1, 'n');
+        const CardTypeTable table = tableOf({name, "N_2"});
+        MatchList matches;
+        matches.count = 2;
+        matches.numbers[0] = 1;
+        matches.numbers[1] = 2;
+        ASSERT_EQ(multsDiagnostic("D:", 1, table, matches),
+                  "D:1: several card types match: " + shown + ", N_2")
+            << length << " " << at << " " << b;
+        matches.numbers[0] = 2;
+        matches.numbers[1] = 1;
+        ASSERT_EQ(multsDiagnostic("D:", 1, table, matches),
+                  "D:1: several card types match: N_2, " + shown)
+            << length << " " << at << " " << b;
+      }
+    }
+  }
+}
+
 TEST(Diagnostics, CountsAndNotes) {
   EXPECT_EQ(closingCount("DECK", 1234, 17), "cardtag: DECK: 1234 lines, 17 warnings");
   EXPECT_EQ(closingCount("DECK", 1, 1), "cardtag: DECK: 1 line, 1 warning");
