@@ -133,14 +133,17 @@ inline char* putAtLine(char* out, std::string_view deckAt, std::uint64_t line,
 inline char* putCard(char* out, const char* text, std::size_t n) {
 #if defined(__SSE2__) || defined(_M_X64)
   static_assert(kShownCardColumns % 16 == 0);
-  const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127);
-  __m128i bad = _mm_setzero_si128();
+  // A byte is its own glyph when it lies less than 95 above the space,
+  // unsigned: only the largest of those distances is tested, once.
+  const __m128i space = _mm_set1_epi8(' ');
+  __m128i largest = _mm_setzero_si128();
   for (std::size_t i = 0; i < n; i += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
+    largest = _mm_max_epu8(largest, _mm_sub_epi8(x, space));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
   }
-  if (_mm_movemask_epi8(bad) == 0) return out + n;
+  const __m128i over = _mm_subs_epu8(largest, _mm_set1_epi8(126 - ' '));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff) return out + n;
 #else
   if (allPrintable(std::string_view(text, n))) {
     std::memcpy(out, text, n);
@@ -292,11 +295,12 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
                    const CardImage& image, std::size_t kept) {
   // Past the line's own characters the image is padding; spaces that are
   // the line's own are cut too.
+  const char* const card = image.text;
   std::size_t n = std::min(kept, kShownCardColumns);
-  while (n > 0 && image.text[n - 1] == ' ') --n;
+  while (n > 0 && card[n - 1] == ' ') --n;
   char* const start = sink.reportSpace(
       0, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph + 16);
-  const char* const end = putCard(putAtLine(start, deckAt, line, kNoMatch), image.text, n);
+  const char* const end = putCard(putAtLine(start, deckAt, line, kNoMatch), card, n);
   sink.endReport(static_cast<std::size_t>(end - start));
 }
 
