@@ -47,10 +47,10 @@ class DiagnosticSink {
 
  protected:
   // The room the sink lends: the next report starts at `start`, the bytes
-  // to `end` are free, and a report that ends past `mark` is told to
-  // reportsPastMark.  `end` leaves no byte of its own for the line end:
-  // reportSpace keeps one free.  An empty room sends every reportSpace to
-  // moreRoom.
+  // to `end` are free, and a report whose line end lies at `mark` or past
+  // it is told to reportsPastMark.  The line end takes a byte of the room:
+  // reportSpace grants it only with one byte to spare.  An empty room sends
+  // every reportSpace to moreRoom.
   void lendRoom(char* start, char* end, char* mark) {
     roomStart_ = start;
     roomEnd_ = end;
@@ -58,8 +58,9 @@ class DiagnosticSink {
   }
   // Where the next report would start.
   char* roomStart() const { return roomStart_; }
-  // The room lent is too small: lend a larger one, holding the report's
-  // first `used` bytes at its start, and return that start.
+  // The room lent is too small: lend one of used + more bytes and a byte
+  // for the line end at least, holding the report's first `used` bytes at
+  // its start, and return that start.
   virtual char* moreRoom(std::size_t used, std::size_t more) = 0;
   // A report and its line end were written past the mark, up to
   // roomStart().
