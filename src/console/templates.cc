@@ -9,6 +9,8 @@ namespace cardtag {
 
 namespace {
 
+constexpr std::size_t kLongestDecimal = 20;
+
 // "00" to "99": counts are written two digits at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
@@ -18,15 +20,6 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   }
   return pairs;
 }();
-
-// The digits of v < 10^8.  A number below 2^b has b * log10(2) of them,
-// rounded down, or one more (0 has one).
-std::uint32_t decimalDigits(std::uint32_t v) {
-  static constexpr std::uint32_t kPowers[] = {0,      10,      100,      1000,     10000,
-                                              100000, 1000000, 10000000, 100000000};
-  const std::uint32_t guess = static_cast<std::uint32_t>(std::bit_width(v | 1)) * 1233 >> 12;
-  return guess + (v >= kPowers[guess] ? 1 : 0);
-}
 
 }  // namespace
 
@@ -51,16 +44,18 @@ char* putDecimal(char* out, std::uint64_t n) {
     const std::uint64_t hundreds = (groups * 5243 >> 19) & 0x0000007f0000007fu;
     const std::uint64_t pairs = hundreds | (groups - hundreds * 100) << 16;
     const std::uint64_t tens = (pairs * 103 >> 10) & 0x000f000f000f000fu;
-    const std::uint64_t digits = (tens | (pairs - tens * 10) << 8) + 0x3030303030303030u;
-    const std::uint32_t count = decimalDigits(v);
-    const std::uint64_t shown = digits >> (8 * (8 - count));
+    const std::uint64_t digits = tens | (pairs - tens * 10) << 8;
+    // Its leading zeros are the zero bytes at the low end; the last digit
+    // always shows.
+    const int zeroBits = std::countr_zero(digits | std::uint64_t{1} << 56) & ~7;
+    const std::uint64_t shown = (digits + 0x3030303030303030u) >> zeroBits;
     std::memcpy(out, &shown, sizeof shown);
-    return out + count;
+    return out + 8 - zeroBits / 8;
   }
-  char text[20];
-  const char* first = writeDecimal(text + sizeof text, n);
-  const auto count = static_cast<std::size_t>(text + sizeof text - first);
-  std::memcpy(out, first, count);
+  // Written from the far end of its 20 bytes, then moved to their start.
+  const char* first = writeDecimal(out + kLongestDecimal, n);
+  const auto count = static_cast<std::size_t>(out + kLongestDecimal - first);
+  std::memmove(out, first, count);
   return out + count;
 }
 

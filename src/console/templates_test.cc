@@ -12,7 +12,7 @@ namespace {
 // Every number of digits, at both of its ends, and the widths the fast
 // path stops at.
 TEST(Decimal, EveryNumberOfDigitsIsWrittenExactly) {
-  std::vector<std::uint64_t> numbers = {0, 18446744073709551615u};
+  std::vector<std::uint64_t> numbers = {0, 18446744073709551615u, 10203040, 87654321, 1234567};
   for (std::uint64_t p = 1; p <= 1000000000000000000u; p *= 10) {
     numbers.insert(numbers.end(), {p - 1, p, p + 1, 2 * p, 9 * p});
   }

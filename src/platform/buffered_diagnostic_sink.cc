@@ -20,22 +20,32 @@ void BufferedDiagnosticSink::add(std::string_view line) {
   endReport(line.size());
 }
 
-// One byte more than asked for, for the line end.
-char* BufferedDiagnosticSink::reportSpace(std::size_t used, std::size_t more) {
-  const std::size_t needed = held_ + used + more + 1;
-  if (needed > buffer_.size()) buffer_.resize(std::max(needed, 2 * buffer_.size()));
-  return buffer_.data() + held_;
+std::size_t BufferedDiagnosticSink::held() const {
+  return buffer_.empty() ? 0 : static_cast<std::size_t>(roomStart() - buffer_.data());
 }
 
-void BufferedDiagnosticSink::endReport(std::size_t used) {
-  buffer_[held_ + used] = '\n';
-  held_ += used + 1;
-  if (held_ >= kHeldBytes) flush();
+// The lines are written once they hold kHeldBytes: a report that ends
+// there or beyond passes the mark.  A buffer still smaller than that has
+// its mark at its end, which no report passes.
+char* BufferedDiagnosticSink::lendFrom(std::size_t held) {
+  char* const data = buffer_.data();
+  lendRoom(data + held, data + buffer_.size(), data + std::min(kHeldBytes - 1, buffer_.size()));
+  return data + held;
 }
+
+// One byte more than asked for, for the line end.
+char* BufferedDiagnosticSink::moreRoom(std::size_t used, std::size_t more) {
+  const std::size_t kept = held();
+  const std::size_t needed = kept + used + more + 1;
+  if (needed > buffer_.size()) buffer_.resize(std::max(needed, 2 * buffer_.size()));
+  return lendFrom(kept);
+}
+
+void BufferedDiagnosticSink::reportsPastMark() { flush(); }
 
 void BufferedDiagnosticSink::flush() {
-  out_.write(std::string_view(buffer_.data(), held_));
-  held_ = 0;
+  out_.write(std::string_view(buffer_.data(), held()));
+  lendFrom(0);
 }
 
 }  // namespace cardtag

@@ -19,19 +19,23 @@ class BufferedDiagnosticSink : public DiagnosticSink {
   ~BufferedDiagnosticSink() override { flush(); }
   bool reporting() override { return reporting_; }
   void report(std::string_view line) override;
-  char* reportSpace(std::size_t used, std::size_t more) override;
-  void endReport(std::size_t used) override;
   void note(std::string_view line) override;
   void flush() override;
 
  private:
+  char* moreRoom(std::size_t used, std::size_t more) override;
+  void reportsPastMark() override;
   void add(std::string_view line);
+  // The bytes of buffer_ that are lines to write: those before the room.
+  std::size_t held() const;
+  // The room from `held` bytes on, to the end of the buffer, with the mark
+  // where the held lines are enough to write.
+  char* lendFrom(std::size_t held);
 
   OutputChannel out_;
   bool reporting_;
-  // Every byte of buffer_ is usable; the first held_ are lines to write.
+  // Every byte of buffer_ is usable: it is the room lent.
   std::string buffer_;
-  std::size_t held_ = 0;
 };
 
 }  // namespace cardtag

@@ -27,12 +27,49 @@ class DiagnosticSink {
   // bytes after them; it may move those bytes, so every pointer it gave
   // before is stale.  endReport(used) ends that report, of `used` bytes,
   // as report() would end it.  Only while reporting().
-  virtual char* reportSpace(std::size_t used, std::size_t more) = 0;
-  virtual void endReport(std::size_t used) = 0;
+  //
+  // Both are inline and call the sink only when the room it lent is not
+  // enough or a report passes the mark it set (see lendRoom): a warning
+  // then costs no call at all.
+  char* reportSpace(std::size_t used, std::size_t more) {
+    if (used + more < static_cast<std::size_t>(roomEnd_ - roomStart_)) return roomStart_;
+    return moreRoom(used, more);
+  }
+  void endReport(std::size_t used) {
+    roomStart_[used] = '\n';
+    roomStart_ += used + 1;
+    if (roomStart_ > mark_) reportsPastMark();
+  }
   // A line the screen does not show: written in every case.
   virtual void note(std::string_view line) = 0;
   // Sends every line still held back; called once, at the very end.
   virtual void flush() = 0;
+
+ protected:
+  // The room the sink lends: the next report starts at `start`, the bytes
+  // to `end` are free, and a report whose line end lies at `mark` or past
+  // it is told to reportsPastMark.  The line end takes a byte of the room:
+  // reportSpace grants it only with one byte to spare.  An empty room sends
+  // every reportSpace to moreRoom.
+  void lendRoom(char* start, char* end, char* mark) {
+    roomStart_ = start;
+    roomEnd_ = end;
+    mark_ = mark;
+  }
+  // Where the next report would start.
+  char* roomStart() const { return roomStart_; }
+  // The room lent is too small: lend one of used + more bytes and a byte
+  // for the line end at least, holding the report's first `used` bytes at
+  // its start, and return that start.
+  virtual char* moreRoom(std::size_t used, std::size_t more) = 0;
+  // A report and its line end were written past the mark, up to
+  // roomStart().
+  virtual void reportsPastMark() = 0;
+
+ private:
+  char* roomStart_ = nullptr;
+  char* roomEnd_ = nullptr;
+  char* mark_ = nullptr;
 };
 
 }  // namespace cardtag

@@ -131,23 +131,28 @@ class FakeDiagnostics : public DiagnosticSink {
   void report(std::string_view line) override {
     if (reportsOn) written.emplace_back(line);
   }
-  // Each space is a fresh block of exactly the room asked for, so that a
-  // writer that keeps a stale pointer or writes past its room is caught
-  // under the sanitizers.
-  char* reportSpace(std::size_t used, std::size_t more) override {
-    auto fresh = std::make_unique<char[]>(used + more);
-    if (used > 0) std::memcpy(fresh.get(), space_.get(), used);
-    space_ = std::move(fresh);
-    return space_.get();
-  }
-  void endReport(std::size_t used) override {
-    if (reportsOn) written.emplace_back(space_.get(), used);
-    space_.reset();
-  }
   void note(std::string_view line) override { written.emplace_back(line); }
   void flush() override { ++flushes; }
 
  private:
+  // Each room is a fresh block of exactly the room asked for and the line
+  // end's byte, lent as empty, so that every reportSpace comes here and a
+  // writer that keeps a stale pointer or writes past that block is caught
+  // under the sanitizers.  Its mark is its start: every report ends here.
+  char* moreRoom(std::size_t used, std::size_t more) override {
+    auto fresh = std::make_unique<char[]>(used + more + 1);
+    if (used > 0) std::memcpy(fresh.get(), space_.get(), used);
+    space_ = std::move(fresh);
+    lendRoom(space_.get(), space_.get(), space_.get());
+    return space_.get();
+  }
+  void reportsPastMark() override {
+    const auto used = static_cast<std::size_t>(roomStart() - space_.get()) - 1;
+    if (reportsOn) written.emplace_back(space_.get(), used);
+    space_.reset();
+    lendRoom(nullptr, nullptr, nullptr);
+  }
+
   std::unique_ptr<char[]> space_;
 };
 

@@ -30,49 +30,36 @@ std::string named(std::string_view file, std::string_view cause) {
   return line;
 }
 
-// True when none of the eight bytes is below 32, 127 or above: those are
-// their own glyphs.  The word tests are the classic has-less-than and
+// True when none of the eight bytes of x is below 32, 127 or above: those
+// are their own glyphs.  The word tests are the classic has-less-than and
 // has-zero-byte ones, exact as yes-or-no answers.
-bool eightPrintable(const char* p) {
+bool wordPrintable(std::uint64_t x) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  std::uint64_t x;
-  std::memcpy(&x, p, sizeof x);
   const std::uint64_t del = x ^ (0x7f * kOnes);
   return ((x | ((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHighs) == 0;
 }
 
-// A warning written straight into the sink's held lines (reportSpace):
-// the room asked for first is enough for most lines, so a warning costs one
-// call for its space and one to end it.
-struct LineWriter {
-  DiagnosticSink& sink;
-  char* start;
-  std::size_t room;
-  std::size_t used = 0;
-};
-
-LineWriter startLine(DiagnosticSink& sink, std::size_t expected) {
-  return {sink, sink.reportSpace(0, expected), expected};
+bool eightPrintable(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  return wordPrintable(x);
 }
 
-void grow(LineWriter& w, std::size_t n) {
-  const std::size_t more = std::max(n, w.room);
-  w.start = w.sink.reportSpace(w.used, more);
-  w.room = w.used + more;
+// Fewer than eight bytes, gathered into one word with no loop: two words
+// of four that overlap, or the first, middle and last byte, which are all
+// of them when there are fewer than four; spaces fill the rest.
+bool fewPrintable(const char* p, std::size_t n) {
+  if (n >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + n - 4, sizeof last);
+    return wordPrintable(first | std::uint64_t{last} << 32);
+  }
+  if (n == 0) return true;
+  const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+  return wordPrintable(0x2020202020000000u | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
 }
-
-void makeRoom(LineWriter& w, std::size_t n) {
-  if (w.used + n > w.room) grow(w, n);
-}
-
-inline void put(LineWriter& w, std::string_view text) {
-  makeRoom(w, text.size());
-  std::memcpy(w.start + w.used, text.data(), text.size());
-  w.used += text.size();
-}
-
-void endLine(LineWriter& w) { w.sink.endReport(w.used); }
 
 constexpr std::size_t kLongestGlyph = 3;
 constexpr std::size_t kLongestNumber = 20;
@@ -98,20 +85,18 @@ bool allPrintable(std::string_view bytes) {
     return bad(n - 16) == 0;
   }
 #endif
-  if (n < 8) return std::all_of(bytes.begin(), bytes.end(), printable);
+  if (n < 8) return fewPrintable(p, n);
   for (std::size_t i = 0; i + 8 < n; i += 8) {
     if (!eightPrintable(p + i)) return false;
   }
   return eightPrintable(p + n - 8);
 }
 
-// Each byte as its glyph, eight bytes at a time where they are their own
-// glyphs, in room made once for the longest glyphs.
-void putMixedGlyphs(LineWriter& w, std::string_view bytes) {
-  makeRoom(w, bytes.size() * kLongestGlyph);
+// Each byte as its glyph from `out` on, eight bytes at a time where they
+// are their own glyphs, in room for the longest glyphs; returns the end.
+char* putMixedGlyphs(char* out, std::string_view bytes) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
-  char* out = w.start + w.used;
   while (p != end) {
     if (end - p >= 8 && eightPrintable(p)) {
       std::memcpy(out, p, 8);
@@ -128,53 +113,79 @@ void putMixedGlyphs(LineWriter& w, std::string_view bytes) {
       out += glyph.size();
     }
   }
-  w.used = static_cast<std::size_t>(out - w.start);
+  return out;
 }
 
-// The usual text is printable ASCII only and goes in one copy.
-inline void putGlyphs(LineWriter& w, std::string_view bytes) {
-  if (allPrintable(bytes)) {
-    put(w, bytes);
-  } else {
-    putMixedGlyphs(w, bytes);
-  }
-}
-
-// "DECK:17: what", with `deckAt` "DECK:", in room made once.
-inline void putAtLine(LineWriter& w, std::string_view deckAt, std::uint64_t line,
-                      std::string_view what) {
-  makeRoom(w, deckAt.size() + kLongestNumber + what.size());
-  char* out = w.start + w.used;
+// "DECK:17: what" from `out` on, with `deckAt` "DECK:", in room for it
+// and the longest number; returns its end.
+inline char* putAtLine(char* out, std::string_view deckAt, std::uint64_t line,
+                       std::string_view what) {
   copyText(out, deckAt.data(), deckAt.size());
   out = putDecimal(out + deckAt.size(), line);
   std::memcpy(out, what.data(), what.size());
-  w.used = static_cast<std::size_t>(out + what.size() - w.start);
+  return out + what.size();
 }
 
-// The card's first n <= 80 columns at `text`, the card image: copied 16
-// bytes at a time while they are tested, when they are all their own
-// glyphs, as they mostly are.  The image holds 16 bytes past column 80 and
-// the line has room for them: the last copy may run over by up to 15.
-inline void putCard(LineWriter& w, const char* text, std::size_t n) {
+// The card's first n <= 80 columns at `text`, the card image, from `out`
+// on, in room for their longest glyphs and 16 bytes more; returns the end.
+// The columns past n to 80 are spaces, so they are copied and tested with
+// the rest, 16 at a time: the last copy may run past n by up to 15.
+inline char* putCard(char* out, const char* text, std::size_t n) {
 #if defined(__SSE2__) || defined(_M_X64)
-  static_assert(kShownCardColumns + 16 <= kCardWidth);
-  makeRoom(w, n + 16);
-  char* const out = w.start + w.used;
-  const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127);
-  int bad = 0;
+  static_assert(kShownCardColumns % 16 == 0);
+  // A byte is its own glyph when it lies less than 95 above the space,
+  // unsigned: only the largest of those distances is tested, once.
+  const __m128i space = _mm_set1_epi8(' ');
+  __m128i largest = _mm_setzero_si128();
   for (std::size_t i = 0; i < n; i += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
-    if (n - i < 16) m &= (1 << (n - i)) - 1;
-    bad |= m;
+    largest = _mm_max_epu8(largest, _mm_sub_epi8(x, space));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
   }
-  if (bad == 0) {
-    w.used += n;
-    return;
+  const __m128i over = _mm_subs_epu8(largest, _mm_set1_epi8(126 - ' '));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff) return out + n;
+#else
+  if (allPrintable(std::string_view(text, n))) {
+    std::memcpy(out, text, n);
+    return out + n;
   }
 #endif
-  putGlyphs(w, std::string_view(text, n));
+  return putMixedGlyphs(out, std::string_view(text, n));
+}
+
+// A warning whose length is known only as it is written (the names of a
+// multiple match), in the sink's held lines: the room asked for first is
+// enough for most lines.
+struct LineWriter {
+  DiagnosticSink& sink;
+  char* start;
+  char* end;  // of the room
+};
+
+LineWriter startLine(DiagnosticSink& sink, std::size_t room) {
+  char* const start = sink.reportSpace(0, room);
+  return {sink, start, start + room};
+}
+
+// Room for n bytes at `out`, the end of what was written: returns `out`,
+// or where those bytes were moved to.
+char* makeRoom(LineWriter& w, char* out, std::size_t n) {
+  if (n <= static_cast<std::size_t>(w.end - out)) return out;
+  const auto used = static_cast<std::size_t>(out - w.start);
+  const std::size_t more = std::max(n, static_cast<std::size_t>(w.end - w.start));
+  w.start = w.sink.reportSpace(used, more);
+  w.end = w.start + used + more;
+  return w.start + used;
+}
+
+char* put(LineWriter& w, char* out, std::string_view text) {
+  out = makeRoom(w, out, text.size());
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+void endLine(LineWriter& w, const char* out) {
+  w.sink.endReport(static_cast<std::size_t>(out - w.start));
 }
 
 constexpr std::string_view kNoMatch = ": no match: ";
@@ -284,13 +295,13 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
                    const CardImage& image, std::size_t kept) {
   // Past the line's own characters the image is padding; spaces that are
   // the line's own are cut too.
+  const char* const card = image.text;
   std::size_t n = std::min(kept, kShownCardColumns);
-  while (n > 0 && image.text[n - 1] == ' ') --n;
-  LineWriter w =
-      startLine(sink, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph + 16);
-  putAtLine(w, deckAt, line, kNoMatch);
-  putCard(w, image.text, n);
-  endLine(w);
+  while (n > 0 && card[n - 1] == ' ') --n;
+  char* const start = sink.reportSpace(
+      0, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph + 16);
+  const char* const end = putCard(putAtLine(start, deckAt, line, kNoMatch), card, n);
+  sink.endReport(static_cast<std::size_t>(end - start));
 }
 
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
@@ -298,23 +309,35 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
   // Room for the usual names; a longer list asks for more as it goes.
   constexpr std::size_t kUsualNames = 200;
   LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kMults.size() + kUsualNames);
-  putAtLine(w, deckAt, line, kMults);
+  char* out = putAtLine(w.start, deckAt, line, kMults);
+  constexpr std::string_view kComma = ", ";
   for (int i = 0; i < matches.count; ++i) {
-    if (i > 0) put(w, ", ");
-    putGlyphs(w, table.entry(matches.numbers[i]).name);
+    const std::string_view name = table.entry(matches.numbers[i]).name;
+    out = makeRoom(w, out, kComma.size() + name.size() * kLongestGlyph);
+    if (i > 0) {
+      std::memcpy(out, kComma.data(), kComma.size());
+      out += kComma.size();
+    }
+    // The usual name is printable ASCII only and goes in one copy.
+    if (allPrintable(name)) {
+      copyText(out, name.data(), name.size());
+      out += name.size();
+    } else {
+      out = putMixedGlyphs(out, name);
+    }
   }
-  endLine(w);
+  endLine(w, out);
 }
 
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions) {
   LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kInternalError.size() +
                                      assignedName.size() + kNotIn.size() + definitions.size());
-  putAtLine(w, deckAt, line, kInternalError);
-  put(w, assignedName);
-  put(w, kNotIn);
-  put(w, definitions);
-  endLine(w);
+  char* out = putAtLine(w.start, deckAt, line, kInternalError);
+  out = put(w, out, assignedName);
+  out = put(w, out, kNotIn);
+  out = put(w, out, definitions);
+  endLine(w, out);
 }
 
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings) {

@@ -139,6 +139,86 @@ TEST(Diagnostics, EveryByteAtEveryPlaceBecomesItsGlyph) {
   }
 }
 
+// Cards of the lengths where the pieces of 16 begin and end, with and
+// without a byte that is not its own glyph in the shown columns or only
+// past them, on line numbers of every width: each shows its first 80
+// columns as glyphs, trailing spaces cut.
+TEST(Diagnostics, NoMatchCardsOfEveryShapeAndLineNumbersOfEveryWidth) {
+  const std::uint64_t lines[] = {1, 9, 10, 99, 100, 999999, 1000000, 99999999, 100000000,
+                                 12345678901234567890u, 18446744073709551615u};
+  const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 49, 79, 80, 81, 97, 98, 99, 300};
+  for (const std::uint64_t line : lines) {
+    for (const std::size_t length : lengths) {
+      for (int bad = 0; bad < 4; ++bad) {
+        std::string card(length, 'c');
+        for (std::size_t i = 0; i < length; i += 7) card[i] = static_cast<char>('A' + i % 26);
+        std::string shown = card.substr(0, std::min<std::size_t>(length, 80));
+        if (bad == 1 && length > 0) {  // the last shown column
+          card[shown.size() - 1] = '\x1b';
+          shown.replace(shown.size() - 1, 1, "←");
+        } else if (bad == 2 && length > 80) {  // only past the shown columns
+          card[80] = '\x01';
+        } else if (bad == 3 && length > 1) {  // spaces before the end are cut
+          for (std::size_t i = length / 2; i < length; ++i) card[i] = ' ';
+          shown = card.substr(0, length / 2).substr(0, 80);
+        }
+        const std::string expected = "D:" + std::to_string(line) + ": no match: " + shown;
+        ASSERT_EQ(noMatchDiagnostic("D:", line, card), expected)
+            << line << " " << length << " " << bad;
+      }
+    }
+  }
+}
+
+// A list of names that outgrows the room asked for first, once with names
+// shown as they are and once with names of glyphs three bytes long.
+TEST(Diagnostics, SeveralMatchListsLongerThanTheFirstRoom) {
+  for (const char fill : {'N', '\x01'}) {
+    std::vector<std::string> names;
+    std::string expected = "DECK:7: several card types match: ";
+    MatchList matches;
+    for (int i = 0; i < 60; ++i) {
+      names.push_back("K" + std::to_string(i) + "_" + std::string(static_cast<std::size_t>(i % 13), fill));
+      matches.numbers[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
+      if (i > 0) expected += ", ";
+      expected += "K" + std::to_string(i) + "_";
+      for (int k = 0; k < i % 13; ++k) expected += fill == 'N' ? "N" : "☺";
+    }
+    matches.count = 60;
+    const CardTypeTable table = tableOf(names);
+    EXPECT_EQ(multsDiagnostic("DECK:", 7, table, matches), expected) << static_cast<int>(fill);
+  }
+}
+
+// The same for the names of a multiple match, of every length to 40, as
+// the first and as the second name: short names are tested in one word.
+TEST(Diagnostics, EveryByteAtEveryPlaceOfANameBecomesItsGlyph) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const int b : {0, 1, 31, 32, 33, 126, 127, 128, 160, 255}) {
+        std::string name(length, 'n');
+        name[at] = static_cast<char>(b);
+        std::string shown = std::string(at, 'n');
+        shown += cp437Glyph(static_cast<unsigned char>(b));
+        shown += std::string(length - at - 1, 'n');
+        const CardTypeTable table = tableOf({name, "N_2"});
+        MatchList matches;
+        matches.count = 2;
+        matches.numbers[0] = 1;
+        matches.numbers[1] = 2;
+        ASSERT_EQ(multsDiagnostic("D:", 1, table, matches),
+                  "D:1: several card types match: " + shown + ", N_2")
+            << length << " " << at << " " << b;
+        matches.numbers[0] = 2;
+        matches.numbers[1] = 1;
+        ASSERT_EQ(multsDiagnostic("D:", 1, table, matches),
+                  "D:1: several card types match: N_2, " + shown)
+            << length << " " << at << " " << b;
+      }
+    }
+  }
+}
+
 TEST(Diagnostics, CountsAndNotes) {
   EXPECT_EQ(closingCount("DECK", 1234, 17), "cardtag: DECK: 1234 lines, 17 warnings");
   EXPECT_EQ(closingCount("DECK", 1, 1), "cardtag: DECK: 1 line, 1 warning");
