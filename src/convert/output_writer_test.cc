@@ -6,6 +6,7 @@
 
 #include "platform/fake_host.h"
 #include "platform/write_behind.h"
+#include "test_support.h"
 
 namespace cardtag {
 namespace {
@@ -20,8 +21,7 @@ class OutputWriterTest : public ::testing::Test {
   std::string written() const { return fs_.files.at("OUT.LRN"); }
   // The image of the next line, as the run fills it.
   CardImage imageOf(const std::string& text) {
-    const RawLine line{text.data(), text.size(), text.size()};
-    return nextCardImage(*writer_, line);
+    return nextCardImage(*writer_, HeldLine(text).raw());
   }
   FakeFileSystem fs_;
   std::unique_ptr<OutputFile> file_;
