@@ -1,6 +1,8 @@
 // The classifier on an arbitrary table and lines: the indexed key scan
 // must give exactly the plain ordered scan's match list and stopping entry,
-// and so must the classifier's remembered scans line after line.
+// and so must the classifier's remembered scans line after line; the card
+// image is the line's first 98 characters padded with spaces, whatever
+// bytes follow the line.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (start < lines.size()) {
     std::size_t end = lines.find('\n', start);
     if (end == std::string::npos) end = lines.size();
-    const std::string text = lines.substr(start, end - start);
+    const std::size_t at = start;
+    const std::string text = lines.substr(at, end - at);
     start = end + 1;
 
     MatchList plain;
@@ -43,9 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < plain.count; ++i) {
       if (plain.numbers[i] != classifier.matchList.numbers[i]) std::abort();
     }
-    const RawLine line{text.data(), text.size(), text.size()};
+    // Held as the reader holds it: the deck's next bytes follow, readable.
+    std::string held = lines.substr(at, text.size() + kRawLineReadable);
+    held.resize(text.size() + kRawLineReadable, '\xff');
+    const RawLine line{held.data(), text.size(), text.size()};
     std::array<char, kCardWidth> text98;
     const CardImage image = fillCardImage(text98.data(), line);
+    std::string padded = text.substr(0, kCardWidth);
+    padded.resize(kCardWidth, ' ');
+    if (image.view() != padded) std::abort();
     const Decision d = decideCard(classifier, line, image);
     if (d.outcome == Outcome::tagged && (d.number < 1 || d.number > table.count())) std::abort();
     // A line that reached the key scan got the ordered scan's list, from the

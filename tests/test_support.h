@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cardtable/card_type_table.h"
+#include "convert/card.h"
 #include "platform/screen.h"
 
 namespace cardtag {
@@ -24,6 +25,18 @@ inline std::string randomText(std::mt19937& rng, const std::string& alphabet, in
   for (char& c : s) c = alphabet[rng() % alphabet.size()];
   return s;
 }
+
+// A line held as the deck reader holds one: its bytes are followed by
+// others that may be read but are not the line's (`after`, which must not
+// show in anything built from it).
+struct HeldLine {
+  explicit HeldLine(const std::string& text, char after = '\x7f')
+      : bytes(text + std::string(kRawLineReadable, after)), size(text.size()) {}
+  RawLine raw() const { return {bytes.data(), size, size}; }
+
+  std::string bytes;
+  std::size_t size;
+};
 
 // Row r of the screen without its trailing spaces.
 inline std::string trimmedRow(const Screen& screen, int r) {

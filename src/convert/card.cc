@@ -1,8 +1,10 @@
 #include "convert/card.h"
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "convert/short_copy.h"
 
@@ -10,54 +12,56 @@ namespace cardtag {
 
 namespace {
 
-constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+constexpr std::size_t kHead = 16;
+static_assert(kHead <= kRawLineReadable);
 
-std::uint64_t load(const char* p, std::size_t size) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, size);
-  return word;
+#if defined(__SSE2__) || defined(_M_X64)
+// Read at 16 - n, the first half keeps bytes j < n of a 16-byte load and
+// the second half (32 further on) puts spaces at the others.
+alignas(64) constexpr unsigned char kCut[64] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',
+};
+#endif
+
+// The first 16 columns of the image of a line of n < 16 bytes.  The line's
+// 16 bytes are read whole (RawLine leaves them readable) and cut in a
+// register: no branch on n, and the columns are stored at once, so that
+// the reads of them that follow come from one store.
+void putShortHead(char* text, const char* data, std::size_t n) {
+#if defined(__SSE2__) || defined(_M_X64)
+  const unsigned char* cut = kCut + (kHead - n);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cut));
+  const __m128i pad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cut + 32));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(text), _mm_or_si128(_mm_and_si128(bytes, keep), pad));
+#else
+  std::memset(text, ' ', kHead);
+  copyShort<kHead / 2>(text, data, n);
+#endif
 }
 
-// The first eight bytes of the image of a line of n < 8 bytes, in one
-// word, with no read past the line: pieces that overlap, like copyShort.
-std::uint64_t shortWord(const char* p, std::size_t n) {
-  if (n == 0) return kSpaces;
-  std::uint64_t word;
-  if (n >= 4) {
-    word = load(p, 4) | load(p + n - 4, 4) << (8 * (n - 4));
-  } else {
-    word = load(p, 1) | load(p + n / 2, 1) << (8 * (n / 2)) | load(p + n - 1, 1) << (8 * (n - 1));
-  }
-  return word | kSpaces << (8 * n);
-}
+void putSpacesPastHead(char* text) { std::memset(text + kHead, ' ', kCardWidth - kHead); }
 
 }  // namespace
 
 CardImage fillCardImage(char* text, const RawLine& line) {
+  // Short lines first, as most are.  Spaces go past the first 16 columns,
+  // then the line over them: the first 16 columns are stored once, and last.
   const std::size_t n = line.kept;
-  if (n >= kCardWidth) {
-    std::memcpy(text, line.data, kCardWidth);
-    return {text};
-  }
-  // Most lines are shorter than the image: spaces first, then the line.
-  std::memset(text, ' ', kCardWidth);
-  if (n >= 32) {
-    std::memcpy(text, line.data, n);
-  } else if (n >= 16 || std::endian::native != std::endian::little) {
-    copyShort<16>(text, line.data, n);
+  if (n < kHead) {
+    putSpacesPastHead(text);
+    putShortHead(text, line.data, n);
+  } else if (n < 2 * kHead) {
+    putSpacesPastHead(text);
+    copyShort<kHead>(text, line.data, n);
+  } else if (n < kCardWidth) {
+    putSpacesPastHead(text);
+    copyShort<64>(text, line.data, n);
   } else {
-    // Under 16 bytes: the first two words are put together in registers
-    // and stored whole, each read later as the word it was stored as.
-    std::uint64_t low, high;
-    if (n >= 8) {
-      low = load(line.data, 8);
-      high = n == 8 ? kSpaces : shortWord(line.data + 8, n - 8);
-    } else {
-      low = shortWord(line.data, n);
-      high = kSpaces;
-    }
-    std::memcpy(text, &low, 8);
-    std::memcpy(text + 8, &high, 8);
+    std::memcpy(text, line.data, kCardWidth);
   }
   return {text};
 }

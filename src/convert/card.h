@@ -16,9 +16,16 @@ namespace cardtag {
 
 inline constexpr std::size_t kCardWidth = 98;
 
+// The bytes a line's holder leaves readable at `data` whatever it keeps:
+// a short line's image is built from one load of them.  Those past `kept`
+// may be anything.  The deck reader's block has slack after it, and its own
+// copy of a line is the keep limit long.
+inline constexpr std::size_t kRawLineReadable = 16;
+
 struct RawLine {
   const char* data = nullptr;
-  // Bytes kept at `data`: min(length, the reader's keep limit).
+  // Bytes kept at `data`: min(length, the reader's keep limit).  At least
+  // kRawLineReadable bytes can be read there.
   std::size_t kept = 0;
   // The whole length of the line.
   std::uint64_t length = 0;

@@ -14,7 +14,8 @@ namespace {
 
 // "T7" tagged with 7, "N" no match, "M" mults, "I:CI" internal error for CI.
 std::string decide(CardClassifier& classifier, const std::string& text) {
-  const RawLine line{text.data(), text.size(), text.size()};
+  const HeldLine held(text);
+  const RawLine line = held.raw();
   std::array<char, kCardWidth> text98;
   const CardImage image = fillCardImage(text98.data(), line);
   const Decision d = decideCard(classifier, line, image);
@@ -122,7 +123,8 @@ TEST(Classifier, ReportsTheRuleTheSwitchAndWhereTheScanStopped) {
       {"T1", Rule::keyScan, FormatSwitch::none, kNoStop},
   };
   for (const Case& c : cases) {
-    const RawLine line{c.line.data(), c.line.size(), c.line.size()};
+    const HeldLine held(c.line);
+    const RawLine line = held.raw();
     std::array<char, kCardWidth> text98;
     const CardImage image = fillCardImage(text98.data(), line);
     const Decision d = decideCard(classifier, line, image);
@@ -158,7 +160,8 @@ TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {
   const std::string lines[] = {"A", "Z", "B", ""};
   std::uint64_t count = 0;
   for (const std::string& text : lines) {
-    const RawLine line{text.data(), text.size(), text.size()};
+    const HeldLine held(text);
+    const RawLine line = held.raw();
     const CardImage image = nextCardImage(*writer, line);
     ASSERT_EQ(classifyCard(classifier, display, *writer, line, image, ++count), kOk);
   }

@@ -11,20 +11,20 @@ void takeBuffer(OutputWriter& writer) {
   const bool useLent = lent.size() >= kOutputLineSize;
   writer.lines = useLent ? lent.data() : writer.own.data();
   const std::size_t size = useLent ? lent.size() : writer.own.size();
-  writer.capacity = size / kOutputLineSize * kOutputLineSize;
+  writer.next = writer.lines;
+  writer.last = writer.lines + (size / kOutputLineSize - 1) * kOutputLineSize;
 }
 
 }  // namespace
 
 void attachOutput(OutputWriter& writer, OutputFile* file) {
   writer.file = file;
-  writer.used = 0;
   takeBuffer(writer);
 }
 
 Failure flushOutput(OutputWriter& writer) {
-  const std::size_t n = writer.used;
-  writer.used = 0;
+  const std::size_t n = static_cast<std::size_t>(writer.next - writer.lines);
+  writer.next = writer.lines;
   if (n == 0) return kOk;
   const Failure f = writer.file->write(writer.lines, n);
   takeBuffer(writer);
@@ -32,11 +32,10 @@ Failure flushOutput(OutputWriter& writer) {
 }
 
 Failure writeUntaggedCard(OutputWriter& writer, CardImage image) {
-  image.text[kCardWidth] = '\r';
-  image.text[kCardWidth + 1] = '\n';
-  writer.used += kOutputLineSize;
+  std::memcpy(image.text + kCardWidth, "\r\n", 2);
+  writer.next = image.text + kOutputLineSize;
   // Sent as soon as it is full, so the next line always has its place.
-  if (writer.used + kOutputLineSize > writer.capacity) return flushOutput(writer);
+  if (writer.next > writer.last) return flushOutput(writer);
   return kOk;
 }
 

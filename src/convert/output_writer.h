@@ -25,11 +25,13 @@ inline constexpr std::size_t kOutputLineSize = kCardWidth + 2;
 
 struct OutputWriter {
   OutputFile* file = nullptr;
-  // The buffer lines are built in, and the bytes of whole lines it holds
-  // (`capacity` at most); the line after them is always free.
+  // The buffer lines are built in: the whole lines it holds run from `lines`
+  // to `next`, where the line being built goes; `last` is the place of the
+  // buffer's last line.  `next` never passes `last`: the line being built
+  // always has its place.
   char* lines = nullptr;
-  std::size_t capacity = 0;
-  std::size_t used = 0;
+  char* next = nullptr;
+  char* last = nullptr;
   std::array<char, 655 * kOutputLineSize> own;
 };
 
@@ -39,7 +41,7 @@ void attachOutput(OutputWriter& writer, OutputFile* file);
 // The image of the line being converted, filled from the raw line, in the
 // buffer where it will be written.  Valid until that line is written.
 inline CardImage nextCardImage(OutputWriter& writer, const RawLine& line) {
-  return fillCardImage(writer.lines + writer.used, line);
+  return fillCardImage(writer.next, line);
 }
 
 // Puts the tag into columns 81 to 98 of the image, then writes it.

@@ -6,6 +6,7 @@
 
 #include "platform/fake_host.h"
 #include "platform/write_behind.h"
+#include "test_support.h"
 
 namespace cardtag {
 namespace {
@@ -20,8 +21,7 @@ class OutputWriterTest : public ::testing::Test {
   std::string written() const { return fs_.files.at("OUT.LRN"); }
   // The image of the next line, as the run fills it.
   CardImage imageOf(const std::string& text) {
-    const RawLine line{text.data(), text.size(), text.size()};
-    return nextCardImage(*writer_, line);
+    return nextCardImage(*writer_, HeldLine(text).raw());
   }
   FakeFileSystem fs_;
   std::unique_ptr<OutputFile> file_;
@@ -36,7 +36,7 @@ TEST_P(OutputWriterLines, AreNinetyEightColumnsAndCrLfTaggedInEightyOneToNinetyE
   if (GetParam()) {
     file_ = std::make_unique<WriteBehindFile>(std::move(file_), 350);
     attachOutput(*writer_, file_.get());
-    EXPECT_EQ(writer_->capacity, 300u);
+    EXPECT_EQ(writer_->last - writer_->lines, 200) << "three whole lines to a block";
   }
   ASSERT_EQ(writeTaggedCard(*writer_, imageOf("T1 SAMPLE RUN"), buildCardTag(7, "T1_TITLE")), kOk);
   const std::string beyond = std::string(80, 'a') + std::string(30, 'b');
@@ -75,7 +75,7 @@ TEST_F(OutputWriterTest, AFullBufferGoesOutInOneWriteAndARefusalIsReported) {
   for (std::size_t i = 0; i + 1 < perBuffer; ++i)
     ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("y")), kOk);
   EXPECT_EQ(writeUntaggedCard(*writer_, imageOf("y")), kDiskFull);
-  EXPECT_EQ(writer_->used, 0u) << "nothing is sent twice";
+  EXPECT_EQ(writer_->next, writer_->lines) << "nothing is sent twice";
 }
 
 }  // namespace
