@@ -144,7 +144,7 @@ template <bool kFirst>
 Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
   bool available = false;
   if (const Failure f = nextByte(reader, available); f != kOk) return f;
-  if (!available) return kInputPastEndOfFile;
+  if (!available) return kFirst ? kInputPastEndOfFile : kDeckEnded;
   const std::size_t keep = reader.line.size();
   std::size_t kept = 0;
   std::uint64_t length = 0;
@@ -214,7 +214,5 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
 Failure readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first) {
   return readLine<true>(reader, line, &first);
 }
-
-Failure deckHasMoreData(DeckReader& reader, bool& more) { return nextByte(reader, more); }
 
 }  // namespace cardtag

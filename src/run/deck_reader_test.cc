@@ -16,8 +16,11 @@ struct Read {
   std::vector<std::uint64_t> lengths;
 };
 
-// Reads the deck as the run loop does: a line, then the test for more data.
-Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLimit = 1 << 20) {
+// Reads the deck as the run loop does, to its end: the first line by the
+// first line's reader, or (as a line of a deck is read once a line has been)
+// by the one for every later line.
+Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLimit = 1 << 20,
+             bool firstReader = true) {
   FakeFileSystem fs;
   fs.readLimit = readLimit;
   fs.files["DECK"] = deck;
@@ -25,13 +28,14 @@ Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLim
   EXPECT_EQ(fs.openInput("DECK", file), kOk);
   DeckReader reader(*file, keep);
   Read result;
+  FirstLine first;
   for (;;) {
     RawLine line;
-    if ((result.code = readDeckLine(reader, line)) != kOk) return result;
+    result.code = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line, first)
+                                                      : readDeckLine(reader, line);
+    if (result.code != kOk) return result;
     result.lines.emplace_back(line.data, line.kept);
     result.lengths.push_back(line.length);
-    bool more = false;
-    if ((result.code = deckHasMoreData(reader, more)) != kOk || !more) return result;
   }
 }
 
@@ -80,19 +84,25 @@ TEST(DeckReader, LineRules) {
   };
   for (const Case& c : cases) {
     for (std::size_t limit : {std::size_t{1} << 20, std::size_t{1}}) {
-      const Read r = readAll(c.deck, 98, limit);
-      EXPECT_EQ(r.code, kOk) << c.label;
-      EXPECT_EQ(r.lines, c.lines) << c.label << " reads of " << limit;
+      for (const bool firstReader : {true, false}) {
+        const Read r = readAll(c.deck, 98, limit, firstReader);
+        EXPECT_EQ(r.code, kDeckEnded) << c.label;
+        EXPECT_EQ(r.lines, c.lines) << c.label << " reads of " << limit << " first reader "
+                                    << firstReader;
+      }
     }
   }
 }
 
-TEST(DeckReader, NoDataIsCode62) {
+// A deck without a first line fails; for every later line no data is only
+// the end.
+TEST(DeckReader, NoDataIsCode62ForTheFirstLine) {
   for (const std::string& deck : {std::string(), std::string("\x1a"
                                                              "ABC")}) {
     const Read r = readAll(deck);
     EXPECT_EQ(r.code, kInputPastEndOfFile);
     EXPECT_TRUE(r.lines.empty());
+    EXPECT_EQ(readAll(deck, 98, 1 << 20, false).code, kDeckEnded);
   }
 }
 
@@ -116,8 +126,7 @@ TEST(DeckReader, AReadFailureCarriesItsCode) {
   ASSERT_EQ(readDeckLine(reader, line), kOk);
   fs.failOperation = fs.operations + 1;
   fs.injectedCode = kDeviceIoError;
-  bool more = false;
-  EXPECT_EQ(deckHasMoreData(reader, more), kDeviceIoError);
+  EXPECT_EQ(readDeckLine(reader, line), kDeviceIoError);
 }
 
 // An endless line, or one endless run of NULs, still lets a break through.
@@ -153,11 +162,9 @@ TEST(DeckReader, ADeckWithoutDataYetIsWaitedForAfterTheHook) {
   };
   Lines lines;
   RawLine line;
-  bool more = true;
-  while (more) {
-    ASSERT_EQ(readDeckLine(reader, line), kOk);
+  for (Failure f; (f = readDeckLine(reader, line)) != kDeckEnded;) {
+    ASSERT_EQ(f, kOk);
     lines.emplace_back(line.data, line.kept);
-    ASSERT_EQ(deckHasMoreData(reader, more), kOk);
   }
   EXPECT_EQ(lines, (Lines{"A", "B"}));
   // Two blocks of data and the end: each came after two empty reads.

@@ -121,11 +121,8 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     if (f != kOk) return trapFailure(run, f);
     if (run.lineCount % kLinesPerFrameQuestion == 1 && run.host.display.frameDue())
       run.host.display.flush(screenOf(run));
-    bool more = false;
-    if (const Failure g = deckHasMoreData(reader, more); g != kOk)
-      return g == kBreakPending ? breakRun(run) : deckFailure(run, g);
-    if (!more) break;
     read = keyboard.breakPending() ? kBreakPending : readDeckLine(reader, line);
+    if (read == kDeckEnded) break;
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
