@@ -25,9 +25,11 @@ std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t
                : to;
 }
 
-// The first carriage return in [from, to), or `to`.  Lines are short: a
-// call of memchr costs more than the search, so 32 bytes are compared at a
-// time inline, reading up to 31 bytes past `to` into the slack.
+// The first carriage return in [from, to), or, when there is none, a
+// position at or after `to` (a carriage return in the slack past it, or
+// `to` itself).  Lines are short: a call of memchr costs more than the
+// search, so 32 bytes are compared at a time inline, reading up to 31
+// bytes past `to` into the slack.
 std::size_t findLineEnd(const DeckReader& reader, std::size_t from, std::size_t to) {
 #if defined(__SSE2__) || defined(_M_X64)
   const char* data = reader.buffer.data();
@@ -39,8 +41,7 @@ std::size_t findLineEnd(const DeckReader& reader, std::size_t from, std::size_t 
     const auto high =
         static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), cr)));
     if (const std::uint32_t mask = low | high << 16; mask != 0) {
-      const std::size_t found = p + static_cast<std::size_t>(std::countr_zero(mask));
-      return found < to ? found : to;
+      return p + static_cast<std::size_t>(std::countr_zero(mask));
     }
   }
   return to;
@@ -157,7 +158,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
     // to the next carriage return, NUL or Ctrl-Z.
     const char* data = reader.buffer.data();
     const std::size_t start = reader.position;
-    const std::size_t p = findLineEnd(reader, start, reader.special);
+    const std::size_t p = std::min(findLineEnd(reader, start, reader.special), reader.special);
     const std::size_t n = p - start;
     if (n > 0) {
       const std::size_t room = keep - kept;
