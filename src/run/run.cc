@@ -112,6 +112,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   // feeds; every later one at the end of the loop.
   Failure read =
       keyboard.breakPending() ? kBreakPending : readFirstDeckLine(reader, line, run.firstLine);
+  std::uint64_t linesToFrameQuestion = 1;
   for (;;) {
     if (read != kOk) return read == kBreakPending ? breakRun(run) : deckFailure(run, read);
     ++run.lineCount;
@@ -119,8 +120,10 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
     if (f == kOk) f = classifyCard(classifier, run.console, run.writer, line, image, run.lineCount);
     if (f != kOk) return trapFailure(run, f);
-    if (run.lineCount % kLinesPerFrameQuestion == 1 && run.host.display.frameDue())
-      run.host.display.flush(screenOf(run));
+    if (--linesToFrameQuestion == 0) {
+      linesToFrameQuestion = kLinesPerFrameQuestion;
+      if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
+    }
     read = keyboard.breakPending() ? kBreakPending : readDeckLine(reader, line);
     if (read == kDeckEnded) break;
   }
