@@ -132,9 +132,8 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
   if (p + 1 >= reader.special || (p > start && data[p - 1] == '\n')) return false;
   reader.position = data[p + 1] == '\n' ? p + 2 : p + 1;
   const std::size_t n = p - start;
-  const std::size_t keep = reader.line.size();
   line.data = data + start;
-  line.kept = n < keep ? n : keep;
+  line.kept = n < reader.keep ? n : reader.keep;
   line.length = n;
   return true;
 }
@@ -146,7 +145,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
   bool available = false;
   if (const Failure f = nextByte(reader, available); f != kOk) return f;
   if (!available) return kFirst ? kInputPastEndOfFile : kDeckEnded;
-  const std::size_t keep = reader.line.size();
+  const std::size_t keep = reader.keep;
   std::size_t kept = 0;
   std::uint64_t length = 0;
   bool afterLineFeed = false;
@@ -163,7 +162,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
     if (n > 0) {
       const std::size_t room = keep - kept;
       const std::size_t taken = n < room ? n : room;
-      std::memcpy(reader.line.data() + kept, data + start, taken);
+      std::memcpy(reader.line.get() + kept, data + start, taken);
       kept += taken;
       length += n;
       afterLineFeed = data[p - 1] == '\n';
@@ -196,7 +195,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
     first->read = true;
     first->endedByCarriageReturn = byCarriageReturn;
   }
-  line.data = reader.line.data();
+  line.data = reader.line.get();
   line.kept = kept;
   line.length = length;
   return kOk;
@@ -204,8 +203,11 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
 
 }  // namespace
 
-DeckReader::DeckReader(InputFile& input, std::size_t keep)
-    : file(input), buffer(kBlockSize + kSearchSlack), line(keep) {}
+DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
+    : file(input),
+      buffer(kBlockSize + kSearchSlack),
+      keep(keepLimit),
+      line(std::make_unique<char[]>(keepLimit)) {}
 
 Failure readDeckLine(DeckReader& reader, RawLine& line) {
   if (readPlainLine(reader, line)) return kOk;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "convert/card.h"
@@ -49,8 +50,9 @@ struct DeckReader {
   std::size_t end = 0;
   // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.
   std::size_t special = 0;
-  bool ended = false;  // the end of the file or a Ctrl-Z was reached
-  std::vector<char> line;
+  bool ended = false;            // the end of the file or a Ctrl-Z was reached
+  std::size_t keep;              // bytes of a line held
+  std::unique_ptr<char[]> line;  // `keep` bytes
 };
 
 // Reads the next line; `line` points into the reader (into the block read,

@@ -87,8 +87,8 @@ TEST(DeckReader, LineRules) {
       for (const bool firstReader : {true, false}) {
         const Read r = readAll(c.deck, 98, limit, firstReader);
         EXPECT_EQ(r.code, kDeckEnded) << c.label;
-        EXPECT_EQ(r.lines, c.lines) << c.label << " reads of " << limit << " first reader "
-                                    << firstReader;
+        EXPECT_EQ(r.lines, c.lines)
+            << c.label << " reads of " << limit << " first reader " << firstReader;
       }
     }
   }
@@ -182,7 +182,7 @@ TEST(DeckReader, TheFirstLineTellsItsLineFeedsAndHowItEnded) {
       {"A\nB\nC\n", 3, true, false},
       {"A\nB\r\nC\n", 1, true, true},
       {"A\r\nB\nC\n", 0, true, true},  // later lines are not looked at
-      {"\n\r\n", 2, true, false},       // the CR after a LF stays in the line
+      {"\n\r\n", 2, true, false},      // the CR after a LF stays in the line
       {std::string("A\n\0B\n\x1a\nC\r\n", 10), 2, true, false},
       {"ABC", 0, true, false},
       {"", 0, false, false},
