@@ -41,6 +41,12 @@ Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLim
 
 using Lines = std::vector<std::string>;
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 TEST(DeckReader, LineRules) {
   struct Case {
     std::string label;
@@ -81,6 +87,35 @@ TEST(DeckReader, LineRules) {
       {"a Ctrl-Z in the second 32 bytes",
        std::string(40, 'a') + "\x1a" + "Z\r\n",
        {std::string(40, 'a')}},
+      // Blocks are read 64 KiB at a time; the first line is read with the
+      // first block, and the second one meets the block's end.
+      {"a line end as the block's last two bytes",
+       "A\r\n" + std::string(65531, 'a') + "\r\nB\r\n",
+       {"A", std::string(98, 'a'), "B"}},
+      {"CR as the block's last byte, its LF the next block's first",
+       "A\r\n" + std::string(65532, 'a') + "\r\nB\r\n",
+       {"A", std::string(98, 'a'), "B"}},
+      {"LF CR as the block's last two bytes",
+       "A\r\n" + std::string(65531, 'a') + "\n\rB\r\n",
+       {"A", std::string(98, 'a')}},
+      {"NUL as the block's last byte",
+       "A\r\n" + std::string(65530, 'a') + std::string("\r\n\0B\r\n", 6),
+       {"A", std::string(98, 'a'), "B"}},
+      {"Ctrl-Z as the block's last byte",
+       "A\r\n" + std::string(65530, 'a') + "\r\n\x1a" + "B\r\n",
+       {"A", std::string(98, 'a')}},
+      {"Ctrl-Z as the next block's first byte",
+       "A\r\n" + std::string(65531, 'a') + "\r\n\x1a" + "B\r\n",
+       {"A", std::string(98, 'a')}},
+      // The bytes past a short block's end are the last block's: their
+      // carriage returns end no line.
+      {"a last line without an end after a full block of short lines",
+       repeated("ab\r\n", 16384) + "ABC",
+       [] {
+         Lines lines(16384, "ab");
+         lines.push_back("ABC");
+         return lines;
+       }()},
   };
   for (const Case& c : cases) {
     for (std::size_t limit : {std::size_t{1} << 20, std::size_t{1}}) {
@@ -113,6 +148,12 @@ TEST(DeckReader, LongLinesKeepTheirStartAndLength) {
   EXPECT_EQ(r.lines[0], std::string(120, 'x'));
   EXPECT_EQ(r.lengths[0], 300000u);
   EXPECT_EQ(r.lines[1], "B");
+
+  // A line feed as a block's last byte keeps the carriage return that
+  // begins the next block in the line.
+  const Read split = readAll("A\r\n" + std::string(65532, 'a') + "\n\rB\r\n", 120);
+  ASSERT_EQ(split.lines.size(), 2u);
+  EXPECT_EQ(split.lengths[1], 65532u + 3);
 }
 
 TEST(DeckReader, AReadFailureCarriesItsCode) {
