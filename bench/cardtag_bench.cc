@@ -204,12 +204,11 @@ double scanDeck(const std::string& deck, std::size_t keep, Scan scan) {
   cardtag::MatchList matches;
   long total = 0;
   const auto start = Clock::now();
-  for (bool more = true; more;) {
+  for (;;) {
     cardtag::RawLine line;
     if (cardtag::readDeckLine(reader, line) != cardtag::kOk) break;
     scan(line, matches);
     total += matches.count;
-    if (cardtag::deckHasMoreData(reader, more) != cardtag::kOk) break;
   }
   const double elapsed = seconds(start);
   if (total < 0) std::puts("");

@@ -67,13 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (code != kOk) break;
     if (line.kept > keep || line.kept > line.length) std::abort();
     lines.push_back({std::string(line.data, line.kept), line.length});
-    bool more = false;
-    if (deckHasMoreData(reader, more) != kOk) std::abort();
-    if (!more) break;
   }
   const std::vector<Line> expected = plainReading(deck);
   if ((code == kInputPastEndOfFile) != expected.empty()) std::abort();
-  if (code != kOk && code != kInputPastEndOfFile) std::abort();
+  if (code != kDeckEnded && code != kInputPastEndOfFile) std::abort();
   if (lines.size() != expected.size()) std::abort();
   if (first.read != !expected.empty()) std::abort();
   if (!expected.empty()) {

@@ -162,13 +162,14 @@ TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
     std::unique_ptr<InputFile> file;
     ASSERT_EQ(fs.openInput("DECK", file), kOk);
     DeckReader reader(*file, 98);
-    for (bool more = true; more;) {
+    for (;;) {
       RawLine line;
-      ASSERT_EQ(readDeckLine(reader, line), kOk);
+      const Failure f = readDeckLine(reader, line);
+      if (f == kDeckEnded) break;
+      ASSERT_EQ(f, kOk);
       std::array<char, kCardWidth> text;
       const CardImage image = fillCardImage(text.data(), line);
       starts.emplace_back(image.view().substr(0, 80));
-      ASSERT_EQ(deckHasMoreData(reader, more), kOk);
     }
   }
   Sandbox box;

@@ -38,6 +38,8 @@ inline constexpr Failure kPathNotFound = 76;
 inline constexpr Failure kNoDataYet = -1;
 // The deck reader stopped because Ctrl-Break is pending.
 inline constexpr Failure kBreakPending = -2;
+// The deck reader found no line left: the data ended with the line before.
+inline constexpr Failure kDeckEnded = -3;
 
 // What the program was doing when the host refused; the same errno can mean
 // different things for an open for reading and for creating the output.

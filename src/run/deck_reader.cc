@@ -25,9 +25,11 @@ std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t
                : to;
 }
 
-// The first carriage return in [from, to), or `to`.  Lines are short: a
-// call of memchr costs more than the search, so 32 bytes are compared at a
-// time inline, reading up to 31 bytes past `to` into the slack.
+// The first carriage return in [from, to), or, when there is none, a
+// position at or after `to` (a carriage return in the slack past it, or
+// `to` itself).  Lines are short: a call of memchr costs more than the
+// search, so 32 bytes are compared at a time inline, reading up to 31
+// bytes past `to` into the slack.
 std::size_t findLineEnd(const DeckReader& reader, std::size_t from, std::size_t to) {
 #if defined(__SSE2__) || defined(_M_X64)
   const char* data = reader.buffer.data();
@@ -39,8 +41,7 @@ std::size_t findLineEnd(const DeckReader& reader, std::size_t from, std::size_t 
     const auto high =
         static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), cr)));
     if (const std::uint32_t mask = low | high << 16; mask != 0) {
-      const std::size_t found = p + static_cast<std::size_t>(std::countr_zero(mask));
-      return found < to ? found : to;
+      return p + static_cast<std::size_t>(std::countr_zero(mask));
     }
   }
   return to;
@@ -131,9 +132,8 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
   if (p + 1 >= reader.special || (p > start && data[p - 1] == '\n')) return false;
   reader.position = data[p + 1] == '\n' ? p + 2 : p + 1;
   const std::size_t n = p - start;
-  const std::size_t keep = reader.line.size();
   line.data = data + start;
-  line.kept = n < keep ? n : keep;
+  line.kept = n < reader.keep ? n : reader.keep;
   line.length = n;
   return true;
 }
@@ -144,8 +144,8 @@ template <bool kFirst>
 Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
   bool available = false;
   if (const Failure f = nextByte(reader, available); f != kOk) return f;
-  if (!available) return kInputPastEndOfFile;
-  const std::size_t keep = reader.line.size();
+  if (!available) return kFirst ? kInputPastEndOfFile : kDeckEnded;
+  const std::size_t keep = reader.keep;
   std::size_t kept = 0;
   std::uint64_t length = 0;
   bool afterLineFeed = false;
@@ -157,12 +157,12 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
     // to the next carriage return, NUL or Ctrl-Z.
     const char* data = reader.buffer.data();
     const std::size_t start = reader.position;
-    const std::size_t p = findLineEnd(reader, start, reader.special);
+    const std::size_t p = std::min(findLineEnd(reader, start, reader.special), reader.special);
     const std::size_t n = p - start;
     if (n > 0) {
       const std::size_t room = keep - kept;
       const std::size_t taken = n < room ? n : room;
-      std::memcpy(reader.line.data() + kept, data + start, taken);
+      std::memcpy(reader.line.get() + kept, data + start, taken);
       kept += taken;
       length += n;
       afterLineFeed = data[p - 1] == '\n';
@@ -195,7 +195,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
     first->read = true;
     first->endedByCarriageReturn = byCarriageReturn;
   }
-  line.data = reader.line.data();
+  line.data = reader.line.get();
   line.kept = kept;
   line.length = length;
   return kOk;
@@ -203,8 +203,11 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
 
 }  // namespace
 
-DeckReader::DeckReader(InputFile& input, std::size_t keep)
-    : file(input), buffer(kBlockSize + kSearchSlack), line(keep) {}
+DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
+    : file(input),
+      buffer(kBlockSize + kSearchSlack),
+      keep(keepLimit),
+      line(std::make_unique<char[]>(keepLimit)) {}
 
 Failure readDeckLine(DeckReader& reader, RawLine& line) {
   if (readPlainLine(reader, line)) return kOk;
@@ -214,7 +217,5 @@ Failure readDeckLine(DeckReader& reader, RawLine& line) {
 Failure readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first) {
   return readLine<true>(reader, line, &first);
 }
-
-Failure deckHasMoreData(DeckReader& reader, bool& more) { return nextByte(reader, more); }
 
 }  // namespace cardtag

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "convert/card.h"
@@ -49,21 +50,20 @@ struct DeckReader {
   std::size_t end = 0;
   // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.
   std::size_t special = 0;
-  bool ended = false;  // the end of the file or a Ctrl-Z was reached
-  std::vector<char> line;
+  bool ended = false;            // the end of the file or a Ctrl-Z was reached
+  std::size_t keep;              // bytes of a line held
+  std::unique_ptr<char[]> line;  // `keep` bytes
 };
 
 // Reads the next line; `line` points into the reader (into the block read,
 // or into `line` for a line the block does not hold whole) until the next
-// read.  Fails with 62 when there is no data left, with kBreakPending when
-// Ctrl-Break stopped the reading, or with the read's own code.
+// read.  Fails with kDeckEnded when there is no data left, with
+// kBreakPending when Ctrl-Break stopped the reading, or with the read's own
+// code.
 [[nodiscard]] Failure readDeckLine(DeckReader& reader, RawLine& line);
 
-// The same for the first line of a deck, which also fills `first`.
+// The same for the first line of a deck, which also fills `first`; a deck
+// with no data at all fails with 62 instead.
 [[nodiscard]] Failure readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first);
-
-// Whether one more byte of data (a NUL counts) can be read before the end
-// of the file or a Ctrl-Z.  May fail as readDeckLine does.
-[[nodiscard]] Failure deckHasMoreData(DeckReader& reader, bool& more);
 
 }  // namespace cardtag

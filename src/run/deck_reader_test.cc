@@ -16,8 +16,11 @@ struct Read {
   std::vector<std::uint64_t> lengths;
 };
 
-// Reads the deck as the run loop does: a line, then the test for more data.
-Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLimit = 1 << 20) {
+// Reads the deck as the run loop does, to its end: the first line by the
+// first line's reader, or (as a line of a deck is read once a line has been)
+// by the one for every later line.
+Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLimit = 1 << 20,
+             bool firstReader = true) {
   FakeFileSystem fs;
   fs.readLimit = readLimit;
   fs.files["DECK"] = deck;
@@ -25,17 +28,24 @@ Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLim
   EXPECT_EQ(fs.openInput("DECK", file), kOk);
   DeckReader reader(*file, keep);
   Read result;
+  FirstLine first;
   for (;;) {
     RawLine line;
-    if ((result.code = readDeckLine(reader, line)) != kOk) return result;
+    result.code = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line, first)
+                                                      : readDeckLine(reader, line);
+    if (result.code != kOk) return result;
     result.lines.emplace_back(line.data, line.kept);
     result.lengths.push_back(line.length);
-    bool more = false;
-    if ((result.code = deckHasMoreData(reader, more)) != kOk || !more) return result;
   }
 }
 
 using Lines = std::vector<std::string>;
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
 
 TEST(DeckReader, LineRules) {
   struct Case {
@@ -77,22 +87,57 @@ TEST(DeckReader, LineRules) {
       {"a Ctrl-Z in the second 32 bytes",
        std::string(40, 'a') + "\x1a" + "Z\r\n",
        {std::string(40, 'a')}},
+      // Blocks are read 64 KiB at a time; the first line is read with the
+      // first block, and the second one meets the block's end.
+      {"a line end as the block's last two bytes",
+       "A\r\n" + std::string(65531, 'a') + "\r\nB\r\n",
+       {"A", std::string(98, 'a'), "B"}},
+      {"CR as the block's last byte, its LF the next block's first",
+       "A\r\n" + std::string(65532, 'a') + "\r\nB\r\n",
+       {"A", std::string(98, 'a'), "B"}},
+      {"LF CR as the block's last two bytes",
+       "A\r\n" + std::string(65531, 'a') + "\n\rB\r\n",
+       {"A", std::string(98, 'a')}},
+      {"NUL as the block's last byte",
+       "A\r\n" + std::string(65530, 'a') + std::string("\r\n\0B\r\n", 6),
+       {"A", std::string(98, 'a'), "B"}},
+      {"Ctrl-Z as the block's last byte",
+       "A\r\n" + std::string(65530, 'a') + "\r\n\x1a" + "B\r\n",
+       {"A", std::string(98, 'a')}},
+      {"Ctrl-Z as the next block's first byte",
+       "A\r\n" + std::string(65531, 'a') + "\r\n\x1a" + "B\r\n",
+       {"A", std::string(98, 'a')}},
+      // The bytes past a short block's end are the last block's: their
+      // carriage returns end no line.
+      {"a last line without an end after a full block of short lines",
+       repeated("ab\r\n", 16384) + "ABC",
+       [] {
+         Lines lines(16384, "ab");
+         lines.push_back("ABC");
+         return lines;
+       }()},
   };
   for (const Case& c : cases) {
     for (std::size_t limit : {std::size_t{1} << 20, std::size_t{1}}) {
-      const Read r = readAll(c.deck, 98, limit);
-      EXPECT_EQ(r.code, kOk) << c.label;
-      EXPECT_EQ(r.lines, c.lines) << c.label << " reads of " << limit;
+      for (const bool firstReader : {true, false}) {
+        const Read r = readAll(c.deck, 98, limit, firstReader);
+        EXPECT_EQ(r.code, kDeckEnded) << c.label;
+        EXPECT_EQ(r.lines, c.lines)
+            << c.label << " reads of " << limit << " first reader " << firstReader;
+      }
     }
   }
 }
 
-TEST(DeckReader, NoDataIsCode62) {
+// A deck without a first line fails; for every later line no data is only
+// the end.
+TEST(DeckReader, NoDataIsCode62ForTheFirstLine) {
   for (const std::string& deck : {std::string(), std::string("\x1a"
                                                              "ABC")}) {
     const Read r = readAll(deck);
     EXPECT_EQ(r.code, kInputPastEndOfFile);
     EXPECT_TRUE(r.lines.empty());
+    EXPECT_EQ(readAll(deck, 98, 1 << 20, false).code, kDeckEnded);
   }
 }
 
@@ -103,6 +148,12 @@ TEST(DeckReader, LongLinesKeepTheirStartAndLength) {
   EXPECT_EQ(r.lines[0], std::string(120, 'x'));
   EXPECT_EQ(r.lengths[0], 300000u);
   EXPECT_EQ(r.lines[1], "B");
+
+  // A line feed as a block's last byte keeps the carriage return that
+  // begins the next block in the line.
+  const Read split = readAll("A\r\n" + std::string(65532, 'a') + "\n\rB\r\n", 120);
+  ASSERT_EQ(split.lines.size(), 2u);
+  EXPECT_EQ(split.lengths[1], 65532u + 3);
 }
 
 TEST(DeckReader, AReadFailureCarriesItsCode) {
@@ -116,8 +167,7 @@ TEST(DeckReader, AReadFailureCarriesItsCode) {
   ASSERT_EQ(readDeckLine(reader, line), kOk);
   fs.failOperation = fs.operations + 1;
   fs.injectedCode = kDeviceIoError;
-  bool more = false;
-  EXPECT_EQ(deckHasMoreData(reader, more), kDeviceIoError);
+  EXPECT_EQ(readDeckLine(reader, line), kDeviceIoError);
 }
 
 // An endless line, or one endless run of NULs, still lets a break through.
@@ -153,11 +203,9 @@ TEST(DeckReader, ADeckWithoutDataYetIsWaitedForAfterTheHook) {
   };
   Lines lines;
   RawLine line;
-  bool more = true;
-  while (more) {
-    ASSERT_EQ(readDeckLine(reader, line), kOk);
+  for (Failure f; (f = readDeckLine(reader, line)) != kDeckEnded;) {
+    ASSERT_EQ(f, kOk);
     lines.emplace_back(line.data, line.kept);
-    ASSERT_EQ(deckHasMoreData(reader, more), kOk);
   }
   EXPECT_EQ(lines, (Lines{"A", "B"}));
   // Two blocks of data and the end: each came after two empty reads.
@@ -175,7 +223,7 @@ TEST(DeckReader, TheFirstLineTellsItsLineFeedsAndHowItEnded) {
       {"A\nB\nC\n", 3, true, false},
       {"A\nB\r\nC\n", 1, true, true},
       {"A\r\nB\nC\n", 0, true, true},  // later lines are not looked at
-      {"\n\r\n", 2, true, false},       // the CR after a LF stays in the line
+      {"\n\r\n", 2, true, false},      // the CR after a LF stays in the line
       {std::string("A\n\0B\n\x1a\nC\r\n", 10), 2, true, false},
       {"ABC", 0, true, false},
       {"", 0, false, false},

@@ -112,6 +112,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   // feeds; every later one at the end of the loop.
   Failure read =
       keyboard.breakPending() ? kBreakPending : readFirstDeckLine(reader, line, run.firstLine);
+  std::uint64_t linesToFrameQuestion = 1;
   for (;;) {
     if (read != kOk) return read == kBreakPending ? breakRun(run) : deckFailure(run, read);
     ++run.lineCount;
@@ -119,13 +120,12 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
     if (f == kOk) f = classifyCard(classifier, run.console, run.writer, line, image, run.lineCount);
     if (f != kOk) return trapFailure(run, f);
-    if (run.lineCount % kLinesPerFrameQuestion == 1 && run.host.display.frameDue())
-      run.host.display.flush(screenOf(run));
-    bool more = false;
-    if (const Failure g = deckHasMoreData(reader, more); g != kOk)
-      return g == kBreakPending ? breakRun(run) : deckFailure(run, g);
-    if (!more) break;
+    if (--linesToFrameQuestion == 0) {
+      linesToFrameQuestion = kLinesPerFrameQuestion;
+      if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
+    }
     read = keyboard.breakPending() ? kBreakPending : readDeckLine(reader, line);
+    if (read == kDeckEnded) break;
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);

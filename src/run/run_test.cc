@@ -172,11 +172,18 @@ TEST_F(RunTest, ABreakAfterAWarningStandsBelowIt) {
             "Warning No match:      1  Card: ZZ                 ...\n*Break*\n");
 }
 
-TEST_F(RunTest, ABreakPendingAfterTheLastLineIsHonoured) {
-  fake_.keyboard.breakAtPoll = 8;  // the poll after the test for more data found the end
-  EXPECT_EQ(run(), 130);
-  EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 300u);
-  EXPECT_NE(screen().find("*Break*"), std::string::npos);
+// The polls after the last line: before the next read, in the read that
+// finds the end, and once the deck has ended.
+TEST(RunBreaks, ABreakPendingAfterTheLastLineIsHonoured) {
+  for (const int poll : {7, 8, 9}) {
+    FakeHost fake;
+    fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    fake.files.files["DECK"] = "CI 1\r\n\r\nZZ\r\n";
+    fake.keyboard.breakAtPoll = poll;
+    EXPECT_EQ(runProgram(fake.host, "deck out"), 130) << poll;
+    EXPECT_EQ(fake.files.files["OUT.LRN"].size(), 300u) << poll;
+    EXPECT_NE(fake.display.snapshot.find("*Break*"), std::string::npos) << poll;
+  }
 }
 
 // A stop from outside (the session ended) waits for no key, after a break

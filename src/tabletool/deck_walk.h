@@ -20,12 +20,13 @@ template <class Visit>
   RawLine line;
   std::array<char, kCardWidth> text;
   for (std::uint64_t number = 1;; ++number) {
-    if (const Failure f = readDeckLine(reader, line); f != kOk) return f;
+    if (const Failure f = readDeckLine(reader, line); f == kDeckEnded) {
+      return number == 1 ? kInputPastEndOfFile : kOk;
+    } else if (f != kOk) {
+      return f;
+    }
     const CardImage image = fillCardImage(text.data(), line);
     if (!visit(number, line, image)) return kOk;
-    bool more = false;
-    if (const Failure f = deckHasMoreData(reader, more); f != kOk) return f;
-    if (!more) return kOk;
   }
 }
 
