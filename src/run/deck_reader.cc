@@ -13,8 +13,10 @@ namespace cardtag {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-// Bytes after the block that the line-end search may read (and ignore).
+// Bytes after the block that the line-end search may read (and ignore);
+// they also keep a line's readable bytes (card.h) inside the buffer.
 constexpr std::size_t kSearchSlack = 32;
+static_assert(kSearchSlack >= kRawLineReadable);
 constexpr char kCtrlZ = 26;
 // How long one wait for a slow deck lasts before Ctrl-Break is looked at.
 constexpr int kWaitSliceMs = 50;
@@ -207,7 +209,7 @@ DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
     : file(input),
       buffer(kBlockSize + kSearchSlack),
       keep(keepLimit),
-      line(std::make_unique<char[]>(keepLimit)) {}
+      line(std::make_unique<char[]>(std::max(keepLimit, kRawLineReadable))) {}
 
 Failure readDeckLine(DeckReader& reader, RawLine& line) {
   if (readPlainLine(reader, line)) return kOk;
