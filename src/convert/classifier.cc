@@ -13,9 +13,11 @@ enum Assigned { blankLine, asciiLine, ci, star };
 constexpr std::size_t kBlankTestWidth = 80;
 
 // The image is padded with spaces, so its first 80 columns are spaces
-// exactly when the line's first 80 characters are (or it is shorter).
-// Compared eight at a time: most cards differ in the first eight.
-bool isBlank(const CardImage& image) {
+// exactly when the line's first 80 characters are (or it is shorter).  An
+// empty line needs no look at all; the others are compared eight at a
+// time: most cards differ in the first eight.
+bool isBlank(const CardImage& image, std::size_t kept) {
+  if (kept == 0) return true;
   constexpr std::uint64_t kSpaces = 0x2020202020202020u;
   for (std::size_t i = 0; i < kBlankTestWidth; i += sizeof kSpaces) {
     std::uint64_t word;
@@ -48,7 +50,7 @@ CardClassifier prepareClassifier(const CardTypeTable& table) {
   classifier.keyIndex = buildKeyIndex(table);
   classifier.keyMemo = makeKeyScanMemo(classifier.keyIndex);
   for (int n = 1; n <= table.count(); ++n) {
-    classifier.tags.push_back(buildCardTag(n, table.entry(n).name));
+    classifier.tags.push_back(taggedLineEnd(buildCardTag(n, table.entry(n).name)));
     for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
       if (classifier.assignedNumbers[a] == 0 && table.entry(n).name == kAssignedNames[a])
         classifier.assignedNumbers[a] = n;
@@ -63,7 +65,7 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
   classifier.matchList.count = 0;
-  if (isBlank(image)) return assign(classifier, blankLine, Rule::blank);
+  if (isBlank(image, line.kept)) return assign(classifier, blankLine, Rule::blank);
   // The switches start with '*' or 'E'; the other cards are told by their
   // first byte alone.
   const char first = image.text[0];

@@ -57,7 +57,7 @@ struct CardClassifier {
   const CardTypeTable* table = nullptr;
   KeyIndex keyIndex;
   KeyScanMemo keyMemo;
-  std::vector<CardTag> tags;  // index: table number - 1
+  std::vector<TaggedLineEnd> tags;  // index: table number - 1
   // Table number of the first entry named exactly "BLANK_LINE", "ASCII_LINE",
   // "CI" and "*", in that order; 0 when there is none.
   std::array<int, 4> assignedNumbers{};

@@ -31,17 +31,32 @@ Failure flushOutput(OutputWriter& writer) {
   return f;
 }
 
-Failure writeUntaggedCard(OutputWriter& writer, CardImage image) {
-  std::memcpy(image.text + kCardWidth, "\r\n", 2);
+namespace {
+
+// Sent as soon as it is full, so the next line always has its place.
+Failure countLine(OutputWriter& writer, CardImage image) {
   writer.next = image.text + kOutputLineSize;
-  // Sent as soon as it is full, so the next line always has its place.
   if (writer.next > writer.last) return flushOutput(writer);
   return kOk;
 }
 
-Failure writeTaggedCard(OutputWriter& writer, CardImage image, const CardTag& tag) {
-  std::memcpy(image.text + (kCardTagColumn - 1), tag.data(), kCardTagWidth);
-  return writeUntaggedCard(writer, image);
+}  // namespace
+
+TaggedLineEnd taggedLineEnd(const CardTag& tag) {
+  TaggedLineEnd end;
+  std::memcpy(end.data(), tag.data(), kCardTagWidth);
+  std::memcpy(end.data() + kCardTagWidth, "\r\n", 2);
+  return end;
+}
+
+Failure writeUntaggedCard(OutputWriter& writer, CardImage image) {
+  std::memcpy(image.text + kCardWidth, "\r\n", 2);
+  return countLine(writer, image);
+}
+
+Failure writeTaggedCard(OutputWriter& writer, CardImage image, const TaggedLineEnd& end) {
+  std::memcpy(image.text + (kCardTagColumn - 1), end.data(), end.size());
+  return countLine(writer, image);
 }
 
 }  // namespace cardtag

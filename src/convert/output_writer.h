@@ -44,8 +44,14 @@ inline CardImage nextCardImage(OutputWriter& writer, const RawLine& line) {
   return fillCardImage(writer.next, line);
 }
 
+// A tagged line's last bytes: the tag, columns 81 to 98, and CR LF, put
+// together once for each card type so that a line takes them in one copy.
+using TaggedLineEnd = std::array<char, kCardTagWidth + 2>;
+TaggedLineEnd taggedLineEnd(const CardTag& tag);
+
 // Puts the tag into columns 81 to 98 of the image, then writes it.
-[[nodiscard]] Failure writeTaggedCard(OutputWriter& writer, CardImage image, const CardTag& tag);
+[[nodiscard]] Failure writeTaggedCard(OutputWriter& writer, CardImage image,
+                                      const TaggedLineEnd& end);
 
 // Writes the image as it is.  `image` is the one nextCardImage() gave.
 [[nodiscard]] Failure writeUntaggedCard(OutputWriter& writer, CardImage image);

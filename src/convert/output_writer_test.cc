@@ -38,10 +38,10 @@ TEST_P(OutputWriterLines, AreNinetyEightColumnsAndCrLfTaggedInEightyOneToNinetyE
     attachOutput(*writer_, file_.get());
     EXPECT_EQ(writer_->last - writer_->lines, 200) << "three whole lines to a block";
   }
-  ASSERT_EQ(writeTaggedCard(*writer_, imageOf("T1 SAMPLE RUN"), buildCardTag(7, "T1_TITLE")), kOk);
+  ASSERT_EQ(writeTaggedCard(*writer_, imageOf("T1 SAMPLE RUN"), taggedLineEnd(buildCardTag(7, "T1_TITLE"))), kOk);
   const std::string beyond = std::string(80, 'a') + std::string(30, 'b');
   ASSERT_EQ(writeUntaggedCard(*writer_, imageOf(beyond)), kOk);
-  ASSERT_EQ(writeTaggedCard(*writer_, imageOf(beyond), buildCardTag(9, "")), kOk);
+  ASSERT_EQ(writeTaggedCard(*writer_, imageOf(beyond), taggedLineEnd(buildCardTag(9, ""))), kOk);
   ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("")), kOk);
   if (!GetParam()) {
     EXPECT_EQ(written(), "") << "lines wait in the buffer";
