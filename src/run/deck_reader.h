@@ -52,7 +52,8 @@ struct DeckReader {
   std::size_t special = 0;
   bool ended = false;            // the end of the file or a Ctrl-Z was reached
   std::size_t keep;              // bytes of a line held
-  std::unique_ptr<char[]> line;  // `keep` bytes
+  // `keep` bytes, and never fewer than a line leaves readable (card.h).
+  std::unique_ptr<char[]> line;
 };
 
 // Reads the next line; `line` points into the reader (into the block read,
