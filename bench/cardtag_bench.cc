@@ -32,7 +32,7 @@
 #include "cardtable/definitions_file.h"
 #include "convert/classifier.h"
 #include "convert/key_scan.h"
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 #include "run/deck_reader.h"
 #include "tabletool/table_tool.h"
 

@@ -3,7 +3,6 @@
 find_package(GTest REQUIRED)
 set(CARDTAG_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's loader for 64-bit programs")
 add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
-  src/platform/fake_host.cc
   tests/sandbox.cc
   tests/e2e_support.cc
   tests/e2e_test.cc
@@ -13,7 +12,7 @@ add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
   tests/e2e_diagnostics_test.cc
   tests/terminal_test.cc
 )
-target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_core GTest::gtest GTest::gtest_main)
+target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_core cardtag_fakes GTest::gtest GTest::gtest_main)
 target_include_directories(cardtag_wine_e2e PRIVATE tests)
 target_compile_options(cardtag_wine_e2e PRIVATE ${CARDTAG_WARNINGS})
 target_compile_definitions(cardtag_wine_e2e PRIVATE

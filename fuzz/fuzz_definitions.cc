@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cardtable/definitions_file.h"
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace cardtag;

@@ -15,7 +15,7 @@
 #include "cardtable/definitions_file.h"
 #include "convert/card.h"
 #include "e2e_support.h"
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 #include "run/deck_reader.h"
 
 namespace cardtag::e2e {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 
 namespace cardtag {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 #include "test_support.h"
 
 namespace cardtag {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 #include "platform/write_behind.h"
 #include "test_support.h"
 

@@ -42,18 +42,6 @@ Failure checkNameBytes(std::string_view rest) {
   return kOk;
 }
 
-Failure dosToHostPath(std::string_view name, std::string& hostPath) {
-  char drive = 0;
-  std::string_view rest;
-  if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
-  if (drive != 0 && drive != 'C') return kDeviceUnavailable;
-  if (const Failure f = checkNameBytes(rest); f != kOk) return f;
-  if (rest.empty()) rest = ".";
-  hostPath.clear();
-  for (char ch : rest) hostPath += ch == '\\' ? '/' : ch;
-  return kOk;
-}
-
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -3,9 +3,8 @@
 // A name may start with a drive, a letter and ":"; "\" and "/" both
 // separate directories.  A name holding a byte below 32, one of
 // * ? < > | " or a ":" that is not a drive's is code 64, as is the empty
-// name.  Which drives exist is the host's business: on this host "C:" is
-// the one drive ("C:\X" is "/X", "C:X" is X in the current directory) and
-// any other is code 68.
+// name.  Which drives exist, and what a name with one means, is each host's
+// business (posix/posix_files.h, windows/windows_files.h).
 #pragma once
 
 #include <string>
@@ -23,9 +22,6 @@ namespace cardtag {
 // Code 64 when a byte of the name (without its drive) may not stand in a
 // DOS name.
 [[nodiscard]] Failure checkNameBytes(std::string_view rest);
-
-// Turns a DOS name into a host path with "/" separators (spelling kept).
-[[nodiscard]] Failure dosToHostPath(std::string_view name, std::string& hostPath);
 
 // Equal but for the case of a to z, as names compare on DOS file systems.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);

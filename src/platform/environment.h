@@ -13,8 +13,9 @@ class Environment {
   virtual ~Environment() = default;
   // The value of the variable with exactly this name; empty when absent.
   virtual std::string get(std::string_view name) = 0;
-  // The separator of this host's own PATH lists, when PATH may be one
-  // (":" on POSIX hosts); 0 where PATH is only ever written as DOS does.
+  // The separator of the host's own PATH lists, when PATH may be one; 0
+  // where PATH is only ever written as DOS does.  Each host's header says
+  // which it is.
   virtual char hostListSeparator() const = 0;
 };
 

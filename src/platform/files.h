@@ -2,9 +2,10 @@
 // open file, and failure codes instead of errno.
 //
 // It is an interface so that every file rule can be tested in memory, and
-// any operation made to fail on demand (fake_host.h).  The real one
-// (posix_files.h) maps DOS names onto this host, and writes its output
-// files from a thread of their own (write_behind.h).
+// any operation made to fail on demand (tests/fakes/fake_host.h).  Each
+// host's own (posix/posix_files.h, windows/windows_files.h) maps DOS names
+// onto its file system, and writes output files from a thread of their own
+// (write_behind.h).
 //
 // Which file is which is told only by files the program holds open, never
 // by names: a name can be made to point elsewhere between two looks at it.
@@ -20,7 +21,8 @@
 
 namespace cardtag {
 
-// What makes two open files the same file (device and inode on this host).
+// What makes two open files the same file: two numbers the host gives every
+// file it holds open (each host's files header says which).
 struct FileId {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;

@@ -10,7 +10,8 @@ namespace cardtag {
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // True once the user has pressed Ctrl-Break (Ctrl-C on this host), or
+  // True once the user has pressed Ctrl-Break (or the key the host gives
+  // that meaning: posix/posix_host.h, windows/windows_host.h), or
   // the program has been asked to stop from outside (the session ended,
   // the system asked it to terminate).  Must cost no system call: it is
   // asked at least once for every input line and every block read.
@@ -18,8 +19,9 @@ class Keyboard {
   // Once breakPending(): true when the stop came from the keyboard, false
   // when it came from outside; then nobody is there to press a key.
   virtual bool breakFromKeyboard() = 0;
-  // Once breakPending(): the exit status of a run stopped this way (130
-  // for Ctrl-C on this host, 128 + the signal's number for the others).
+  // Once breakPending(): the exit status of a run stopped this way: 130
+  // for the keyboard's break, and the host's own status for a stop from
+  // outside (each host's header says which).
   virtual int breakExitStatus() = 0;
   // Throws away keys typed ahead.
   virtual void discardTyped() = 0;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 
 namespace cardtag {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 #include "test_support.h"
 
 namespace cardtag {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "cardtable/definitions_file.h"
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 
 namespace cardtag {
 namespace {

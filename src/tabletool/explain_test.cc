@@ -10,7 +10,7 @@
 #include "cardtable/definitions_file.h"
 #include "convert/card_tag.h"
 #include "platform/cp437.h"
-#include "platform/fake_host.h"
+#include "fakes/fake_host.h"
 #include "run/run.h"
 #include "sandbox.h"
 #include "tabletool/report_text.h"

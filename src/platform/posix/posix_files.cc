@@ -1,4 +1,4 @@
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -205,6 +205,18 @@ Failure openForReading(std::string_view name, int& fd, bool& onDisk) {
 }
 
 }  // namespace
+
+Failure dosToHostPath(std::string_view name, std::string& hostPath) {
+  char drive = 0;
+  std::string_view rest;
+  if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
+  if (drive != 0 && drive != 'C') return kDeviceUnavailable;
+  if (const Failure f = checkNameBytes(rest); f != kOk) return f;
+  if (rest.empty()) rest = ".";
+  hostPath.clear();
+  for (char ch : rest) hostPath += ch == '\\' ? '/' : ch;
+  return kOk;
+}
 
 Failure resolveDosName(std::string_view name, std::string& hostPath) {
   std::string path;

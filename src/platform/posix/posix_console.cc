@@ -1,4 +1,4 @@
-#include "platform/posix_console.h"
+#include "platform/posix/posix_console.h"
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>

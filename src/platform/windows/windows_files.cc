@@ -1,4 +1,4 @@
-#include "platform/windows_files.h"
+#include "platform/windows/windows_files.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_text.h"
 #include "platform/write_behind.h"
 
 namespace cardtag {

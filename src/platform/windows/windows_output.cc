@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "platform/display.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_text.h"
 
 namespace cardtag {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/posix_host.h"
+#include "platform/posix/posix_host.h"
 
 namespace cardtag {
 

@@ -3,7 +3,8 @@
 // A path component that does not exist as spelled is looked up in its
 // directory without regard to the case of a to z (the first match in byte
 // order wins), so DECK finds deck.  A file that is created takes the
-// spelling given.  A missing directory on the way is code 76.
+// spelling given.  A missing directory on the way is code 76.  A FileId
+// is the file's device and inode numbers.
 #pragma once
 
 #include <string>
@@ -19,6 +20,11 @@ class PosixFileSystem : public FileSystem {
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   bool isDirectory(std::string_view name) override;
 };
+
+// Turns a DOS name into a host path with "/" separators, spelling kept.
+// "C:" is the one drive: "C:\X" is "/X" and "C:X" is X in the current
+// directory; any other drive is code 68.
+[[nodiscard]] Failure dosToHostPath(std::string_view name, std::string& hostPath);
 
 // The host path that a DOS name reaches, with the case of each existing
 // component as it is on disk.  Exposed for tests.

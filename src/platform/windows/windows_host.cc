@@ -4,12 +4,12 @@
 #include <shellapi.h>
 // clang-format on
 
-#include "platform/windows_host.h"
+#include "platform/windows/windows_host.h"
 
 #include "platform/buffered_diagnostic_sink.h"
 #include "platform/system_host.h"
-#include "platform/windows_files.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_files.h"
+#include "platform/windows/windows_text.h"
 
 namespace cardtag {
 

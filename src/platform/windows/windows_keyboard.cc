@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "platform/windows_host.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_host.h"
+#include "platform/windows/windows_text.h"
 
 namespace cardtag {
 

@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "platform/cp437.h"
-#include "platform/windows_host.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_host.h"
+#include "platform/windows/windows_text.h"
 
 namespace cardtag {
 

@@ -1,12 +1,12 @@
 // Windows' own file system, in a scratch directory.
-#include "platform/windows_files.h"
+#include "platform/windows/windows_files.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 
-#include "platform/windows_host.h"
+#include "platform/windows/windows_host.h"
 #include "sandbox.h"
 
 namespace cardtag {

@@ -14,7 +14,9 @@ namespace cardtag {
 // Ctrl-C and Ctrl-Break reach a console control handler, which only sets a
 // flag that the run looks at between its steps; the console closing, a
 // log-off and a shutdown ask to stop from outside the same way.  The key
-// wait reads one key from the console input without echo.
+// wait reads one key from the console input without echo.  A run stopped
+// by Ctrl-C or Ctrl-Break ends with 130, one stopped by the console
+// closing with 129, by a log-off or shutdown with 143.
 class WindowsKeyboard : public Keyboard {
  public:
   // Installs the control handler; one keyboard per process.

@@ -1,4 +1,4 @@
-#include "platform/posix_host.h"
+#include "platform/posix/posix_host.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 
 #include "platform/buffered_diagnostic_sink.h"
 #include "platform/display.h"
-#include "platform/posix_console.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_files.h"
 #include "platform/system_host.h"
 
 namespace cardtag {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "platform/host_files.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_text.h"
 
 namespace cardtag {
 

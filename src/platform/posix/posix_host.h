@@ -12,6 +12,8 @@ namespace cardtag {
 // terminal back before they take their usual course.  SIGXFSZ is ignored.
 // The key wait reads one key from the terminal without echo and puts the
 // terminal back as it was; the console is used only from the foreground.
+// A run stopped by Ctrl-C ends with 130, one stopped by SIGTERM or SIGHUP
+// with 128 + the signal's number (143, 129).
 class PosixKeyboard : public Keyboard {
  public:
   // Installs the signal handlers; one keyboard per process.
@@ -27,6 +29,7 @@ class PosixKeyboard : public Keyboard {
   void hideTyping() override;
 };
 
+// PATH in either form: the DOS one (";") or the host's own (":").
 class PosixEnvironment : public Environment {
  public:
   std::string get(std::string_view name) override;
