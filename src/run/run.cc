@@ -196,7 +196,10 @@ int runProgram(Host& host, std::string_view tail) {
     // The run holds the output buffer: too large for the stack of a test.
     auto run = std::make_unique<Run>(host);
     const RunEnd end = execute(*run, tail);
-    host.display.finish(screenOf(*run));
+    // The end, in this order: the screen up to the key wait's prompt, the
+    // wait, the prompt's line end and the rest of the screen; then what
+    // standard error is told.
+    finishScreen(*run);
     reportEnd(*run, end);
     // A request to terminate tells in the status even when it came during
     // the final key wait; Ctrl-C there only ends the wait.

@@ -52,6 +52,8 @@ struct Run {
   std::unique_ptr<RandomFile> channel5Raw;  // the same, reopened for the load
   OutputWriter writer;
   std::uint64_t lineCount = 0;
+  // The end asks for the key wait at the console: a failure report, a break.
+  bool keyWait = false;
 
   // What standard error is told (run_report.h).
   std::string deckName;

@@ -79,7 +79,8 @@ TEST_F(RunTest, AtTheConsoleTheFailureReportWaitsForAKey) {
   EXPECT_EQ(run(), 1);
   EXPECT_NE(screen().find("\n\nHit any key to return to system\n"), std::string::npos);
   EXPECT_EQ(fake_.keyboard.keyWaits, 1);
-  EXPECT_EQ(fake_.display.flushes, 1) << "the screen is shown before the wait";
+  EXPECT_EQ(fake_.display.prompts, 1) << "the screen is shown before the wait";
+  EXPECT_EQ(fake_.display.promptShown + "\n", screen()) << "up to the prompt, then its line end";
 }
 
 TEST_F(RunTest, TheOutputNamingTheDeckIsMessageDAndTouchesNothing) {

@@ -9,11 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
+#include "platform/posix/posix_stop.h"
 #include "platform/write_behind.h"
 
 namespace cardtag {
@@ -111,9 +116,16 @@ class PosixRandomFile : public RandomFile {
   int fd_;
 };
 
+// A file on disk is written as it is given.  Anything else (a pipe, a
+// terminal) is open without blocking, so that a wait for its reader is one
+// a stop can end: the writer waits for room in slices and gives up when a
+// stop is pending and no room came in a slice.  A pipe is given whole lines
+// of at most PIPE_BUF bytes at a time, which it takes whole or not at all,
+// so that whatever it holds at a stop ends with a whole line.
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  PosixOutputFile(int fd, bool nonBlocking, bool pipe)
+      : fd_(fd), nonBlocking_(nonBlocking), pipe_(pipe) {}
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -140,8 +152,13 @@ class PosixOutputFile : public OutputFile {
   }
   Failure write(const char* data, std::size_t n) override {
     while (n > 0) {
-      const ssize_t w = ::write(fd_, data, n);
+      const std::size_t piece = pipe_ ? std::min(n, kPipePiece) : n;
+      const ssize_t w = ::write(fd_, data, piece);
       if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && nonBlocking_ && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (const Failure f = waitForRoom(); f != kOk) return f;
+        continue;
+      }
       if (w < 0) return failureFromErrno(errno, FileOp::write);
       if (w == 0) return kDiskFull;
       data += w;
@@ -158,7 +175,23 @@ class PosixOutputFile : public OutputFile {
   }
 
  private:
+  static constexpr std::size_t kPipePiece = PIPE_BUF / kOutputRecordSize * kOutputRecordSize;
+  static_assert(kPipePiece > 0);
+
+  // A reader that has gone away shows as ready: the next write says so.
+  Failure waitForRoom() {
+    for (;;) {
+      pollfd p{fd_, POLLOUT, 0};
+      const int ready = ::poll(&p, 1, kStopLookMs);
+      if (ready > 0) return kOk;
+      if (ready < 0 && errno != EINTR) return failureFromErrno(errno, FileOp::write);
+      if (ready == 0 && stopRequested()) return kBreakPending;
+    }
+  }
+
   int fd_;
+  bool nonBlocking_;
+  bool pipe_;
 };
 
 // The output goes out from a writer thread.  That thread takes no signals:
@@ -182,6 +215,25 @@ Failure openResolved(std::string_view name, int flags, FileOp op, int& fd) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return failureFromErrno(errno, op);
   return kOk;
+}
+
+// Without blocking: a pipe that nobody reads yet refuses such an open, and
+// is waited for in slices, as a blocking open would wait, until a reader
+// comes or a stop is pending.
+Failure openForWriting(const std::string& path, int& fd) {
+  for (;;) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) return kOk;
+    const int err = errno;
+    if (err == EINTR) continue;
+    struct stat st;
+    if (err != ENXIO || ::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
+      return failureFromErrno(err, FileOp::create);
+    if (stopRequested()) return kBreakPending;
+    const timespec slice{0, kStopLookMs * 1'000'000L};
+    nanosleep(&slice, nullptr);
+    if (stopRequested()) return kBreakPending;
+  }
 }
 
 // An existing file, not a directory: a directory opens on this host but
@@ -263,10 +315,19 @@ Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<Rando
 }
 
 Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
+  std::string path;
+  if (const Failure f = resolveDosName(name, path); f != kOk) return f;
   int fd = -1;
-  if (const Failure f = openResolved(name, O_WRONLY | O_CREAT, FileOp::create, fd); f != kOk)
+  if (const Failure f = openForWriting(path, fd); f != kOk) return f;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const Failure f = failureFromErrno(errno, FileOp::create);
+    ::close(fd);
     return f;
-  file = writtenBehind(std::make_unique<PosixOutputFile>(fd));
+  }
+  const bool onDisk = S_ISREG(st.st_mode);
+  if (onDisk) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file = writtenBehind(std::make_unique<PosixOutputFile>(fd, !onDisk, S_ISFIFO(st.st_mode)));
   return kOk;
 }
 
@@ -305,7 +366,7 @@ std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::strin
 }
 
 std::unique_ptr<OutputFile> standardOutputFile() {
-  return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+  return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0), false, false);
 }
 
 bool PosixFileSystem::isDirectory(std::string_view name) {

@@ -4,7 +4,11 @@
 // directory without regard to the case of a to z (the first match in byte
 // order wins), so DECK finds deck.  A file that is created takes the
 // spelling given.  A missing directory on the way is code 76.  A FileId
-// is the file's device and inode numbers.
+// is the file's device and inode numbers.  An output that is a pipe (or a
+// terminal) is written without blocking and waited for in slices of
+// kStopLookMs (posix_stop.h), so that a stop ends a wait for its reader,
+// at the open as at a write; a pipe takes whole lines of at most PIPE_BUF
+// bytes at a time.
 #pragma once
 
 #include <string>
