@@ -293,8 +293,10 @@ TEST(Signals, AStopEndsAWaitForTheOutputsReader) {
             std::chrono::seconds(10)))
             << label;
       }
-      // Long enough for the run to be waiting on the pipe.
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      // Long enough for the run to be waiting on the pipe, and off the beat
+      // of the writer's looks at the stop (every 25 ms), so that the figure
+      // printed is near the longest.
+      std::this_thread::sleep_for(std::chrono::milliseconds(290));
       const auto sent = Clock::now();
       kill(running.pid, signal);
       const Result r = finishWithin(running, std::chrono::seconds(5));
