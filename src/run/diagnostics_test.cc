@@ -9,11 +9,13 @@
 namespace cardtag {
 namespace {
 
-// A warning as the sink receives it: one report, built in the sink's space.
+// A warning as it leaves the sink: one line.  A fresh sink's buffer holds
+// exactly what the line asked for, so the sanitizers catch a write past it.
 template <typename Write>
 std::string reported(Write write) {
   FakeDiagnostics sink;
   write(sink);
+  sink.flush();
   EXPECT_EQ(sink.written.size(), 1u);
   return sink.written.empty() ? std::string() : sink.written[0];
 }

@@ -2,6 +2,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "convert/classifier.h"
+#include "platform/shown_name.h"
+#include "run/carry_out.h"
 #include "run/command_line.h"
 #include "run/deck_reader.h"
 #include "run/definitions_search.h"
@@ -45,7 +47,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.step = RunStep::openFiles;
   FileSystem& files = run.host.files;
   run.deckName = command.inputName;
-  run.deckAt = run.deckName + ':';
+  run.deckAt = warningPrefix(run.deckName);
   run.outputName = command.outputName;
   run.rememberedName = command.inputName;
   run.channel1.reset();
@@ -85,6 +87,7 @@ bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd&
   run.errorTrap = ErrorTrap::armed;
   run.rememberedName = found;
   run.definitionsName = found;
+  run.definitionsShown = shownName(found);
   run.channel5.reset();
   DefinitionsHeader header;
   Failure f = run.host.files.openRandom(found, run.channel5Raw);
@@ -100,8 +103,6 @@ bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd&
 RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   run.step = RunStep::convert;
   CardClassifier classifier = prepareClassifier(table);
-  classifier.onWarning = reportWarning;
-  classifier.warningContext = &run;
   DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
   reader.keyboard = &run.host.keyboard;
   // A deck that is slow to come shows how far it has got.
@@ -117,8 +118,8 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     if (read != kOk) return read == kBreakPending ? breakRun(run) : deckFailure(run, read);
     ++run.lineCount;
     const CardImage image = nextCardImage(run.writer, line);
-    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
-    if (f == kOk) f = classifyCard(classifier, run.console, run.writer, line, image, run.lineCount);
+    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), run.warnings);
+    if (f == kOk) f = carryOutCard(run, classifier, decideCard(classifier, line, image), line, image);
     if (f != kOk) return trapFailure(run, f);
     if (--linesToFrameQuestion == 0) {
       linesToFrameQuestion = kLinesPerFrameQuestion;
@@ -129,7 +130,6 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
-  run.warnings = classifier.errorCount;
   return endRun(run, RunEnd::converted);
 }
 
@@ -197,6 +197,9 @@ int runProgram(Host& host, std::string_view tail) {
     auto run = std::make_unique<Run>(host);
     const RunEnd end = execute(*run, tail);
     host.display.finish(screenOf(*run));
+    // The run is done with the screen: what standard error still holds
+    // goes below it.
+    host.diagnostics.placeBelowScreen(lineEndsBelowText(screenOf(*run)));
     reportEnd(*run, end);
     // A request to terminate tells in the status even when it came during
     // the final key wait; Ctrl-C there only ends the wait.
@@ -206,7 +209,7 @@ int runProgram(Host& host, std::string_view tail) {
         end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
   }
   if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
-    host.diagnostics.note(writeErrorDiagnostic(refused));
+    host.diagnostics.writeLine(writeErrorDiagnostic(refused));
     if (status == 0) status = 1;
   }
   host.diagnostics.flush();

@@ -42,12 +42,10 @@ std::string endDiagnostic(Run& run, RunEnd end) {
 
 }  // namespace
 
-void reportWarning(void* context, const CardClassifier& classifier, const RawLine& line,
-                   const CardImage& image) {
-  Run& run = *static_cast<Run*>(context);
+void reportWarning(Run& run, const CardClassifier& classifier, const Decision& decision,
+                   const RawLine& line, const CardImage& image) {
   DiagnosticSink& sink = run.host.diagnostics;
-  if (!sink.reporting()) return;
-  const Decision& decision = classifier.lastWarning;
+  if (!sink.warnings()) return;
   switch (decision.outcome) {
     case Outcome::noMatch:
       reportNoMatch(sink, run.deckAt, run.lineCount, image, line.kept);
@@ -57,7 +55,7 @@ void reportWarning(void* context, const CardClassifier& classifier, const RawLin
       break;
     case Outcome::internalError:
       reportInternalError(sink, run.deckAt, run.lineCount, decision.assignedName,
-                          run.definitionsName);
+                          run.definitionsShown);
       break;
     case Outcome::tagged:
       break;
@@ -66,13 +64,11 @@ void reportWarning(void* context, const CardClassifier& classifier, const RawLin
 
 void reportEnd(Run& run, RunEnd end) {
   DiagnosticSink& sink = run.host.diagnostics;
-  if (sink.reporting()) {
-    if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.report(line);
-  }
+  if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.writeLine(line);
   const FirstLine& first = run.firstLine;
   if (first.read && !first.endedByCarriageReturn && first.lineFeeds > 0)
-    sink.note(bareLineFeedNote(run.deckName, first.lineFeeds));
-  if (!run.definitionsNote.empty()) sink.note(run.definitionsNote);
+    sink.writeLine(bareLineFeedNote(run.deckName, first.lineFeeds));
+  if (!run.definitionsNote.empty()) sink.writeLine(run.definitionsNote);
 }
 
 }  // namespace cardtag
