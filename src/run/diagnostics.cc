@@ -115,10 +115,13 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file,
   return named(file, text);
 }
 
-std::string notFoundDiagnostic() {
+std::string notFoundDiagnostic(std::string_view exampleTable) {
   std::string line(kProgram);
   line += kDefinitionsFileName;
-  line += " not found in the current directory or PATH";
+  line += " not found in the current directory or PATH; to get one, copy the example table ";
+  line += exampleTable;
+  line += " or run cardtag-table build NAMES ";
+  line += kDefinitionsFileName;
   return line;
 }
 

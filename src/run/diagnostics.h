@@ -31,7 +31,9 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
 // command line).  `isDirectory` tells a directory from a refused file.
 std::string failureDiagnostic(Failure code, RunStep step, std::string_view file, bool isDirectory);
 
-std::string notFoundDiagnostic();
+// No definitions file anywhere, and how to get one: a copy of the example
+// table (`exampleTable`, where it is installed), or one built from names.
+std::string notFoundDiagnostic(std::string_view exampleTable);
 // A run stopped by Ctrl-C ("interrupted"), or by a request from outside.
 std::string interruptedDiagnostic(bool fromKeyboard);
 

@@ -46,6 +46,7 @@ TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
       {75, RunStep::openFiles, "DECK", false, "cardtag: DECK: permission denied"},
       {61, RunStep::finish, "OUT.LRN", false, "cardtag: OUT.LRN: disk full"},
       {53, RunStep::openFiles, "DECK", false, "cardtag: DECK: not found"},
+      {53, RunStep::openFiles, "A\x1b[2J\x9b", false, "cardtag: A\\033[2J\\x9b: not found"},
       {62, RunStep::convert, "DECK", false, "cardtag: DECK: the deck is empty"},
       {57, RunStep::convert, "DECK", false, "cardtag: DECK: input/output error"},
       {76, RunStep::openFiles, "ND\\OUT.LRN", false,
@@ -66,8 +67,22 @@ TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
   }
 }
 
+// Every name is shown as shownName writes it, the found definitions file's
+// and the deck's in its warnings too.
+TEST(Diagnostics, NamesAreShownSafely) {
+  EXPECT_EQ(outputIsDefinitionsDiagnostic("OUT.LRN", "T\x07\\LEARN.FND"),
+            "cardtag: OUT.LRN: the output file is the definitions file T\\007\\LEARN.FND");
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "\x1b]2;X\x07.LRN"),
+            "cardtag: \\033]2;X\\007.LRN: the output file name is longer than 12 characters");
+  EXPECT_EQ(warningPrefix("D\x9b"), "D\\x9b:");
+  EXPECT_EQ(closingCount("D\x7f", 2, 1), "cardtag: D\\177: 2 lines, 1 warning");
+}
+
 TEST(Diagnostics, TheOtherEnds) {
-  EXPECT_EQ(notFoundDiagnostic(), "cardtag: LEARN.FND not found in the current directory or PATH");
+  EXPECT_EQ(notFoundDiagnostic("/usr/share/cardtag/examples/LEARN.FND"),
+            "cardtag: LEARN.FND not found in the current directory or PATH; to get one, copy the "
+            "example table /usr/share/cardtag/examples/LEARN.FND or run cardtag-table build NAMES "
+            "LEARN.FND");
   EXPECT_EQ(interruptedDiagnostic(true), "cardtag: interrupted");
   EXPECT_EQ(interruptedDiagnostic(false), "cardtag: stopped by a signal");
   EXPECT_EQ(writeErrorDiagnostic("No space left on device"),

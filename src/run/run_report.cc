@@ -1,6 +1,7 @@
 #include "run/run_report.h"
 
 #include "run/diagnostics.h"
+#include "run/usage.h"
 
 namespace cardtag {
 
@@ -28,7 +29,7 @@ std::string endDiagnostic(Run& run, RunEnd end) {
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
-      return notFoundDiagnostic();
+      return notFoundDiagnostic(exampleTable());
     case RunEnd::interrupted:
       return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
     default: {

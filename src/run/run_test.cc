@@ -6,6 +6,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
+#include "run/diagnostics.h"
+#include "run/usage.h"
 
 namespace cardtag {
 namespace {
@@ -284,7 +286,7 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       // Exactly one line on standard error tells the end, in plain words.
       ASSERT_FALSE(failing.diagnostics.written.empty()) << "operation " << n;
       const std::string& told = failing.diagnostics.written.back();
-      EXPECT_TRUE(told == "cardtag: LEARN.FND not found in the current directory or PATH" ||
+      EXPECT_TRUE(told == notFoundDiagnostic(exampleTable()) ||
                   told == "cardtag: DECK: " + causes.at(code) ||
                   told == "cardtag: OUT.LRN: " + causes.at(code) ||
                   told == "cardtag: LEARN.FND: " + causes.at(code))

@@ -9,6 +9,7 @@
 #include "cardtable/definitions_file.h"
 #include "cardtable/table_check.h"
 #include "platform/host_files.h"
+#include "platform/shown_name.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
 
@@ -56,7 +57,7 @@ int usage(std::string& err) {
 }
 
 int trouble(std::string& err, const std::string& file, const std::string& reason) {
-  err += "cardtag-table: " + file + ": " + reason + "\n";
+  err += "cardtag-table: " + shownName(file) + ": " + reason + "\n";
   return 2;
 }
 
