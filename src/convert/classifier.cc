@@ -87,7 +87,9 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
   if (matches.count == 1)
     return {Outcome::tagged, matches.numbers[0], {}, Rule::keyScan, formatSwitch};
   const std::string_view start = line.first(2);
-  if (start == "CI") return assign(classifier, ci, Rule::ciTie, formatSwitch);
+  // Two byte tests: a comparison with "CI" may become a call of memcmp.
+  if (start.size() == 2 && start[0] == 'C' && start[1] == 'I')
+    return assign(classifier, ci, Rule::ciTie, formatSwitch);
   if (!start.empty() && start[0] == '*') {
     for (int i = 0; i < matches.count; ++i) {
       if (classifier.table->entry(matches.numbers[i]).keyLength > 1)
