@@ -119,7 +119,10 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     ++run.lineCount;
     const CardImage image = nextCardImage(run.writer, line);
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), run.warnings);
-    if (f == kOk) f = carryOutCard(run, classifier, decideCard(classifier, line, image), line, image);
+    if (f == kOk) {
+      const Decision decision = decideCard(classifier, line, image);
+      f = carryOutCard(run, classifier, decision, line, image);
+    }
     if (f != kOk) return trapFailure(run, f);
     if (--linesToFrameQuestion == 0) {
       linesToFrameQuestion = kLinesPerFrameQuestion;
