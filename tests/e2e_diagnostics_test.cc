@@ -9,7 +9,6 @@
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
 #include "run/diagnostics.h"
-#include "run/usage.h"
 
 namespace cardtag::e2e {
 namespace {
@@ -59,7 +58,8 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
        {"deck", "out"},
        1,
-       notFoundDiagnostic(exampleTable()) + "\n",
+       // The example table where the binary under test says it is.
+       notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE) + "\n",
        rowTen("ERROR: Cannot find LEARN.FND\n       Must be in path or current directory\n\n"
               "       Program terminated"),
        ""},

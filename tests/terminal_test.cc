@@ -283,7 +283,7 @@ TEST_F(TerminalTest, ACleanRunWritesNothingBelowTheScreen) {
   const Result piped = runCardtag(box, {"deck", "out"});
   ASSERT_EQ(piped.status, 0);
   ASSERT_EQ(piped.errors, "");
-  EXPECT_EQ(windowAfter(box, "80x25", "env -i TERM=xterm " CARDTAG_BINARY " deck out"),
+  EXPECT_EQ(windowAfter(box, "80x25", "env -i TERM=xterm " + shellCommand() + " deck out"),
             normalized(piped.screen));
 }
 
