@@ -31,25 +31,25 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox&) {},
        {"nodeck", "out"},
        1,
-       "cardtag: NODECK: not found\n",
+       "cardtag: nodeck: not found\n",
        "Critical Error Occured:  53\n\nCannot find file: NODECK\n"},
       {"deck a directory",
        [](const Sandbox& b) { b.mkdir("adir"); },
        {"adir", "out"},
        1,
-       "cardtag: ADIR: is a directory\n",
+       "cardtag: adir: is a directory\n",
        failureReport(75, "Path/File access error", 2)},
       {"a bad name",
        [](const Sandbox&) {},
        {"de|ck", "out"},
        1,
-       "cardtag: DE|CK: not a valid file name\n",
+       "cardtag: de|ck: not a valid file name\n",
        failureReport(64, "Bad file name", 2)},
       {"an empty deck",
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
-       "cardtag: DECK: the deck is empty\n",
+       "cardtag: deck: the deck is empty\n",
        failureReport(62, "Input past end of file", 5),
        ""},
       {"no LEARN.FND",
@@ -126,10 +126,10 @@ TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "DECK:1: no match: ZZ 9 UNKNOWN CARD\n"
-            "DECK:2: several card types match: PR_PRINT, PR_PROGRAM\n"
-            "DECK:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
-            "cardtag: DECK: 5 lines, 3 warnings\n");
+            "deck:1: no match: ZZ 9 UNKNOWN CARD\n"
+            "deck:2: several card types match: PR_PRINT, PR_PROGRAM\n"
+            "deck:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
+            "cardtag: deck: 5 lines, 3 warnings\n");
   EXPECT_EQ(r.screen,
             "\nLINE:      5  CARD: te   ERRS:      2\n\n\n"
             "Warning No match:      1  Card: ZZ 9 UNKNOWN CARD  ...\n"
@@ -148,7 +148,7 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "cardtag: DECK: line 1 holds 3 line feeds and no carriage return: lines must end in "
+            "cardtag: deck: line 1 holds 3 line feeds and no carriage return: lines must end in "
             "CR LF; convert the deck with unix2dos\n"
             "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: every card gets an "
             "empty card type\n");

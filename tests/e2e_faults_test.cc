@@ -164,9 +164,9 @@ TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
     DeckReader reader(*file, 98);
     for (;;) {
       RawLine line;
-      const Failure f = readDeckLine(reader, line);
-      if (f == kDeckEnded) break;
-      ASSERT_EQ(f, kOk);
+      const DeckRead r = readDeckLine(reader, line);
+      if (r == DeckRead::ended) break;
+      ASSERT_EQ(r, DeckRead::line);
       std::array<char, kCardWidth> text;
       const CardImage image = fillCardImage(text.data(), line);
       starts.emplace_back(image.view().substr(0, 80));

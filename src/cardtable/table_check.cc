@@ -156,25 +156,25 @@ std::vector<std::string> checkTable(const CardTypeTable& table) {
 
 std::string refusalReason(Failure code, const DefinitionsHeader& header) {
   std::string why;
-  switch (code) {
-    case kOverflow:
+  switch (code.code()) {
+    case kOverflow.code():
       why = header.nameBlockOffset == 2147483647 ? "nameBlockOffset is 2147483647"
                                                  : "nameBlockSize is -2147483648";
       break;
-    case kBadRecordNumber:
+    case kBadRecordNumber.code():
       why = "nameBlockOffset " + std::to_string(header.nameBlockOffset) + " is negative";
       break;
-    case kSubscriptOutOfRange:
+    case kSubscriptOutOfRange.code():
       why = "the name block holds more than 500 entries";
       break;
-    case kIllegalFunctionCall:
+    case kIllegalFunctionCall.code():
       why = "a name is longer than 32767 characters";
       break;
     default:
       why = "the file cannot be read";
       break;
   }
-  return why + ": cardtag ends with code " + std::to_string(code) + " (" +
+  return why + ": cardtag ends with code " + std::to_string(code.code()) + " (" +
          std::string(failureText(code)) + ")";
 }
 

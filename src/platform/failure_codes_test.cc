@@ -9,7 +9,7 @@ TEST(FailureFromWindowsError, MapsSystemErrorCodesByOperationAsTheErrnoTableDoes
   struct Case {
     unsigned long error;
     FileOp op;
-    Failure code;
+    int code;
   } cases[] = {
       {2, FileOp::openRead, 53},   {2, FileOp::create, 76},    {3, FileOp::openRead, 76},
       {5, FileOp::openRead, 75},   {5, FileOp::create, 75},    {19, FileOp::write, 75},
@@ -21,17 +21,18 @@ TEST(FailureFromWindowsError, MapsSystemErrorCodesByOperationAsTheErrnoTableDoes
       {87, FileOp::write, 75},     {87, FileOp::read, 57},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failureFromWindowsError(c.error, c.op), c.code)
+    EXPECT_EQ(failureFromWindowsError(c.error, c.op).code(), c.code)
         << "error " << c.error << " op " << int(c.op);
   }
 }
 
 TEST(FailureText, KnownCodesAndTheRest) {
-  EXPECT_EQ(failureText(62), "Input past end of file");
-  EXPECT_EQ(failureText(75), "Path/File access error");
-  EXPECT_EQ(failureText(72), "Disk-media error");
-  EXPECT_EQ(failureText(1), "Unprintable error");
-  EXPECT_EQ(failureText(999), "Unprintable error");
+  EXPECT_EQ(failureText(Failure(62)), "Input past end of file");
+  EXPECT_EQ(failureText(Failure(75)), "Path/File access error");
+  EXPECT_EQ(failureText(Failure(72)), "Disk-media error");
+  EXPECT_EQ(failureText(Failure(14)), "Out of string space");
+  EXPECT_EQ(failureText(Failure(1)), "Unprintable error");
+  EXPECT_EQ(failureText(Failure(200)), "Unprintable error");
 }
 
 }  // namespace

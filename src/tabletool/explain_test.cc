@@ -192,9 +192,9 @@ TEST(FinishOutput, TheRestIsWrittenAndARefusedWriteOrCloseExitsTwo) {
     stream.full = c.full;
     stream.closeFailure = c.closeFailure;
     std::string err;
-    EXPECT_EQ(finishOutput(stream, "rest", err, 1), c.status) << c.full << ' ' << c.closeFailure;
-    EXPECT_EQ(stream.written, c.written) << c.full << ' ' << c.closeFailure;
-    EXPECT_EQ(err, c.err) << c.full << ' ' << c.closeFailure;
+    EXPECT_EQ(finishOutput(stream, "rest", err, 1), c.status) << c.full << ' ' << c.closeFailure.code();
+    EXPECT_EQ(stream.written, c.written) << c.full << ' ' << c.closeFailure.code();
+    EXPECT_EQ(err, c.err) << c.full << ' ' << c.closeFailure.code();
   }
 }
 
