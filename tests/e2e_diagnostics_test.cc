@@ -119,6 +119,32 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   }
 }
 
+// Names as the host spells the files the run opened, so that an editor or
+// grep finds them; a name that opened nothing as it was typed.
+TEST(StandardError, FilesAreNamedAsTheHostOpenedThem) {
+  SKIP_UNDER_WINE("Windows opens a name whatever its case: the name as typed is its name");
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.mkdir("decks");
+  box.write("decks/deck1.dck", "CI 1\r\nZZ 2\r\n");
+  Result r = runCardtag(box, {"DECKS\\DECK1.DCK", "out"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors,
+            "decks/deck1.dck:2: no match: ZZ 2\n"
+            "cardtag: decks/deck1.dck: 2 lines, 1 warning\n");
+  r = runCardtag(box, {"decks/Deck1.dck", "out"});
+  EXPECT_EQ(r.errors.substr(0, 17), "decks/deck1.dck:2");
+
+  box.mkdir("d");
+  EXPECT_EQ(::symlink("/dev/full", box.path("d/out.lrn").c_str()), 0);
+  r = runCardtag(box, {"decks/deck1.dck", "D\\Out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors.substr(r.errors.rfind("cardtag:")), "cardtag: d/out.lrn: disk full\n");
+
+  r = runCardtag(box, {"Decks\\None.dck", "out"});
+  EXPECT_EQ(r.errors, "cardtag: Decks\\None.dck: not found\n");
+}
+
 TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor({"*FREE", "BLANK_LINE", "PR_PRINT", "PR_PROGRAM"}));

@@ -253,12 +253,13 @@ int convertProgram(Host& host, std::string_view tail) {
   std::unique_ptr<char[]> reserve;
   std::unique_ptr<Run> run;
   try {
-    reserve = std::make_unique_for_overwrite<char[]>(kMemoryReserve);
     // The run holds the output buffer: too large for the stack of a test.
     run = std::make_unique<Run>(host);
   } catch (const std::bad_alloc&) {
     return outOfMemoryLine(host);
   }
+  // A run with no room for the reserve may still have enough.
+  reserve.reset(new (std::nothrow) char[kMemoryReserve]);
   RunEnd end = RunEnd::converted;
   try {
     end = execute(*run, tail);

@@ -42,26 +42,24 @@ class WindowsInputFile : public InputFile {
   explicit WindowsInputFile(HANDLE handle)
       : handle_(handle), pipe_(GetFileType(handle) == FILE_TYPE_PIPE) {}
   ~WindowsInputFile() override { CloseHandle(handle_); }
-  Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
-    got = 0;
+  ReadResult read(char* buffer, std::size_t capacity) override {
     if (pipe_) {
       DWORD available = 0;
       if (!PeekNamedPipe(handle_, nullptr, 0, nullptr, &available, nullptr)) {
         // A pipe whose writer has gone is at its end.
-        if (GetLastError() == ERROR_BROKEN_PIPE) return kOk;
-        return lastFailure(FileOp::read);
+        if (GetLastError() == ERROR_BROKEN_PIPE) return {};
+        return {.failure = lastFailure(FileOp::read)};
       }
-      if (available == 0) return kNoDataYet;
+      if (available == 0) return {.noDataYet = true};
       capacity = std::min<std::size_t>(capacity, available);
     }
     DWORD n = 0;
     if (!ReadFile(handle_, buffer, static_cast<DWORD>(std::min(capacity, kMaxTransfer)), &n,
                   nullptr)) {
-      if (GetLastError() != ERROR_BROKEN_PIPE) return lastFailure(FileOp::read);
+      if (GetLastError() != ERROR_BROKEN_PIPE) return {.failure = lastFailure(FileOp::read)};
       n = 0;
     }
-    got = n;
-    return kOk;
+    return {.got = n};
   }
   // A pipe has no event to wait on that says "data": it is looked at every
   // few milliseconds.
@@ -103,6 +101,7 @@ class WindowsRandomFile : public RandomFile {
     }
     return kOk;
   }
+  Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::read, id); }
 
  private:
   HANDLE handle_;
@@ -122,7 +121,7 @@ class WindowsOutputFile : public OutputFile {
     OVERLAPPED whole{};
     if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
                     MAXDWORD, &whole))
-      return lastFailure(FileOp::create);
+      return lastFailure(FileOp::lock);
     return kOk;
   }
   Failure empty() override {
@@ -137,7 +136,7 @@ class WindowsOutputFile : public OutputFile {
       DWORD w = 0;
       if (!WriteFile(handle_, data, static_cast<DWORD>(std::min(n, kMaxTransfer)), &w, nullptr))
         return lastFailure(FileOp::write);
-      if (w == 0) return kDiskFull;
+      if (w == 0) return kDiskFull.because(HostReason::diskFull);
       data += w;
       n -= w;
     }
@@ -170,15 +169,24 @@ Failure checkDosName(std::string_view name, std::wstring& wide) {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+bool isDirectory(const std::wstring& wide) {
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // An existing file for reading.  A directory does not open without backup
-// semantics, and Windows refuses it as access denied: code 75, as on DOS.
+// semantics, and Windows refuses it as access denied: code 75, as on DOS,
+// told as a directory while the refusal is fresh.
 Failure openForReading(std::string_view name, HANDLE& handle) {
   std::wstring wide;
   if (const Failure f = checkDosName(name, wide); f != kOk) return f;
   handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return lastFailure(FileOp::openRead);
-  return kOk;
+  if (handle != INVALID_HANDLE_VALUE) return kOk;
+  const Failure refused = lastFailure(FileOp::openRead);
+  if (refused.reason() == HostReason::permissionDenied && isDirectory(wide))
+    return refused.because(HostReason::isDirectory);
+  return refused;
 }
 
 }  // namespace
@@ -209,13 +217,6 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   // thread of its own too, so no signal has to be kept from it.
   file = std::make_unique<WriteBehindFile>(std::make_unique<WindowsOutputFile>(handle));
   return kOk;
-}
-
-bool WindowsFileSystem::isDirectory(std::string_view name) {
-  std::wstring wide;
-  if (checkDosName(name, wide) != kOk) return false;
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 namespace {
