@@ -17,6 +17,10 @@ const std::string kNotRead = "(device)";
 
 std::string rowTen(const std::string& text) { return std::string(9, '\n') + text + "\n"; }
 
+// The deck "deck" as the host names the file opened by it: as spelled on
+// disk, or on Windows as opened (in the command line's capitals).
+const std::string kDeck = kUnderWine ? "DECK" : "deck";
+
 TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   struct Case {
     std::string label;
@@ -49,7 +53,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
-       "cardtag: deck: the deck is empty\n",
+       "cardtag: " + kDeck + ": the deck is empty\n",
        failureReport(62, "Input past end of file", 5),
        ""},
       {"no LEARN.FND",
@@ -152,10 +156,11 @@ TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "deck:1: no match: ZZ 9 UNKNOWN CARD\n"
-            "deck:2: several card types match: PR_PRINT, PR_PROGRAM\n"
-            "deck:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
-            "cardtag: deck: 5 lines, 3 warnings\n");
+            kDeck + ":1: no match: ZZ 9 UNKNOWN CARD\n" + kDeck +
+                ":2: several card types match: PR_PRINT, PR_PROGRAM\n" + kDeck +
+                ":5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
+                "cardtag: " +
+                kDeck + ": 5 lines, 3 warnings\n");
   EXPECT_EQ(r.screen,
             "\nLINE:      5  CARD: te   ERRS:      2\n\n\n"
             "Warning No match:      1  Card: ZZ 9 UNKNOWN CARD  ...\n"
@@ -174,7 +179,7 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "cardtag: deck: line 1 holds 3 line feeds and no carriage return: lines must end in "
+            "cardtag: " + kDeck + ": line 1 holds 3 line feeds and no carriage return: lines must end in "
             "CR LF; convert the deck with unix2dos\n"
             "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: every card gets an "
             "empty card type\n");

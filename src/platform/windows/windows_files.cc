@@ -39,8 +39,8 @@ Failure idOfHandle(HANDLE handle, FileOp op, FileId& id) {
 // cannot reach it.
 class WindowsInputFile : public InputFile {
  public:
-  explicit WindowsInputFile(HANDLE handle)
-      : handle_(handle), pipe_(GetFileType(handle) == FILE_TYPE_PIPE) {}
+  WindowsInputFile(HANDLE handle, std::string name)
+      : handle_(handle), pipe_(GetFileType(handle) == FILE_TYPE_PIPE), name_(std::move(name)) {}
   ~WindowsInputFile() override { CloseHandle(handle_); }
   ReadResult read(char* buffer, std::size_t capacity) override {
     if (pipe_) {
@@ -72,16 +72,18 @@ class WindowsInputFile : public InputFile {
     return kOk;
   }
   Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::read, id); }
+  std::string_view hostName() const override { return name_; }
 
  private:
   static constexpr int kPipeLook = 5;
   HANDLE handle_;
   bool pipe_;
+  std::string name_;
 };
 
 class WindowsRandomFile : public RandomFile {
  public:
-  explicit WindowsRandomFile(HANDLE handle) : handle_(handle) {}
+  WindowsRandomFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
   ~WindowsRandomFile() override { CloseHandle(handle_); }
   Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
     got = 0;
@@ -102,18 +104,22 @@ class WindowsRandomFile : public RandomFile {
     return kOk;
   }
   Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::read, id); }
+  std::string_view hostName() const override { return name_; }
 
  private:
   HANDLE handle_;
+  std::string name_;
 };
 
 class WindowsOutputFile : public OutputFile {
  public:
-  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
+  explicit WindowsOutputFile(HANDLE handle, std::string name = {})
+      : handle_(handle), name_(std::move(name)) {}
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
   Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::create, id); }
+  std::string_view hostName() const override { return name_; }
   // The whole of the file's range, held until the handle closes.  A device
   // or pipe has no range to lock.
   Failure lock() override {
@@ -151,6 +157,7 @@ class WindowsOutputFile : public OutputFile {
 
  private:
   HANDLE handle_;
+  std::string name_;
 };
 
 bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u; }
@@ -192,16 +199,16 @@ Failure openForReading(std::string_view name, HANDLE& handle) {
 }  // namespace
 
 Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
-  HANDLE handle;
+  HANDLE handle = INVALID_HANDLE_VALUE;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsInputFile>(handle);
+  file = std::make_unique<WindowsInputFile>(handle, std::string(name));
   return kOk;
 }
 
 Failure WindowsFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
-  HANDLE handle;
+  HANDLE handle = INVALID_HANDLE_VALUE;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsRandomFile>(handle);
+  file = std::make_unique<WindowsRandomFile>(handle, std::string(name));
   return kOk;
 }
 
@@ -215,7 +222,8 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   if (handle == INVALID_HANDLE_VALUE) return lastFailure(FileOp::create);
   // From a writer thread of its own; the console's control handler has a
   // thread of its own too, so no signal has to be kept from it.
-  file = std::make_unique<WriteBehindFile>(std::make_unique<WindowsOutputFile>(handle));
+  file = std::make_unique<WriteBehindFile>(
+      std::make_unique<WindowsOutputFile>(handle, std::string(name)));
   return kOk;
 }
 
@@ -233,13 +241,13 @@ HANDLE openHostPath(const std::string& path, std::string& reason) {
 std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
   const HANDLE handle = openHostPath(path, reason);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsRandomFile>(handle);
+  return std::make_unique<WindowsRandomFile>(handle, path);
 }
 
 std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
   const HANDLE handle = openHostPath(path, reason);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsInputFile>(handle);
+  return std::make_unique<WindowsInputFile>(handle, path);
 }
 
 std::unique_ptr<OutputFile> standardOutputFile() {

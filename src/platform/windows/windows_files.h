@@ -5,8 +5,8 @@
 // names that match whatever their case.  Only what Windows would not tell
 // apart from other refusals is checked first: a drive letter that does not
 // exist is code 68, and the bytes DOS refuses in a name are code 64.  An
-// open file keeps no host name of its own: Windows finds a name whatever
-// its case, so the name as typed is the one to give.
+// open file's host name is the name it was opened by, which Windows finds
+// whatever its case (and gives a file it creates).
 #pragma once
 
 #include "platform/files.h"
