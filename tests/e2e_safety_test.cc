@@ -105,6 +105,9 @@ TEST(NeverWritesAnInput, TheDefinitionsFileIsReadFromTheOpenThatWasChecked) {
   GTEST_SKIP() << "a preloaded library would come before the sanitizer's runtime";
 #endif
   SKIP_UNDER_WINE("the race is made by a library preloaded into a POSIX process");
+#ifndef CARDTAG_SWAP_SHIM
+  GTEST_SKIP() << "this build has no library to preload";
+#else
   Sandbox box;
   const std::string table = definitionsFileFor({"*", "CI"});
   box.write("LEARN.FND", table);
@@ -121,6 +124,7 @@ TEST(NeverWritesAnInput, TheDefinitionsFileIsReadFromTheOpenThatWasChecked) {
   EXPECT_EQ(box.read("OUT.LRN"), converted);
   EXPECT_EQ(box.read("LEARN.FND.bak"), table);
   EXPECT_EQ(r.errors, "deck:2: no match: ZZ 2\ncardtag: deck: 2 lines, 1 warning\n");
+#endif
 }
 
 // Another process swaps the output's name between a link to the deck and a
