@@ -7,7 +7,6 @@ namespace cardtag {
 
 namespace {
 
-
 // The image is padded with spaces, so its first 80 columns are spaces
 // exactly when the line's first 80 characters are (or it is shorter).  An
 // empty line needs no look at all; the others are compared eight at a
