@@ -168,9 +168,10 @@ std::string_view hostReasonText(HostReason reason) {
   return {};
 }
 
-void PrintTo(Failure failure, std::ostream* out) {
-  *out << "code " << failure.code();
-  if (failure.reason() != HostReason::none) *out << " (" << hostReasonText(failure.reason()) << ')';
+std::ostream& operator<<(std::ostream& out, Failure failure) {
+  out << "code " << failure.code();
+  if (failure.reason() != HostReason::none) out << " (" << hostReasonText(failure.reason()) << ')';
+  return out;
 }
 
 std::string_view failureText(Failure code) {

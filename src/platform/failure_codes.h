@@ -112,6 +112,6 @@ std::string_view failureText(Failure code);
 std::string_view hostReasonText(HostReason reason);
 
 // For test output: the code, and the reason when there is one.
-void PrintTo(Failure failure, std::ostream* out);
+std::ostream& operator<<(std::ostream& out, Failure failure);
 
 }  // namespace cardtag

@@ -22,4 +22,7 @@ class WindowsFileSystem : public FileSystem {
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
 };
 
+// The identity of an open handle (a HANDLE) as FileId tells it.
+[[nodiscard]] Failure idOfHandle(void* handle, FileOp op, FileId& id);
+
 }  // namespace cardtag
