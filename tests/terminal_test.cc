@@ -151,7 +151,7 @@ TEST_F(TerminalTest, TheTerminalShowsTheSnapshotsRows) {
     ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); })) << c.label;
     EXPECT_EQ(box.read("status"), "0\n") << c.label;
     // Both runs warned: only their closing count, below the screen.
-    const std::string count = piped.errors.substr(piped.errors.rfind("cardtag: DECK: "));
+    const std::string count = piped.errors.substr(piped.errors.rfind("cardtag: deck: "));
     EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, count)) << c.label;
     tmux("kill-session -t run");
   }
@@ -173,7 +173,7 @@ TEST_F(TerminalTest, TheFailureReportWaitsForAKeyOnlyAtTheConsole) {
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
   EXPECT_EQ(box.read("status"), "1\n");
-  EXPECT_EQ(pane(), waiting + "cardtag: DECK: the deck is empty\n")
+  EXPECT_EQ(pane(), waiting + "cardtag: deck: the deck is empty\n")
       << "the key is not shown, and the reason follows it";
 }
 
@@ -215,7 +215,7 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
     close(writer);
     ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); }));
     EXPECT_EQ(box.read("status"), "0\n");
-    EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, "cardtag: DECK: 3 lines, 2 warnings\n"))
+    EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, "cardtag: deck: 3 lines, 2 warnings\n"))
         << input;
     EXPECT_EQ(box.read("after"), box.read("before")) << input;
     tmux("kill-session -t run");
@@ -267,10 +267,10 @@ TEST_F(TerminalTest, TheLiveScreenWritesNoWarningLineToItsOwnTerminalButToAnyOth
   box.write("deck", "JB 1\r\nZZ 2\r\nPR 3\r\n");
   const Result piped = runCardtag(box, {"deck", "out"});
   ASSERT_EQ(piped.status, 0);
-  ASSERT_EQ(piped.errors.find("cardtag: DECK: 3 lines, 2 warnings\n"), piped.errors.rfind("cardtag"));
+  ASSERT_EQ(piped.errors.find("cardtag: deck: 3 lines, 2 warnings\n"), piped.errors.rfind("cardtag"));
   const std::string run = "env -i TERM=xterm " CARDTAG_BINARY " deck out";
   EXPECT_EQ(windowAfter(box, "80x25", run),
-            withLinesBelow(piped.screen, kParkedRow, "cardtag: DECK: 3 lines, 2 warnings\n"));
+            withLinesBelow(piped.screen, kParkedRow, "cardtag: deck: 3 lines, 2 warnings\n"));
   EXPECT_EQ(windowAfter(box, "80x25", run + " 2> errors"), normalized(piped.screen));
   EXPECT_EQ(box.read("errors"), piped.errors);
 }
@@ -299,16 +299,16 @@ TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
     bool rootReadsIt = false;
   } cases[] = {
       {"an empty deck", [](const Sandbox& b) { b.write("deck", ""); }, "deck out",
-       "cardtag: DECK: the deck is empty"},
+       "cardtag: deck: the deck is empty"},
       {"a directory", [](const Sandbox& b) { b.mkdir("adir"); }, "adir out",
-       "cardtag: ADIR: is a directory"},
-      {"a bad name", [](const Sandbox&) {}, "'de|ck' out", "cardtag: DE|CK: not a valid file name"},
+       "cardtag: adir: is a directory"},
+      {"a bad name", [](const Sandbox&) {}, "'de|ck' out", "cardtag: de|ck: not a valid file name"},
       {"an unreadable deck",
        [](const Sandbox& b) {
          b.write("deck", "CI 1\r\n");
          ::chmod(b.path("deck").c_str(), 0);
        },
-       "deck out", "cardtag: DECK: permission denied", true},
+       "deck out", "cardtag: deck: permission denied", true},
   };
   for (const Case& c : cases) {
     if (c.rootReadsIt && geteuid() == 0) continue;
@@ -338,7 +338,7 @@ TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
   const Result piped = runCardtag(box, {"deck", "out"});
   ASSERT_NE(piped.screen.find("ERRS:     19"), std::string::npos) << piped.screen;
   EXPECT_EQ(windowAfter(box, "80x25", "env -i TERM=xterm " CARDTAG_BINARY " deck out"),
-            withLinesBelow(piped.screen, kParkedRow, "cardtag: DECK: 20 lines, 20 warnings\n"));
+            withLinesBelow(piped.screen, kParkedRow, "cardtag: deck: 20 lines, 20 warnings\n"));
 }
 
 // Where the screen does not fit, or TERM cannot draw it, the run prints
