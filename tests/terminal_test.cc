@@ -151,7 +151,7 @@ TEST_F(TerminalTest, TheTerminalShowsTheSnapshotsRows) {
     ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); })) << c.label;
     EXPECT_EQ(box.read("status"), "0\n") << c.label;
     // Both runs warned: only their closing count, below the screen.
-    const std::string count = piped.errors.substr(piped.errors.rfind("cardtag: deck: "));
+    const std::string count = piped.errors.substr(piped.errors.rfind("cardtag: "));
     EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, count)) << c.label;
     tmux("kill-session -t run");
   }
@@ -173,7 +173,9 @@ TEST_F(TerminalTest, TheFailureReportWaitsForAKeyOnlyAtTheConsole) {
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
   EXPECT_EQ(box.read("status"), "1\n");
-  EXPECT_EQ(pane(), waiting + "cardtag: deck: the deck is empty\n")
+  // The reason the piped run wrote, in the name this host gives the deck.
+  ASSERT_NE(piped.errors.find(": the deck is empty\n"), std::string::npos) << piped.errors;
+  EXPECT_EQ(pane(), waiting + piped.errors)
       << "the key is not shown, and the reason follows it";
 }
 
