@@ -20,7 +20,6 @@ Failure closeAll(Run& run) {
   }
   run.channel1.reset();
   run.channel5.reset();
-  run.channel5Raw.reset();
   return failure;
 }
 
@@ -39,8 +38,10 @@ void finishScreen(Run& run) {
   Display& display = run.host.display;
   Keyboard& keyboard = run.host.keyboard;
   // Nobody may be there to press a key when the stop came from outside.
-  const bool stoppedFromOutside = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-  if (run.keyWait && !stoppedFromOutside && keyboard.isConsole()) {
+  const auto stoppedFromOutside = [&keyboard] {
+    return keyboard.breakPending() && !keyboard.breakFromKeyboard();
+  };
+  if (run.keyWait && !stoppedFromOutside() && keyboard.isConsole()) {
     screen.lineEnd();
     screen.printPlain("Hit any key to return to system");
     display.showKeyPrompt(screen);
@@ -56,8 +57,6 @@ int exitStatusFor(RunEnd end) {
       return 0;
     case RunEnd::message:
       return 2;
-    case RunEnd::interrupted:
-      return 130;
     default:
       return 1;
   }
@@ -84,7 +83,7 @@ RunEnd trapFailure(Run& run, Failure code) {
   screen.bell();
   screen.printPlain("Critical Error Occured: ");
   std::string number = " ";
-  number += std::to_string(code);
+  number += std::to_string(code.code());
   number += ' ';
   screen.printPlain(number);
   screen.lineEnd();
