@@ -49,6 +49,7 @@ CardClassifier prepareClassifier(const CardTypeTable& table) {
   classifier.table = &table;
   classifier.keyIndex = buildKeyIndex(table);
   classifier.keyMemo = makeKeyScanMemo(classifier.keyIndex);
+  classifier.tags.reserve(table.entries.size());
   for (int n = 1; n <= table.count(); ++n) {
     classifier.tags.push_back(taggedLineEnd(buildCardTag(n, table.entry(n).name)));
     for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {

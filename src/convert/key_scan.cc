@@ -12,10 +12,17 @@ constexpr std::int32_t kScannedChildren = 4;
 
 struct Builder {
   KeyIndex& index;
-  std::vector<std::string_view> keys;  // index: table number - 1
   std::vector<std::int16_t> order;     // table numbers sorted by key, then number
+  std::vector<std::string_view> keys;  // their keys, in that order
+  // The children-to-be of the nodes under construction, a run for each
+  // node on the path from the root, so that no node allocates its own.
+  struct Group {
+    std::size_t lo, hi;
+    std::int32_t depth;
+  };
+  std::vector<Group> groups;
 
-  std::string_view key(std::size_t i) const { return keys[order[i] - 1]; }
+  std::string_view key(std::size_t i) const { return keys[i]; }
 
   // Builds the node for order[lo, hi), whose keys all share `depth` bytes;
   // returns the smallest table number beneath it.
@@ -31,11 +38,7 @@ struct Builder {
     }
     index.nodes[nodeIndex].endCount = static_cast<std::int32_t>(i - lo);
 
-    struct Group {
-      std::size_t lo, hi;
-      std::int32_t depth;
-    };
-    std::vector<Group> groups;
+    const std::size_t base = groups.size();
     while (i < hi) {
       const char b = key(i)[depth];
       std::size_t j = i;
@@ -47,22 +50,25 @@ struct Builder {
       groups.push_back({i, j, static_cast<std::int32_t>(common)});
       i = j;
     }
+    const std::size_t count = groups.size() - base;
     const auto firstChild = static_cast<std::int32_t>(index.children.size());
     index.nodes[nodeIndex].firstChild = firstChild;
-    index.nodes[nodeIndex].childCount = static_cast<std::int32_t>(groups.size());
-    index.children.resize(index.children.size() + groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g) {
+    index.nodes[nodeIndex].childCount = static_cast<std::int32_t>(count);
+    index.children.resize(index.children.size() + count);
+    for (std::size_t g = 0; g < count; ++g) {
+      const Group group = groups[base + g];
       const auto child = static_cast<std::int32_t>(index.nodes.size());
       index.nodes.emplace_back();
-      const std::int16_t below = build(child, groups[g].lo, groups[g].hi, groups[g].depth);
+      const std::int16_t below = build(child, group.lo, group.hi, group.depth);
       KeyIndex::Child& slot = index.children[firstChild + g];
-      slot.byte = static_cast<unsigned char>(key(groups[g].lo)[depth]);
+      slot.byte = static_cast<unsigned char>(key(group.lo)[depth]);
       slot.node = child;
       slot.subtreeMin = below;
       smallest = std::min(smallest, below);
     }
+    groups.resize(base);
     std::int16_t suffix = kNoStop;
-    for (std::size_t g = groups.size(); g-- > 0;) {
+    for (std::size_t g = count; g-- > 0;) {
       KeyIndex::Child& slot = index.children[firstChild + g];
       suffix = std::min(suffix, slot.subtreeMin);
       slot.suffixMin = suffix;
@@ -90,26 +96,46 @@ void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& 
 
 KeyIndex buildKeyIndex(const CardTypeTable& table) {
   KeyIndex index;
-  Builder builder{index, {}, std::vector<std::int16_t>(table.entries.size())};
-  for (const CardType& entry : table.entries) {
-    builder.keys.push_back(entry.key());
+  const std::size_t count = table.entries.size();
+  Builder builder{index, std::vector<std::int16_t>(count), {}, {}};
+  std::iota(builder.order.begin(), builder.order.end(), std::int16_t{1});
+  const auto byKey = [&](std::int16_t a, std::int16_t b) {
+    return compareText(table.entry(a).key(), table.entry(b).key()) < 0;
+  };
+  // A table kept in key order, as the table tool writes it, is in order
+  // already.
+  if (!std::is_sorted(builder.order.begin(), builder.order.end(), byKey))
+    std::stable_sort(builder.order.begin(), builder.order.end(), byKey);
+  builder.keys.reserve(count);
+  for (const std::int16_t n : builder.order) {
+    builder.keys.push_back(table.entry(n).key());
     index.maxKeyLength = std::max(index.maxKeyLength, builder.keys.back().size());
   }
-  std::iota(builder.order.begin(), builder.order.end(), std::int16_t{1});
-  std::stable_sort(builder.order.begin(), builder.order.end(), [&](std::int16_t a, std::int16_t b) {
-    return compareText(builder.keys[a - 1], builder.keys[b - 1]) < 0;
-  });
+  // Every node but the root holds a key or parts two or more groups of
+  // keys: at most two nodes a key, and the root.
+  index.nodes.reserve(2 * count + 1);
+  index.children.reserve(2 * count);
+  index.ends.reserve(count);
   index.nodes.emplace_back();
   if (!builder.order.empty()) builder.build(0, 0, builder.order.size(), 0);
-  for (std::size_t n = 0; n < index.nodes.size(); ++n) {
+
+  std::size_t rows = 0;
+  for (std::size_t n = 0; n < index.nodes.size(); ++n)
+    rows += n == 0 || index.nodes[n].childCount > kScannedChildren;
+  index.firstAtLeast.resize(rows);
+  for (std::size_t n = 0, row = 0; n < index.nodes.size(); ++n) {
     KeyIndex::Node& node = index.nodes[n];
     if (n != 0 && node.childCount <= kScannedChildren) continue;
-    node.lookup = static_cast<std::int32_t>(index.firstAtLeast.size());
-    std::array<std::int16_t, 256>& row = index.firstAtLeast.emplace_back();
-    for (int b = 0, slot = 0; b < 256; ++b) {
-      while (slot < node.childCount && index.children[node.firstChild + slot].byte < b) ++slot;
-      row[b] = static_cast<std::int16_t>(slot);
+    node.lookup = static_cast<std::int32_t>(row);
+    // Child s covers the bytes above the one before it, up to its own.
+    std::int16_t* const firstAtLeast = index.firstAtLeast[row++].data();
+    int b = 0;
+    for (std::int32_t slot = 0; slot < node.childCount; ++slot) {
+      const int byte = index.children[node.firstChild + slot].byte;
+      std::fill(firstAtLeast + b, firstAtLeast + byte + 1, static_cast<std::int16_t>(slot));
+      b = byte + 1;
     }
+    std::fill(firstAtLeast + b, firstAtLeast + 256, static_cast<std::int16_t>(node.childCount));
   }
   return index;
 }
