@@ -10,73 +10,6 @@ namespace {
 // Nodes with more children than this get a row of firstAtLeast.
 constexpr std::int32_t kScannedChildren = 4;
 
-struct Builder {
-  KeyIndex& index;
-  std::vector<std::int16_t> order;     // table numbers sorted by key, then number
-  std::vector<std::string_view> keys;  // their keys, in that order
-  // The children-to-be of the nodes under construction, a run for each
-  // node on the path from the root, so that no node allocates its own.
-  struct Group {
-    std::size_t lo, hi;
-    std::int32_t depth;
-  };
-  std::vector<Group> groups;
-
-  std::string_view key(std::size_t i) const { return keys[i]; }
-
-  // Builds the node for order[lo, hi), whose keys all share `depth` bytes;
-  // returns the smallest table number beneath it.
-  std::int16_t build(std::int32_t nodeIndex, std::size_t lo, std::size_t hi, std::int32_t depth) {
-    std::int16_t smallest = kNoStop;
-    std::size_t i = lo;
-    index.nodes[nodeIndex].depth = depth;
-    index.nodes[nodeIndex].label = key(lo).data();
-    index.nodes[nodeIndex].firstEnd = static_cast<std::int32_t>(index.ends.size());
-    for (; i < hi && key(i).size() == static_cast<std::size_t>(depth); ++i) {
-      index.ends.push_back(order[i]);
-      smallest = std::min(smallest, order[i]);
-    }
-    index.nodes[nodeIndex].endCount = static_cast<std::int32_t>(i - lo);
-
-    const std::size_t base = groups.size();
-    while (i < hi) {
-      const char b = key(i)[depth];
-      std::size_t j = i;
-      while (j < hi && key(j)[depth] == b) ++j;
-      const std::string_view first = key(i), last = key(j - 1);
-      std::size_t common = static_cast<std::size_t>(depth) + 1;
-      while (common < first.size() && common < last.size() && first[common] == last[common])
-        ++common;
-      groups.push_back({i, j, static_cast<std::int32_t>(common)});
-      i = j;
-    }
-    const std::size_t count = groups.size() - base;
-    const auto firstChild = static_cast<std::int32_t>(index.children.size());
-    index.nodes[nodeIndex].firstChild = firstChild;
-    index.nodes[nodeIndex].childCount = static_cast<std::int32_t>(count);
-    index.children.resize(index.children.size() + count);
-    for (std::size_t g = 0; g < count; ++g) {
-      const Group group = groups[base + g];
-      const auto child = static_cast<std::int32_t>(index.nodes.size());
-      index.nodes.emplace_back();
-      const std::int16_t below = build(child, group.lo, group.hi, group.depth);
-      KeyIndex::Child& slot = index.children[firstChild + g];
-      slot.byte = static_cast<unsigned char>(key(group.lo)[depth]);
-      slot.node = child;
-      slot.subtreeMin = below;
-      smallest = std::min(smallest, below);
-    }
-    groups.resize(base);
-    std::int16_t suffix = kNoStop;
-    for (std::size_t g = count; g-- > 0;) {
-      KeyIndex::Child& slot = index.children[firstChild + g];
-      suffix = std::min(suffix, slot.subtreeMin);
-      slot.suffixMin = suffix;
-    }
-    return smallest;
-  }
-};
-
 }  // namespace
 
 void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& matches) {
@@ -94,30 +27,85 @@ void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& 
   }
 }
 
+// The nodes are made breadth first: a node's children are made together,
+// so they stand side by side in `children`, and every node stands after
+// its parent.  The smallest table numbers beneath each child are then
+// gathered from the last node back to the root.
 KeyIndex buildKeyIndex(const CardTypeTable& table) {
   KeyIndex index;
   const std::size_t count = table.entries.size();
-  Builder builder{index, std::vector<std::int16_t>(count), {}, {}};
-  std::iota(builder.order.begin(), builder.order.end(), std::int16_t{1});
+  std::vector<std::int16_t> order(count);  // table numbers sorted by key, then number
+  std::iota(order.begin(), order.end(), std::int16_t{1});
   const auto byKey = [&](std::int16_t a, std::int16_t b) {
     return compareText(table.entry(a).key(), table.entry(b).key()) < 0;
   };
   // A table kept in key order, as the table tool writes it, is in order
   // already.
-  if (!std::is_sorted(builder.order.begin(), builder.order.end(), byKey))
-    std::stable_sort(builder.order.begin(), builder.order.end(), byKey);
-  builder.keys.reserve(count);
-  for (const std::int16_t n : builder.order) {
-    builder.keys.push_back(table.entry(n).key());
-    index.maxKeyLength = std::max(index.maxKeyLength, builder.keys.back().size());
+  if (!std::is_sorted(order.begin(), order.end(), byKey))
+    std::stable_sort(order.begin(), order.end(), byKey);
+  std::vector<std::string_view> keys;  // in that order
+  keys.reserve(count);
+  for (const std::int16_t n : order) {
+    keys.push_back(table.entry(n).key());
+    index.maxKeyLength = std::max(index.maxKeyLength, keys.back().size());
   }
+
   // Every node but the root holds a key or parts two or more groups of
   // keys: at most two nodes a key, and the root.
+  struct Keys {
+    std::size_t lo, hi;  // the node's keys: keys[lo, hi), all with its prefix
+  };
+  std::vector<Keys> beneath;  // index: node
+  beneath.reserve(2 * count + 1);
   index.nodes.reserve(2 * count + 1);
   index.children.reserve(2 * count);
   index.ends.reserve(count);
   index.nodes.emplace_back();
-  if (!builder.order.empty()) builder.build(0, 0, builder.order.size(), 0);
+  beneath.push_back({0, count});
+  for (std::size_t n = 0; n < index.nodes.size(); ++n) {
+    const auto [lo, hi] = beneath[n];
+    if (lo == hi) continue;  // the root of an empty table
+    const auto depth = static_cast<std::size_t>(index.nodes[n].depth);
+    const auto firstEnd = static_cast<std::int32_t>(index.ends.size());
+    const auto firstChild = static_cast<std::int32_t>(index.children.size());
+    std::size_t i = lo;
+    for (; i < hi && keys[i].size() == depth; ++i) index.ends.push_back(order[i]);
+    while (i < hi) {
+      const char b = keys[i][depth];
+      std::size_t j = i + 1;
+      while (j < hi && keys[j][depth] == b) ++j;
+      const std::string_view first = keys[i], last = keys[j - 1];
+      std::size_t common = depth + 1;
+      while (common < first.size() && common < last.size() && first[common] == last[common])
+        ++common;
+      KeyIndex::Child& child = index.children.emplace_back();
+      child.byte = static_cast<unsigned char>(b);
+      child.node = static_cast<std::int32_t>(index.nodes.size());
+      index.nodes.emplace_back().depth = static_cast<std::int32_t>(common);
+      beneath.push_back({i, j});
+      i = j;
+    }
+    KeyIndex::Node& node = index.nodes[n];
+    node.label = keys[lo].data();
+    node.firstEnd = firstEnd;
+    node.endCount = static_cast<std::int32_t>(index.ends.size()) - firstEnd;
+    node.firstChild = firstChild;
+    node.childCount = static_cast<std::int32_t>(index.children.size()) - firstChild;
+  }
+  std::vector<std::int16_t> smallestBeneath(index.nodes.size());
+  for (std::size_t n = index.nodes.size(); n-- > 0;) {
+    const KeyIndex::Node& node = index.nodes[n];
+    std::int16_t suffix = kNoStop;
+    for (std::int32_t c = node.childCount; c-- > 0;) {
+      KeyIndex::Child& child = index.children[node.firstChild + c];
+      child.subtreeMin = smallestBeneath[child.node];
+      suffix = std::min(suffix, child.subtreeMin);
+      child.suffixMin = suffix;
+    }
+    for (std::int32_t e = 0; e < node.endCount; ++e)
+      suffix = std::min(suffix, index.ends[node.firstEnd + e]);
+    smallestBeneath[n] = suffix;
+  }
 
   std::size_t rows = 0;
   for (std::size_t n = 0; n < index.nodes.size(); ++n)
