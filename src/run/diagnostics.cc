@@ -8,9 +8,11 @@
 #endif
 
 #include "cardtable/definitions_file.h"
+#include "cardtable/load_failure.h"
 #include "console/templates.h"
 #include "convert/short_copy.h"
 #include "platform/cp437.h"
+#include "platform/write_error.h"
 #include "run/definitions_search.h"
 
 namespace cardtag {
@@ -196,46 +198,36 @@ constexpr std::string_view kNotIn = " is not in ";
 // The causes that depend on the step: the same code means one thing while
 // the table loads and another while the deck is read.
 std::string_view causeInStep(Failure code, RunStep step) {
-  if (step == RunStep::load) {
-    switch (code) {
-      case kSubscriptOutOfRange:
-        return "more than 500 card types";
-      case kIllegalFunctionCall:
-        return "a card-type name longer than 32767 bytes";
-      case kOverflow:
-        return "a header value out of range";
-      case kBadRecordNumber:
-        return "a negative name-block offset in the header";
-      default:
-        break;
-    }
-  }
+  if (step == RunStep::load && isTableRefusal(code)) return tableRefusalCause(code);
   if (step == RunStep::startUp && code == kSubscriptOutOfRange)
     return "more than 10 words on the command line";
   if (step == RunStep::convert && code == kInputPastEndOfFile) return "the deck is empty";
   return {};
 }
 
-std::string_view cause(Failure code, bool isDirectory) {
-  switch (code) {
-    case kFileNotFound:
-      return "not found";
-    case kPathNotFound:
-      return "a directory on the way does not exist";
-    case kPathFileAccessError:
-      return isDirectory ? "is a directory" : "permission denied";
-    case kPermissionDenied:
-      return "the file is in use";
-    case kTooManyFiles:
-      return "too many open files";
-    case kDiskFull:
-      return "disk full";
-    case kDeviceIoError:
-      return "input/output error";
-    case kBadFileName:
-      return "not a valid file name";
-    case kDeviceUnavailable:
-      return "no such drive";
+// The words for a failure the program raised itself.
+std::string_view ownCause(Failure code) {
+  switch (code.code()) {
+    case kFileNotFound.code():
+      return hostReasonText(HostReason::notFound);
+    case kPathNotFound.code():
+      return hostReasonText(HostReason::pathNotFound);
+    case kPathFileAccessError.code():
+      return hostReasonText(HostReason::permissionDenied);
+    case kPermissionDenied.code():
+      return hostReasonText(HostReason::inUse);
+    case kTooManyFiles.code():
+      return hostReasonText(HostReason::tooManyFiles);
+    case kDiskFull.code():
+      return hostReasonText(HostReason::diskFull);
+    case kDeviceIoError.code():
+      return hostReasonText(HostReason::ioError);
+    case kBadFileName.code():
+      return hostReasonText(HostReason::badName);
+    case kDeviceUnavailable.code():
+      return hostReasonText(HostReason::noDrive);
+    case kOutOfStringSpace.code():
+      return "out of memory";
     default:
       return {};
   }
@@ -266,16 +258,17 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
   return named(outputName, text);
 }
 
-std::string failureDiagnostic(Failure code, RunStep step, std::string_view file, bool isDirectory) {
+std::string failureDiagnostic(Failure code, RunStep step, std::string_view file) {
   std::string_view words = causeInStep(code, step);
   if (step == RunStep::startUp) file = {};
-  if (words.empty()) words = cause(code, isDirectory);
+  if (words.empty())
+    words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
   if (!words.empty()) return named(file, words);
   // A code without words of its own keeps the report's text and its number.
   std::string text(failureText(code));
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] + 32);
   text += " (code ";
-  text += std::to_string(code);
+  text += std::to_string(code.code());
   text += ')';
   return named(file, text);
 }
@@ -358,28 +351,15 @@ std::string bareLineFeedNote(std::string_view deck, std::uint64_t lineFeeds) {
 
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,
                             std::int32_t nameBlockSize) {
-  constexpr std::string_view kConsequence = ": every card gets an empty card type";
-  std::string text;
-  if (bytesPresent < kHeaderSize) {
-    text = std::to_string(bytesPresent);
-    text += bytesPresent == 1 ? " byte" : " bytes";
-    text += ", shorter than its 80-byte header";
-    // Only a name block left empty by the missing bytes makes the table one
-    // empty name; a partial header can still point at names.
-    if (nameBlockSize <= 1) text += kConsequence;
-  } else if (nameBlockSize <= 1) {
-    text = "the name block is empty";
-    text += kConsequence;
-  } else {
-    return {};
-  }
-  return named(definitions, text);
+  DefinitionsHeader header;
+  header.bytesPresent = bytesPresent;
+  header.nameBlockSize = nameBlockSize;
+  const std::string text = tableLoadNote(header);
+  return text.empty() ? text : named(definitions, text);
 }
 
 std::string writeErrorDiagnostic(std::string_view reason) {
-  std::string text = "write error: ";
-  text += reason;
-  return named("", text);
+  return writeErrorLine("cardtag", reason);
 }
 
 }  // namespace cardtag
