@@ -14,7 +14,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "tabletool/table_tool.h"
+#include "tabletool/build_table.h"
 
 namespace bench {
 
