@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include "bench_support.h"
 #include "cardtable/definitions_file.h"
@@ -16,13 +17,17 @@ namespace {
 constexpr long kSmallLines = 2'000;
 
 struct Case {
+  Case(const char* w, std::string d, long n, int status, double target)
+      : what(w), dir(std::move(d)), lines(n), cardtagStatus(status), instructionTarget(target) {}
+
   const char* what;
   std::string dir;
   long lines;
-  int cardtagStatus;  // an empty deck is a failure report: 1
+  int cardtagStatus;         // an empty deck is a failure report: 1
   double instructionTarget;  // millions
   Measured floor, cardtag;
   std::vector<double> ratios;  // cardtag / floor, pair by pair
+  std::vector<double> floorCpu, cardtagCpu;
   long long floorCount = 0, cardtagCount = 0;
 };
 
@@ -53,9 +58,9 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
   // Decks of their own, the same whether or not the large ones are made.
   std::mt19937 rng(kSmallLines);
   Case cases[] = {
-      {"2,000 lines, 500-entry table", dir + "/small-500", kSmallLines, 0, 1.0, {}, {}, {}},
-      {"2,000 lines, 20-entry table", dir + "/small-20", kSmallLines, 0, 1.0, {}, {}, {}},
-      {"empty deck, 500-entry table", dir + "/small-empty", 0, 1, 0.6, {}, {}, {}},
+      {"2,000 lines, 500-entry table", dir + "/small-500", kSmallLines, 0, 1.0},
+      {"2,000 lines, 20-entry table", dir + "/small-20", kSmallLines, 0, 1.0},
+      {"empty deck, 500-entry table", dir + "/small-empty", 0, 1, 0.6},
   };
   prepareCase(cases[0], big, rng);
   prepareCase(cases[1], small, rng);
@@ -70,6 +75,8 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
       keepBest(c.floor, f, round);
       keepBest(c.cardtag, t, round);
       c.ratios.push_back(t.seconds / f.seconds);
+      c.floorCpu.push_back(f.cpuSeconds);
+      c.cardtagCpu.push_back(t.cpuSeconds);
       expected = expected && f.status == 0 && t.status == c.cardtagStatus;
     }
   }
@@ -82,14 +89,16 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
 
   std::printf(
       "\nsmall decks: %d rounds, in each every case's pair of runs (the floor's, then"
-      " cardtag's), started as above; wall times are medians, the ratio is the median of the"
-      " pairs' ratios; instructions are the whole process's (callgrind)\n\n",
+      " cardtag's), each a process started alike, its output file new and the page cache synced"
+      " before it; wall and CPU (user and system) times are medians, the ratio is the median"
+      " of the pairs' wall-time ratios; instructions are the whole process's (callgrind)\n\n",
       rounds);
-  std::printf("  %-30s %10s %10s %8s %11s %11s\n", "", "floor", "cardtag", "ratio", "floor",
-              "cardtag");
+  std::printf("  %-30s %10s %10s %8s %8s %8s %11s %11s\n", "", "floor", "cardtag", "ratio",
+              "cpu", "cpu", "floor", "cardtag");
   for (const Case& c : cases) {
-    std::printf("  %-30s %7.2f ms %7.2f ms %8.2f", c.what, c.floor.median() * 1e3,
-                c.cardtag.median() * 1e3, median(c.ratios));
+    std::printf("  %-30s %7.2f ms %7.2f ms %8.2f %5.2f ms %5.2f ms", c.what,
+                c.floor.median() * 1e3, c.cardtag.median() * 1e3, median(c.ratios),
+                median(c.floorCpu) * 1e3, median(c.cardtagCpu) * 1e3);
     if (c.cardtagCount > 0) {
       std::printf(" %9.2f M %9.2f M (target at most %.1f M)\n",
                   static_cast<double>(c.floorCount) / 1e6,
