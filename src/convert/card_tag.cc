@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "convert/short_copy.h"
+
 namespace cardtag {
 
 CardTag buildCardTag(int n, std::string_view name) {
@@ -10,7 +12,7 @@ CardTag buildCardTag(int n, std::string_view name) {
   tag[15] = static_cast<char>('0' + n / 100);
   tag[16] = static_cast<char>('0' + n / 10 % 10);
   tag[17] = static_cast<char>('0' + n % 10);
-  std::copy_n(name.begin(), std::min(name.size(), kCardTagWidth), tag.begin());
+  copyShort<16>(tag.data(), name.data(), std::min(name.size(), kCardTagWidth));
   return tag;
 }
 
