@@ -58,6 +58,8 @@ struct Run {
   std::unique_ptr<RandomFile> channel5;
   OutputWriter writer;
   std::uint64_t lineCount = 0;
+  // The end asks for the key wait at the console: a failure report, a break.
+  bool keyWait = false;
 
   // What standard error is told (run_report.h).  Each file is named as the
   // host opened it, or as typed while it is not open.
@@ -70,8 +72,9 @@ struct Run {
   RunFile failedFile = RunFile::byStep;
   std::string lockNote;         // the output could not be locked
   std::string refusal;          // the line for a refused command line
-  std::uint64_t warnings = 0;   // of a deck converted to its end
-  std::string deckAt;           // deckName and ':', the start of every warning
+  std::uint64_t warnings = 0;   // and internal errors, counted as they come
+  std::string deckAt;           // the start of every warning (warningPrefix)
+  std::string definitionsShown;  // definitionsName as standard error shows it
   FirstLine firstLine;
   std::string definitionsNote;
 };

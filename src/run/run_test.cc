@@ -7,6 +7,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
+#include "run/diagnostics.h"
+#include "run/usage.h"
 
 namespace cardtag {
 namespace {
@@ -80,7 +82,8 @@ TEST_F(RunTest, AtTheConsoleTheFailureReportWaitsForAKey) {
   EXPECT_EQ(run(), 1);
   EXPECT_NE(screen().find("\n\nHit any key to return to system\n"), std::string::npos);
   EXPECT_EQ(fake_.keyboard.keyWaits, 1);
-  EXPECT_EQ(fake_.display.flushes, 1) << "the screen is shown before the wait";
+  EXPECT_EQ(fake_.display.prompts, 1) << "the screen is shown before the wait";
+  EXPECT_EQ(fake_.display.promptShown + "\n", screen()) << "up to the prompt, then its line end";
 }
 
 TEST_F(RunTest, TheOutputNamingTheDeckIsMessageDAndTouchesNothing) {
@@ -276,6 +279,47 @@ TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
   }
 }
 
+// A stop that ends a wait of the host's (for the output's reader, at its
+// open or a write) comes as the answer of that operation: whichever
+// operation gives it, the run ends as a break does, with whole lines.
+TEST_F(RunTest, AStopThatEndsAHostsWaitEndsTheRunAsABreak) {
+  std::string deck;
+  for (int i = 0; i < 2000; ++i) deck += "CI " + std::to_string(i) + "\r\n";
+  fake_.files.files["DECK"] = deck;
+  fake_.files.readLimit = 20000;
+  ASSERT_EQ(run(), 0);
+  const std::string complete = fake_.files.files["OUT.LRN"];
+  const int operations = fake_.files.operations;
+  int breaks = 0;
+  for (int n = 1; n <= operations; ++n) {
+    FakeHost stopped;
+    stopped.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    stopped.files.files["DECK"] = deck;
+    stopped.files.readLimit = 20000;
+    stopped.files.failOperation = n;
+    stopped.files.injectedCode = kBreakPending;
+    stopped.keyboard.console = true;
+    const int status = runProgram(stopped.host, "deck out");
+    const std::string& shown = stopped.display.snapshot;
+    // A probe of the search that fails is passed over: the table is then
+    // not found.
+    if (shown.find("Cannot find LEARN.FND") != std::string::npos) continue;
+    ++breaks;
+    EXPECT_EQ(status, 130) << "operation " << n << "\n" << shown;
+    EXPECT_EQ(shown.find("Critical"), std::string::npos) << "operation " << n << "\n" << shown;
+    EXPECT_NE(shown.find("*Break*\nHit any key to return to system\n"), std::string::npos)
+        << "operation " << n << "\n" << shown;
+    EXPECT_EQ(stopped.keyboard.keyWaits, 1) << "operation " << n;
+    ASSERT_FALSE(stopped.diagnostics.written.empty()) << "operation " << n;
+    EXPECT_EQ(stopped.diagnostics.written.back(), "cardtag: interrupted") << "operation " << n;
+    const auto out = stopped.files.files.find("OUT.LRN");
+    if (out == stopped.files.files.end()) continue;
+    EXPECT_EQ(out->second.size() % 100, 0u) << "operation " << n;
+    EXPECT_EQ(complete.compare(0, out->second.size(), out->second), 0) << "operation " << n;
+  }
+  EXPECT_GT(breaks, operations / 2);
+}
+
 TEST_F(RunTest, ADeckSlowToComeShowsTheScreenBeforeEachWait) {
   fake_.files.readsWithoutData = 1;
   fake_.files.readLimit = 6;
@@ -347,7 +391,7 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       const std::string& told = failing.diagnostics.written.back();
       // A file that never opened is named as typed.
       const std::string& cause = causes.at(code.code());
-      EXPECT_TRUE(told == "cardtag: LEARN.FND not found in the current directory or PATH" ||
+      EXPECT_TRUE(told == notFoundDiagnostic(exampleTable()) ||
                   told == "cardtag: DECK: " + cause || told == "cardtag: deck: " + cause ||
                   told == "cardtag: OUT.LRN: " + cause || told == "cardtag: out.LRN: " + cause ||
                   told == "cardtag: LEARN.FND: " + cause)
@@ -380,21 +424,45 @@ TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWe
   FakeHost quiet;
   quiet.files.files["LEARN.FND"] = fake_.files.files["LEARN.FND"];
   quiet.files.files["DECK"] = fake_.files.files["DECK"];
-  quiet.diagnostics.reportsOn = false;
+  quiet.diagnostics.setOnLiveScreen(true);
   EXPECT_EQ(runProgram(quiet.host, "deck out"), 0);
-  EXPECT_TRUE(quiet.diagnostics.written.empty());
+  // Without the single warnings, the closing count still tells them.
+  EXPECT_EQ(quiet.diagnostics.written,
+            std::vector<std::string>{"cardtag: DECK: 5 lines, 3 warnings"});
   EXPECT_EQ(quiet.display.snapshot, screen());
   EXPECT_EQ(quiet.files.files["OUT.LRN"], fake_.files.files["OUT.LRN"]);
 }
 
-TEST_F(RunTest, NotesAreWrittenEvenWhenReportsAreNot) {
+// Where the live screen shows the warnings, every other line is still
+// written: the failing ends, and nothing at all for a clean run.
+TEST_F(RunTest, WithoutWarningLinesTheEndsAreStillTold) {
+  struct Case {
+    std::string deck;
+    int status;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"", 1, {"cardtag: DECK: the deck is empty"}},
+      {"CI 1\r\n", 0, {}},
+  };
+  for (const Case& c : cases) {
+    FakeHost quiet;
+    quiet.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    quiet.files.files["DECK"] = c.deck;
+    quiet.diagnostics.setOnLiveScreen(true);
+    EXPECT_EQ(runProgram(quiet.host, "deck out"), c.status) << c.deck;
+    EXPECT_EQ(quiet.diagnostics.written, c.written) << c.deck;
+  }
+}
+
+TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
   fake_.files.files["DECK"] = "ZZ\nZZ\n";
-  fake_.diagnostics.reportsOn = false;
+  fake_.diagnostics.setOnLiveScreen(true);
   EXPECT_EQ(run(), 0);
   const std::string bareLineFeeds =
       "cardtag: DECK: line 1 holds 2 line feeds and no carriage return: lines must end in CR LF; "
       "convert the deck with unix2dos";
-  EXPECT_EQ(fake_.diagnostics.written, std::vector<std::string>{bareLineFeeds});
+  EXPECT_EQ(fake_.diagnostics.written,
+            (std::vector<std::string>{"cardtag: DECK: 1 line, 1 warning", bareLineFeeds}));
 
   FakeHost loud;
   loud.files.files["LEARN.FND"] = "";
