@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/short_copy.h"
+#include "platform/short_copy.h"
 
 namespace cardtag {
 
