@@ -34,20 +34,22 @@ void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& 
 KeyIndex buildKeyIndex(const CardTypeTable& table) {
   KeyIndex index;
   const std::size_t count = table.entries.size();
+  std::vector<std::string_view> keys;  // index: table number - 1, until sorted
+  keys.reserve(count);
+  for (const CardType& entry : table.entries) {
+    keys.push_back(entry.key());
+    index.maxKeyLength = std::max(index.maxKeyLength, keys.back().size());
+  }
   std::vector<std::int16_t> order(count);  // table numbers sorted by key, then number
   std::iota(order.begin(), order.end(), std::int16_t{1});
-  const auto byKey = [&](std::int16_t a, std::int16_t b) {
-    return compareText(table.entry(a).key(), table.entry(b).key()) < 0;
-  };
+  const auto less = [](std::string_view a, std::string_view b) { return compareText(a, b) < 0; };
   // A table kept in key order, as the table tool writes it, is in order
   // already.
-  if (!std::is_sorted(order.begin(), order.end(), byKey))
-    std::stable_sort(order.begin(), order.end(), byKey);
-  std::vector<std::string_view> keys;  // in that order
-  keys.reserve(count);
-  for (const std::int16_t n : order) {
-    keys.push_back(table.entry(n).key());
-    index.maxKeyLength = std::max(index.maxKeyLength, keys.back().size());
+  if (!std::is_sorted(keys.begin(), keys.end(), less)) {
+    std::stable_sort(order.begin(), order.end(), [&](std::int16_t a, std::int16_t b) {
+      return less(keys[a - 1], keys[b - 1]);
+    });
+    for (std::size_t i = 0; i < count; ++i) keys[i] = table.entry(order[i]).key();
   }
 
   // Every node but the root holds a key or parts two or more groups of
