@@ -53,46 +53,46 @@ KeyIndex buildKeyIndex(const CardTypeTable& table) {
   }
 
   // Every node but the root holds a key or parts two or more groups of
-  // keys: at most two nodes a key, and the root.
-  struct Keys {
-    std::size_t lo, hi;  // the node's keys: keys[lo, hi), all with its prefix
+  // keys: at most two nodes a key, and the root.  A node is made when its
+  // turn comes, in the order its parent asked for it.
+  struct Pending {
+    std::size_t lo, hi;  // its keys: keys[lo, hi), all with its prefix
+    std::int32_t depth;
   };
-  std::vector<Keys> beneath;  // index: node
-  beneath.reserve(2 * count + 1);
+  std::vector<Pending> pending;  // index: node
+  pending.reserve(2 * count + 1);
   index.nodes.reserve(2 * count + 1);
   index.children.reserve(2 * count);
   index.ends.reserve(count);
-  index.nodes.emplace_back();
-  beneath.push_back({0, count});
-  for (std::size_t n = 0; n < index.nodes.size(); ++n) {
-    const auto [lo, hi] = beneath[n];
-    if (lo == hi) continue;  // the root of an empty table
-    const auto depth = static_cast<std::size_t>(index.nodes[n].depth);
-    const auto firstEnd = static_cast<std::int32_t>(index.ends.size());
-    const auto firstChild = static_cast<std::int32_t>(index.children.size());
-    std::size_t i = lo;
-    for (; i < hi && keys[i].size() == depth; ++i) index.ends.push_back(order[i]);
-    while (i < hi) {
+  pending.push_back({0, count, 0});
+  for (std::size_t n = 0; n < pending.size(); ++n) {
+    const Pending at = pending[n];
+    KeyIndex::Node node;
+    node.depth = at.depth;
+    node.firstEnd = static_cast<std::int32_t>(index.ends.size());
+    node.firstChild = static_cast<std::int32_t>(index.children.size());
+    const auto depth = static_cast<std::size_t>(at.depth);
+    std::size_t i = at.lo;
+    if (i < at.hi) node.label = keys[i].data();  // else the root of an empty table
+    for (; i < at.hi && keys[i].size() == depth; ++i) index.ends.push_back(order[i]);
+    while (i < at.hi) {
       const char b = keys[i][depth];
       std::size_t j = i + 1;
-      while (j < hi && keys[j][depth] == b) ++j;
+      while (j < at.hi && keys[j][depth] == b) ++j;
       const std::string_view first = keys[i], last = keys[j - 1];
       std::size_t common = depth + 1;
       while (common < first.size() && common < last.size() && first[common] == last[common])
         ++common;
-      KeyIndex::Child& child = index.children.emplace_back();
+      KeyIndex::Child child;
       child.byte = static_cast<unsigned char>(b);
-      child.node = static_cast<std::int32_t>(index.nodes.size());
-      index.nodes.emplace_back().depth = static_cast<std::int32_t>(common);
-      beneath.push_back({i, j});
+      child.node = static_cast<std::int32_t>(pending.size());
+      index.children.push_back(child);
+      pending.push_back({i, j, static_cast<std::int32_t>(common)});
       i = j;
     }
-    KeyIndex::Node& node = index.nodes[n];
-    node.label = keys[lo].data();
-    node.firstEnd = firstEnd;
-    node.endCount = static_cast<std::int32_t>(index.ends.size()) - firstEnd;
-    node.firstChild = firstChild;
-    node.childCount = static_cast<std::int32_t>(index.children.size()) - firstChild;
+    node.endCount = static_cast<std::int32_t>(index.ends.size()) - node.firstEnd;
+    node.childCount = static_cast<std::int32_t>(index.children.size()) - node.firstChild;
+    index.nodes.push_back(node);
   }
   std::vector<std::int16_t> smallestBeneath(index.nodes.size());
   for (std::size_t n = index.nodes.size(); n-- > 0;) {
@@ -122,10 +122,9 @@ KeyIndex buildKeyIndex(const CardTypeTable& table) {
     int b = 0;
     for (std::int32_t slot = 0; slot < node.childCount; ++slot) {
       const int byte = index.children[node.firstChild + slot].byte;
-      std::fill(firstAtLeast + b, firstAtLeast + byte + 1, static_cast<std::int16_t>(slot));
-      b = byte + 1;
+      for (; b <= byte; ++b) firstAtLeast[b] = static_cast<std::int16_t>(slot);
     }
-    std::fill(firstAtLeast + b, firstAtLeast + 256, static_cast<std::int16_t>(node.childCount));
+    for (; b < 256; ++b) firstAtLeast[b] = static_cast<std::int16_t>(node.childCount);
   }
   return index;
 }
