@@ -93,14 +93,14 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
       " before it; wall and CPU (user and system) times are medians, the ratio is the median"
       " of the pairs' wall-time ratios; instructions are the whole process's (callgrind)\n\n",
       rounds);
-  std::printf("  %-30s %10s %10s %8s %8s %8s %11s %11s\n", "", "floor", "cardtag", "ratio",
+  std::printf("  %-30s %10s %10s %8s %8s %8s %12s %12s\n", "", "floor", "cardtag", "ratio",
               "cpu", "cpu", "floor", "cardtag");
   for (const Case& c : cases) {
     std::printf("  %-30s %7.2f ms %7.2f ms %8.2f %5.2f ms %5.2f ms", c.what,
                 c.floor.median() * 1e3, c.cardtag.median() * 1e3, median(c.ratios),
                 median(c.floorCpu) * 1e3, median(c.cardtagCpu) * 1e3);
     if (c.cardtagCount > 0) {
-      std::printf(" %9.2f M %9.2f M (target at most %.1f M)\n",
+      std::printf(" %9.3f M %9.3f M (target at most %.1f M)\n",
                   static_cast<double>(c.floorCount) / 1e6,
                   static_cast<double>(c.cardtagCount) / 1e6, c.instructionTarget);
     } else {
