@@ -148,7 +148,7 @@ TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
   int refused = 0;
   for (int i = 0; i < 100 && box.read("deck") == deck; ++i) {
     const Result r = runCardtag(box, {"deck", "out"});
-    EXPECT_TRUE(r.status == 0 || r.status == 2) << r.status << "\n" << r.screen;
+    EXPECT_TRUE(r.status == 0 || r.status == 2) << r.status << "\n" << r.screen << "\n" << r.errors;
     refused += r.status == 2;
   }
   stop = true;
