@@ -119,6 +119,32 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   }
 }
 
+// A device's name is refused before anything is opened or created, on
+// both hosts: on Windows it would open the device.
+TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"deck", "nul"}, "NUL.LRN"},      {{"deck", "aux"}, "AUX.LRN"},
+      {{"deck", "con"}, "CON.LRN"},      {{"deck", "prn"}, "PRN.LRN"},
+      {{"con", "out"}, "CON"},           {{"sub\\Com1.dck", "out"}, "SUB\\COM1.DCK"},
+      {{"deck", "lpt9.lrn"}, "LPT9.LRN"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("deck", "CI 1\r\n");
+    box.mkdir("sub");
+    const Result r = runCardtag(box, c.args);
+    EXPECT_EQ(r.status, 1) << c.named;
+    EXPECT_EQ(r.errors, "cardtag: " + c.named + ": names a device, not a file\n");
+    EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.named;
+    EXPECT_FALSE(box.exists(c.named)) << c.named;
+    EXPECT_FALSE(box.exists("OUT.LRN")) << c.named;
+  }
+}
+
 TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor({"*FREE", "BLANK_LINE", "PR_PRINT", "PR_PROGRAM"}));

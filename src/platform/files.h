@@ -100,6 +100,10 @@ class FileSystem {
   // Whether the name is an existing directory: asked only after a failure,
   // to tell it in plain words.
   virtual bool isDirectory(std::string_view name) = 0;
+  // The name as standard error shows it, in UTF-8: the host's names are
+  // their bytes as they stand, unless the host reads them in a code page
+  // of its own (windows/windows_files.h).
+  virtual std::string nameText(std::string_view name) { return std::string(name); }
 };
 
 }  // namespace cardtag

@@ -1,5 +1,6 @@
 // Files named by host paths, for the table tool: paths as the host writes
-// them, no DOS-name rules, and the system's own words for what went wrong.
+// them (on Windows in UTF-8, as commandWords gives them), no DOS-name
+// rules, and the system's own words for what went wrong.
 //
 // Each host's files define these (posix_host_files.cc, windows_host_files.cc).
 #pragma once

@@ -11,6 +11,7 @@
 #include "console/templates.h"
 #include "convert/short_copy.h"
 #include "platform/cp437.h"
+#include "platform/dos_path.h"
 #include "run/definitions_search.h"
 
 namespace cardtag {
@@ -270,6 +271,7 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file,
   std::string_view words = causeInStep(code, step);
   if (step == RunStep::startUp) file = {};
   if (words.empty()) words = cause(code, isDirectory);
+  if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";
   if (!words.empty()) return named(file, words);
   // A code without words of its own keeps the report's text and its number.
   std::string text(failureText(code));

@@ -55,6 +55,9 @@ TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
       {5, RunStep::load, "LEARN.FND", false,
        "cardtag: LEARN.FND: a card-type name longer than 32767 bytes"},
       {9, RunStep::startUp, "", false, "cardtag: more than 10 words on the command line"},
+      {64, RunStep::openFiles, "DE|CK", false, "cardtag: DE|CK: not a valid file name"},
+      {64, RunStep::openFiles, "SUB\\AUX.LRN", false,
+       "cardtag: SUB\\AUX.LRN: names a device, not a file"},
       // A code without words of its own keeps its report text and number.
       {14, RunStep::convert, "OUT.LRN", false, "cardtag: OUT.LRN: out of string space (code 14)"},
       {99, RunStep::convert, "OUT.LRN", false, "cardtag: OUT.LRN: unprintable error (code 99)"},

@@ -21,7 +21,7 @@ constexpr std::uint64_t kLinesPerFrameQuestion = 64;
 
 RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName) {
   showCommandMessage(screenOf(run), message, outputName);
-  run.refusal = commandLineDiagnostic(message, outputName);
+  run.refusal = commandLineDiagnostic(message, run.host.files.nameText(outputName));
   return endRun(run, RunEnd::message);
 }
 
@@ -45,7 +45,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.step = RunStep::openFiles;
   FileSystem& files = run.host.files;
   run.deckName = command.inputName;
-  run.deckAt = run.deckName + ':';
+  run.deckAt = run.host.files.nameText(run.deckName) + ':';
   run.outputName = command.outputName;
   run.rememberedName = command.inputName;
   run.channel1.reset();
@@ -84,7 +84,7 @@ bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd&
   run.step = RunStep::load;
   run.errorTrap = ErrorTrap::armed;
   run.rememberedName = found;
-  run.definitionsName = found;
+  run.definitionsName = run.host.files.nameText(found);
   run.channel5.reset();
   DefinitionsHeader header;
   Failure f = run.host.files.openRandom(found, run.channel5Raw);
@@ -93,7 +93,8 @@ bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd&
     end = trapFailure(run, f);
     return false;
   }
-  run.definitionsNote = definitionsNote(found, header.bytesPresent, header.nameBlockSize);
+  run.definitionsNote =
+      definitionsNote(run.host.files.nameText(found), header.bytesPresent, header.nameBlockSize);
   return true;
 }
 
@@ -166,7 +167,8 @@ RunEnd execute(Run& run, std::string_view tail) {
     return trapFailure(run, f);
   if (same) {
     showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
-    run.refusal = outputIsDefinitionsDiagnostic(command.outputName, found);
+    run.refusal = outputIsDefinitionsDiagnostic(run.host.files.nameText(command.outputName),
+                                                run.host.files.nameText(found));
     return endRun(run, RunEnd::message);
   }
   if (!emptyOutput(run, end)) return end;
@@ -178,15 +180,6 @@ RunEnd execute(Run& run, std::string_view tail) {
 }
 
 }  // namespace
-
-std::string commandTail(const std::vector<std::string>& words) {
-  std::string tail;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) tail += ' ';
-    tail += words[i];
-  }
-  return tail;
-}
 
 int runProgram(Host& host, std::string_view tail) {
   int status = 0;

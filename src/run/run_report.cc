@@ -20,11 +20,16 @@ std::string_view failedFile(const Run& run) {
   }
 }
 
+// Names on standard error are text in UTF-8, whatever bytes the host reads
+// them in.
+std::string nameText(Run& run, std::string_view name) { return run.host.files.nameText(name); }
+
 std::string endDiagnostic(Run& run, RunEnd end) {
   switch (end) {
     case RunEnd::converted:
       return run.warnings == 0 ? std::string()
-                               : closingCount(run.deckName, run.lineCount, run.warnings);
+                               : closingCount(nameText(run, run.deckName), run.lineCount,
+                                              run.warnings);
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
@@ -35,7 +40,7 @@ std::string endDiagnostic(Run& run, RunEnd end) {
       const std::string_view file = failedFile(run);
       const bool directory =
           run.failure == kPathFileAccessError && !file.empty() && run.host.files.isDirectory(file);
-      return failureDiagnostic(run.failure, run.failureStep, file, directory);
+      return failureDiagnostic(run.failure, run.failureStep, nameText(run, file), directory);
     }
   }
 }
@@ -71,7 +76,7 @@ void reportEnd(Run& run, RunEnd end) {
   }
   const FirstLine& first = run.firstLine;
   if (first.read && !first.endedByCarriageReturn && first.lineFeeds > 0)
-    sink.note(bareLineFeedNote(run.deckName, first.lineFeeds));
+    sink.note(bareLineFeedNote(nameText(run, run.deckName), first.lineFeeds));
   if (!run.definitionsNote.empty()) sink.note(run.definitionsNote);
 }
 

@@ -56,7 +56,7 @@ struct Run {
   // What standard error is told (run_report.h).
   std::string deckName;
   std::string outputName;
-  std::string definitionsName;  // as found
+  std::string definitionsName;  // as found, as standard error shows it
   Failure failure = kOk;        // the code the trap was given
   RunStep failureStep = RunStep::startUp;  // and the step it came in
   bool deckFailed = false;      // that code came from reading the deck

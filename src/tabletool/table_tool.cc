@@ -48,7 +48,7 @@ constexpr const char* kHelp =
     "error, a file that could not be read or written, a table cardtag would\n"
     "refuse or a deck with no data.\n"
     "\n"
-    "The manual: man cardtag-table\n";
+    "The manual: " CARDTAG_TABLE_MANUAL "\n";
 
 int usage(std::string& err) {
   err += usageText();

@@ -6,6 +6,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
+#include "platform/windows/windows_console_input.h"
 #include "platform/windows/windows_text.h"
 #include "platform/write_behind.h"
 
@@ -108,9 +109,11 @@ class WindowsRandomFile : public RandomFile {
   HANDLE handle_;
 };
 
+// A console, which only standard output can be here, gets wide characters
+// (windows_text.h).
 class WindowsOutputFile : public OutputFile {
  public:
-  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
+  explicit WindowsOutputFile(HANDLE handle) : handle_(handle), console_(isConsoleOutput(handle)) {}
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
@@ -133,6 +136,8 @@ class WindowsOutputFile : public OutputFile {
     return kOk;
   }
   Failure write(const char* data, std::size_t n) override {
+    if (console_ && n > 0)
+      return writeConsoleText(handle_, std::string_view(data, n)) ? kOk : lastFailure(FileOp::write);
     while (n > 0) {
       DWORD w = 0;
       if (!WriteFile(handle_, data, static_cast<DWORD>(std::min(n, kMaxTransfer)), &w, nullptr))
@@ -152,20 +157,21 @@ class WindowsOutputFile : public OutputFile {
 
  private:
   HANDLE handle_;
+  bool console_;
 };
 
 bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u; }
 
 // What Windows would not tell apart: a missing drive is only "path not
-// found" to it, and it accepts some bytes DOS refused.
+// found" to it, it accepts some bytes DOS refused, and it opens a device by
+// a device's name.
 Failure checkDosName(std::string_view name, std::wstring& wide) {
   char drive = 0;
   std::string_view rest;
   if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
   if (drive != 0 && !driveExists(drive)) return kDeviceUnavailable;
   if (const Failure f = checkNameBytes(rest); f != kOk) return f;
-  wide = wideFromOem(name);
-  return kOk;
+  return wideFromOem(name, wide) ? kOk : kBadFileName;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -186,7 +192,10 @@ Failure openForReading(std::string_view name, HANDLE& handle) {
 Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   HANDLE handle;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsInputFile>(handle);
+  if (isConsoleInput(handle))
+    file = std::make_unique<WindowsConsoleInput>(handle);
+  else
+    file = std::make_unique<WindowsInputFile>(handle);
   return kOk;
 }
 
@@ -211,6 +220,8 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   return kOk;
 }
 
+std::string WindowsFileSystem::nameText(std::string_view name) { return utf8FromOem(name); }
+
 bool WindowsFileSystem::isDirectory(std::string_view name) {
   std::wstring wide;
   if (checkDosName(name, wide) != kOk) return false;
@@ -221,7 +232,7 @@ bool WindowsFileSystem::isDirectory(std::string_view name) {
 namespace {
 
 HANDLE openHostPath(const std::string& path, std::string& reason) {
-  const HANDLE handle = CreateFileW(wideFromOem(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+  const HANDLE handle = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) reason = windowsErrorText(GetLastError());
   return handle;

@@ -4,7 +4,8 @@
 // with the wide-character API: Windows itself knows drive letters, "\" and
 // names that match whatever their case.  Only what Windows would not tell
 // apart from other refusals is checked first: a drive letter that does not
-// exist is code 68, and the bytes DOS refuses in a name are code 64.
+// exist is code 68; the bytes DOS refuses in a name, a device's name and
+// bytes that are no text in the code page are code 64.
 #pragma once
 
 #include "platform/files.h"
@@ -19,6 +20,8 @@ class WindowsFileSystem : public FileSystem {
   // index; the output's lock is LockFileEx on the whole file.
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   bool isDirectory(std::string_view name) override;
+  // The OEM bytes as the characters they are, in UTF-8.
+  std::string nameText(std::string_view name) override;
 };
 
 }  // namespace cardtag

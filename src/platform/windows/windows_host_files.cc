@@ -15,7 +15,7 @@ bool refuse(std::string& reason) {
 }  // namespace
 
 bool readHostFile(const std::string& path, std::string& text, std::string& reason) {
-  const HANDLE handle = CreateFileW(wideFromOem(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+  const HANDLE handle = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return refuse(reason);
   char buffer[65536];
@@ -34,7 +34,7 @@ bool readHostFile(const std::string& path, std::string& text, std::string& reaso
 }
 
 bool replaceHostFile(const std::string& path, const std::string& bytes, std::string& reason) {
-  const std::wstring target = wideFromOem(path);
+  const std::wstring target = wideFromUtf8(path);
   const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   const HANDLE handle = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
