@@ -126,9 +126,12 @@ TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
     std::vector<std::string> args;
     std::string named;
   } cases[] = {
-      {{"deck", "nul"}, "NUL.LRN"},      {{"deck", "aux"}, "AUX.LRN"},
-      {{"deck", "con"}, "CON.LRN"},      {{"deck", "prn"}, "PRN.LRN"},
-      {{"con", "out"}, "CON"},           {{"sub\\Com1.dck", "out"}, "SUB\\COM1.DCK"},
+      {{"deck", "nul"}, "NUL.LRN"},
+      {{"deck", "aux"}, "AUX.LRN"},
+      {{"deck", "con"}, "CON.LRN"},
+      {{"deck", "prn"}, "PRN.LRN"},
+      {{"con", "out"}, "CON"},
+      {{"sub\\Com1.dck", "out"}, "SUB\\COM1.DCK"},
       {{"deck", "lpt9.lrn"}, "LPT9.LRN"},
   };
   for (const Case& c : cases) {
@@ -188,7 +191,9 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
     const Result r = runCardtag(box, {word});
     EXPECT_EQ(r.status, 0) << word;
     EXPECT_EQ(r.screen.rfind("usage: cardtag DECK OUT\n", 0), 0u) << word;
-    for (const char* part : {"LEARN.FND", "PATH", "Exit status", "man cardtag"}) {
+    // The manual that ships: a man page, or the text beside cardtag.exe.
+    const char* manual = kUnderWine ? "The manual: cardtag.txt" : "The manual: man cardtag";
+    for (const char* part : {"LEARN.FND", "PATH", "Exit status", manual}) {
       EXPECT_NE(r.screen.find(part), std::string::npos) << word << " " << part;
     }
     EXPECT_EQ(r.errors, "") << word;

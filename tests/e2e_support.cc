@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 namespace cardtag::e2e {
@@ -151,12 +152,47 @@ Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
   return finish(running);
 }
 
-std::string shellCommand() {
+std::string shellCommand(bool ownConsole) {
 #ifdef CARDTAG_WINE
-  return "WINEPREFIX='" CARDTAG_WINEPREFIX "' WINEDEBUG=-all " CARDTAG_WINE " " CARDTAG_BINARY;
+  const std::string wine = "WINEPREFIX='" CARDTAG_WINEPREFIX "' WINEDEBUG=-all " CARDTAG_WINE;
+  return ownConsole ? wine + " " CARDTAG_BINARY
+                    : wine + " cmd /c '" + windowsName(CARDTAG_BINARY) + "'";
 #else
+  (void)ownConsole;
   return CARDTAG_BINARY;
 #endif
+}
+
+std::string windowsName(const std::string& hostPath) {
+  std::string name = "Z:" + hostPath;
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
+std::string capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string normalized(const std::string& screen) {
+  std::istringstream in(screen);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(row);
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
+  return out;
 }
 
 std::string lrnLine(const std::string& card, const std::string& tag) {

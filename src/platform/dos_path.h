@@ -5,8 +5,8 @@
 // * ? < > | " or a ":" that is not a drive's is code 64, as is the empty
 // name, and so is a name whose last part is a device of DOS (CON, PRN,
 // AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, with or without an
-// extension), which names no file on either host.  Which drives exist, and what a name with one means, is each host's
-// business (posix/posix_files.h, windows/windows_files.h).
+// extension), which names no file on either host.  Which drives exist, and what a name with one
+// means, is each host's business (posix/posix_files.h, windows/windows_files.h).
 #pragma once
 
 #include <string>

@@ -27,9 +27,9 @@ std::string nameText(Run& run, std::string_view name) { return run.host.files.na
 std::string endDiagnostic(Run& run, RunEnd end) {
   switch (end) {
     case RunEnd::converted:
-      return run.warnings == 0 ? std::string()
-                               : closingCount(nameText(run, run.deckName), run.lineCount,
-                                              run.warnings);
+      return run.warnings == 0
+                 ? std::string()
+                 : closingCount(nameText(run, run.deckName), run.lineCount, run.warnings);
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:

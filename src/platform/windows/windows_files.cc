@@ -137,7 +137,8 @@ class WindowsOutputFile : public OutputFile {
   }
   Failure write(const char* data, std::size_t n) override {
     if (console_ && n > 0)
-      return writeConsoleText(handle_, std::string_view(data, n)) ? kOk : lastFailure(FileOp::write);
+      return writeConsoleText(handle_, std::string_view(data, n)) ? kOk
+                                                                  : lastFailure(FileOp::write);
     while (n > 0) {
       DWORD w = 0;
       if (!WriteFile(handle_, data, static_cast<DWORD>(std::min(n, kMaxTransfer)), &w, nullptr))

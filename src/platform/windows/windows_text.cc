@@ -22,7 +22,8 @@ std::string fromWide(unsigned codePage, std::wstring_view wide) {
   if (wide.empty()) return {};
   const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const int size = static_cast<int>(wide.size());
-  const int n = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, nullptr);
   if (n <= 0) return {};
   std::string bytes(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(codePage, flags, wide.data(), size, bytes.data(), n, nullptr, nullptr);
@@ -56,8 +57,7 @@ std::string oemFromWide(std::wstring_view wide) {
 }
 
 bool wideFromOem(std::string_view bytes, std::wstring& wide) {
-  return toWide(CP_OEMCP, MB_ERR_INVALID_CHARS, bytes, wide) &&
-         fromWide(CP_OEMCP, wide) == bytes;
+  return toWide(CP_OEMCP, MB_ERR_INVALID_CHARS, bytes, wide) && fromWide(CP_OEMCP, wide) == bytes;
 }
 
 std::wstring wideFromUtf8(std::string_view text) {
