@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -47,6 +49,35 @@ struct BinaryCopy {
   }
 };
 
+#ifdef CARDTAG_WINE
+// Wine starts the services of a prefix with its first program, and they
+// inherit that program's standard output and error: its pipes then stay
+// open until they end, seconds after the program.  A server kept up for the
+// whole test run, its services started with nothing open, spares every run
+// that wait.
+class WineServer : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    run(server() + " -p");
+    run("WINEDEBUG=-all " CARDTAG_WINE " cmd /c exit");
+  }
+  void TearDown() override { run(server() + " -k"); }
+
+ private:
+  static std::string server() {
+    const std::string wine = CARDTAG_WINE;
+    return wine.substr(0, wine.rfind('/') + 1) + "wineserver";
+  }
+  static void run(const std::string& command) {
+    const std::string line =
+        "WINEPREFIX='" CARDTAG_WINEPREFIX "' " + command + " </dev/null >/dev/null 2>&1";
+    if (std::system(line.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", line.c_str());
+  }
+};
+
+::testing::Environment* const kWineServer = ::testing::AddGlobalTestEnvironment(new WineServer);
+#endif
+
 }  // namespace
 
 const std::string& unprivilegedBinary(std::string& reason, const std::string& program) {
@@ -74,9 +105,11 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
   }
   std::vector<std::string> command{binary};
 #ifdef CARDTAG_WINE
-  command.insert(command.begin(), CARDTAG_WINE);
-  envText.push_back("WINEPREFIX=" CARDTAG_WINEPREFIX);
-  envText.push_back("WINEDEBUG=-all");
+  if (!options.hostProgram) {
+    command.insert(command.begin(), CARDTAG_WINE);
+    envText.push_back("WINEPREFIX=" CARDTAG_WINEPREFIX);
+    envText.push_back("WINEDEBUG=-all");
+  }
 #endif
   command.insert(command.end(), args.begin(), args.end());
   const pid_t pid = fork();

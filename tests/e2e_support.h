@@ -37,6 +37,9 @@ struct Options {
   bool unprivileged = false;
   // The program to run; cardtag when null.
   const char* binary = nullptr;
+  // The program is this host's own, run as it is even in the tests of the
+  // Windows build (which otherwise start every program under Wine).
+  bool hostProgram = false;
   // The largest file the run may write (RLIMIT_FSIZE), in bytes; 0: no limit.
   long fileSizeLimit = 0;
 };
