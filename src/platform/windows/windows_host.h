@@ -29,7 +29,8 @@ class WindowsKeyboard : public Keyboard {
   void waitForKey() override;
   bool isConsole() override;
   // Nothing to do: a Windows console shows typed keys only while a program
-  // reads them with echo on, and the program reads none while it draws.
+  // reads them with echo on, and the program reads keys only without it
+  // (a deck typed at the console too: windows_console_input.h).
   void hideTyping() override {}
   // At the very end, when the console is the program's own (started by a
   // double click, its window closes with the program): "Press any key to
