@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/fake_host.h"
 #include "platform/display.h"
+#include "fakes/fake_host.h"
 
 namespace cardtag {
 namespace {

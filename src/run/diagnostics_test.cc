@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/fake_host.h"
 #include "platform/cp437.h"
+#include "fakes/fake_host.h"
 #include "test_support.h"
 
 namespace cardtag {
@@ -147,19 +147,9 @@ TEST(Diagnostics, EveryByteAtEveryPlaceBecomesItsGlyph) {
 // past them, on line numbers of every width: each shows its first 80
 // columns as glyphs, trailing spaces cut.
 TEST(Diagnostics, NoMatchCardsOfEveryShapeAndLineNumbersOfEveryWidth) {
-  const std::uint64_t lines[] = {1,
-                                 9,
-                                 10,
-                                 99,
-                                 100,
-                                 999999,
-                                 1000000,
-                                 99999999,
-                                 100000000,
-                                 12345678901234567890u,
-                                 18446744073709551615u};
-  const std::size_t lengths[] = {0,  1,  15, 16, 17, 31, 32, 33, 47,
-                                 48, 49, 79, 80, 81, 97, 98, 99, 300};
+  const std::uint64_t lines[] = {1, 9, 10, 99, 100, 999999, 1000000, 99999999, 100000000,
+                                 12345678901234567890u, 18446744073709551615u};
+  const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 49, 79, 80, 81, 97, 98, 99, 300};
   for (const std::uint64_t line : lines) {
     for (const std::size_t length : lengths) {
       for (int bad = 0; bad < 4; ++bad) {
@@ -191,8 +181,7 @@ TEST(Diagnostics, SeveralMatchListsLongerThanTheFirstRoom) {
     std::string expected = "DECK:7: several card types match: ";
     MatchList matches;
     for (int i = 0; i < 60; ++i) {
-      names.push_back("K" + std::to_string(i) + "_" +
-                      std::string(static_cast<std::size_t>(i % 13), fill));
+      names.push_back("K" + std::to_string(i) + "_" + std::string(static_cast<std::size_t>(i % 13), fill));
       matches.numbers[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
       if (i > 0) expected += ", ";
       expected += "K" + std::to_string(i) + "_";
