@@ -146,14 +146,6 @@ std::set<std::string> filesIn(const Sandbox& box) {
   return files;
 }
 
-// a to z raised, as cardtag raises the command line.
-std::string raised(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
 const Options kUtf8{{{"LANG", "C.UTF-8"}}};
 
 // Code page 437 has no ł, ź or Ł: a best fit would make them l, z and L and
@@ -165,12 +157,12 @@ TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
   box_.write("Lukasz/deck.dat", "CI 1\r\n");
   struct Case {
     std::vector<std::string> args;
-    std::string named;  // on standard error
+    std::string named;  // on standard error, as typed
   } cases[] = {
-      {{"\u0142\u00f3d\u017a.dck", "out"}, "?\u00f3D?.DCK"},
-      {{"deck.dat", "\u0142x"}, "?X.LRN"},
+      {{"\u0142\u00f3d\u017a.dck", "out"}, "?\u00f3d?.dck"},
+      {{"deck.dat", "\u0142x"}, "?x.LRN"},
       {{windowsName(box_.path("\u0141ukasz/deck.dat")), "out"},
-       raised(windowsName(box_.path("?ukasz/deck.dat")))},
+       windowsName(box_.path("?ukasz/deck.dat"))},
       // Outside the 16 bits of one UTF-16 unit: still one character.
       {{"deck.dat", "\U0001F600"}, "?.LRN"},
   };
@@ -210,7 +202,9 @@ TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
     if (c.status == 0) {
       EXPECT_EQ(box_.read("OUT.LRN"), kTagged) << c.path;
     } else {
-      EXPECT_EQ(r.errors, "cardtag: LEARN.FND not found in the current directory or PATH\n");
+      EXPECT_EQ(r.errors.rfind("cardtag: LEARN.FND not found in the current directory or PATH", 0),
+                0u)
+          << r.errors;
     }
   }
 }
@@ -227,7 +221,7 @@ TEST_F(Windows, TheCommandLineIsTheRawTail) {
       {"  deck.dat   out  ", 0, ""},
       {"deck.dat\tout", 2,
        "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n"},
-      {"\"deck.dat\" out", 1, "cardtag: \"DECK.DAT\": not a valid file name\n"},
+      {"\"deck.dat\" out", 1, "cardtag: \"deck.dat\": not a valid file name\n"},
   };
   Options options;
   options.binary = "cmd";

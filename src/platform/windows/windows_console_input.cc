@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/windows/windows_text.h"
 
@@ -16,7 +17,8 @@ bool isConsoleInput(void* handle) {
 
 // Processed input stays on: Ctrl-C and Ctrl-Break go to the control
 // handler and never into the deck.
-WindowsConsoleInput::WindowsConsoleInput(void* handle) : handle_(handle) {
+WindowsConsoleInput::WindowsConsoleInput(void* handle, std::string name)
+    : handle_(handle), name_(std::move(name)) {
   DWORD mode = 0;
   GetConsoleMode(handle_, &mode);
   savedMode_ = mode;
@@ -56,14 +58,13 @@ void WindowsConsoleInput::takeKeys() {
   }
 }
 
-Failure WindowsConsoleInput::read(char* buffer, std::size_t capacity, std::size_t& got) {
-  got = 0;
+ReadResult WindowsConsoleInput::read(char* buffer, std::size_t capacity) {
   takeKeys();
-  if (ready_.empty()) return kNoDataYet;
-  got = std::min(capacity, ready_.size());
+  if (ready_.empty()) return {.noDataYet = true};
+  const std::size_t got = std::min(capacity, ready_.size());
   std::memcpy(buffer, ready_.data(), got);
   ready_.erase(0, got);
-  return kOk;
+  return {.got = got};
 }
 
 Failure WindowsConsoleInput::waitForData(int milliseconds) {

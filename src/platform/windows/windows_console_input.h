@@ -5,7 +5,7 @@
 // are read as they come, never shown, and a line is handed on at Enter as
 // its text and CR LF, in the OEM code page (a character it cannot hold as
 // "?").  Backspace takes back the line's last character; Ctrl-Z is passed
-// on, and ends the deck as it does in a file.  read() says kNoDataYet until
+// on, and ends the deck as it does in a file.  read() says noDataYet until
 // a line is whole, and waitForData() waits on the console for at most the
 // time it is given, so a break is seen within the reader's wait slice.
 #pragma once
@@ -18,19 +18,21 @@ namespace cardtag {
 
 class WindowsConsoleInput : public InputFile {
  public:
-  // Takes the handle, a console input; the console's mode comes back as it
-  // was when the file is destroyed.
-  explicit WindowsConsoleInput(void* handle);
+  // Takes the handle, a console input opened by `name`; the console's mode
+  // comes back as it was when the file is destroyed.
+  WindowsConsoleInput(void* handle, std::string name);
   ~WindowsConsoleInput() override;
-  Failure read(char* buffer, std::size_t capacity, std::size_t& got) override;
+  ReadResult read(char* buffer, std::size_t capacity) override;
   Failure waitForData(int milliseconds) override;
   // Not on disk: the handle itself.
   Failure id(FileId& id) override;
+  std::string_view hostName() const override { return name_; }
 
  private:
   void takeKeys();
 
   void* handle_;
+  std::string name_;
   unsigned long savedMode_ = 0;
   std::wstring line_;  // typed since the last Enter
   std::string ready_;  // whole lines not yet read

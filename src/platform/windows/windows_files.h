@@ -5,7 +5,9 @@
 // names that match whatever their case.  Only what Windows would not tell
 // apart from other refusals is checked first: a drive letter that does not
 // exist is code 68; the bytes DOS refuses in a name, a device's name and
-// bytes that are no text in the code page are code 64.
+// bytes that are no text in the code page are code 64.  An
+// open file's host name is the name it was opened by, which Windows finds
+// whatever its case (and gives a file it creates).
 #pragma once
 
 #include "platform/files.h"
@@ -19,9 +21,11 @@ class WindowsFileSystem : public FileSystem {
   // The identity of a file on disk is its volume's serial number and its
   // index; the output's lock is LockFileEx on the whole file.
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  bool isDirectory(std::string_view name) override;
   // The OEM bytes as the characters they are, in UTF-8.
   std::string nameText(std::string_view name) override;
 };
+
+// The identity of an open handle (a HANDLE) as FileId tells it.
+[[nodiscard]] Failure idOfHandle(void* handle, FileOp op, FileId& id);
 
 }  // namespace cardtag
