@@ -20,8 +20,8 @@ const std::string kNotRead = "(device)";
 std::string rowTen(const std::string& text) { return std::string(9, '\n') + text + "\n"; }
 
 // The deck "deck" as the host names the file opened by it: as spelled on
-// disk, or on Windows as opened (in the command line's capitals).
-const std::string kDeck = kUnderWine ? "DECK" : "deck";
+// disk, on both hosts.
+const std::string kDeck = "deck";
 
 TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   struct Case {

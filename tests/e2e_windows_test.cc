@@ -242,8 +242,8 @@ TEST_F(Windows, StandardErrorIsUtf8WithLineFeedsInBothPrograms) {
   const Result r = runCardtag(box_, {"\u00fcber.dck", "out"}, kUtf8);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "\u00fcBER.DCK:1: no match: ZZ \u2588\u00fc\n"
-            "cardtag: \u00fcBER.DCK: 1 line, 1 warning\n");
+            "\u00fcber.dck:1: no match: ZZ \u2588\u00fc\n"
+            "cardtag: \u00fcber.dck: 1 line, 1 warning\n");
 
   Options table = kUtf8;
   table.binary = CARDTAG_TABLE_BINARY;
@@ -315,7 +315,7 @@ TEST_F(WindowsConsole, EveryTextOnTheConsoleShowsItsGlyphs) {
       {"the snapshot on a small console", "60x15", CARDTAG_BINARY, "deck out",
        "Warning No match:      1  Card: " + card},
       {"standard error with the screen in a file", "80x25", CARDTAG_BINARY, "deck out > screen",
-       "DECK:1: no match: " + card},
+       "deck:1: no match: " + card},
       {"the table tool's report", "80x25", CARDTAG_TABLE_BINARY, "explain learn.fnd deck", card},
       {"the usage", "80x25", CARDTAG_BINARY, "--help", "usage: cardtag DECK OUT"},
   };

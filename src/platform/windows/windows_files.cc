@@ -184,6 +184,37 @@ Failure checkDosName(std::string_view name, std::wstring& wide) {
   return wideFromOem(name, wide) ? kOk : kBadFileName;
 }
 
+// The name with each part that names something spelled as its folder
+// holds it, so that DECK, which opens deck, is named deck, as the POSIX
+// host names what it opened.  A part found only by another rule than the
+// case of a to z (a short name) keeps the spelling given.
+std::string spelledAsOnDisk(std::string_view name) {
+  std::string spelled;
+  std::size_t start = 0;
+  if (name.size() >= 2 && name[1] == ':') {
+    spelled.assign(name.substr(0, 2));
+    start = 2;
+  }
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
+    std::string part(name.substr(start, end - start));
+    std::wstring wide;
+    WIN32_FIND_DATAW found;
+    if (!part.empty() && part != "." && part != ".." && wideFromOem(spelled + part, wide)) {
+      const HANDLE search = FindFirstFileW(wide.c_str(), &found);
+      if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        const std::string onDisk = oemFromWide(found.cFileName);
+        if (sameNameIgnoringCase(onDisk, part)) part = onDisk;
+      }
+    }
+    spelled += part;
+    if (end < name.size()) spelled += name[end];
+    start = end + 1;
+  }
+  return spelled;
+}
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool isDirectory(const std::wstring& wide) {
@@ -212,16 +243,16 @@ Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<Inpu
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
   if (isConsoleInput(handle))
-    file = std::make_unique<WindowsConsoleInput>(handle, std::string(name));
+    file = std::make_unique<WindowsConsoleInput>(handle, spelledAsOnDisk(name));
   else
-    file = std::make_unique<WindowsInputFile>(handle, std::string(name));
+    file = std::make_unique<WindowsInputFile>(handle, spelledAsOnDisk(name));
   return kOk;
 }
 
 Failure WindowsFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsRandomFile>(handle, std::string(name));
+  file = std::make_unique<WindowsRandomFile>(handle, spelledAsOnDisk(name));
   return kOk;
 }
 
@@ -236,7 +267,7 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   // From a writer thread of its own; the console's control handler has a
   // thread of its own too, so no signal has to be kept from it.
   file = std::make_unique<WriteBehindFile>(
-      std::make_unique<WindowsOutputFile>(handle, std::string(name)));
+      std::make_unique<WindowsOutputFile>(handle, spelledAsOnDisk(name)));
   return kOk;
 }
 

@@ -6,8 +6,9 @@
 // apart from other refusals is checked first: a drive letter that does not
 // exist is code 68; the bytes DOS refuses in a name, a device's name and
 // bytes that are no text in the code page are code 64.  An
-// open file's host name is the name it was opened by, which Windows finds
-// whatever its case (and gives a file it creates).
+// open file's host name is the name it was opened by, each part spelled as
+// its folder holds it where only the case of a to z differs (DECK opens and
+// names deck), as on the POSIX host.
 #pragma once
 
 #include "platform/files.h"
