@@ -150,9 +150,10 @@ TEST_F(WriteBehindTest, BytesBuiltInTheLentBlocksGoOutInOrderMixedWithCopiedOnes
 
 TEST_F(WriteBehindTest, TheCloseOwnFailureIsReported) {
   const std::string bytes = stream(3 * kBlock + 5);
-  ASSERT_EQ(file_->write(bytes.data(), bytes.size()), kOk);
+  // Set before the writes: the writer thread reads it.
   fs_.failOperation = 1 + 4 + 1;  // after the four block writes
   fs_.injectedCode = kDeviceIoError;
+  ASSERT_EQ(file_->write(bytes.data(), bytes.size()), kOk);
   EXPECT_EQ(file_->close(), kDeviceIoError);
   EXPECT_EQ(written(), bytes);
 }
