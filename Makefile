@@ -4,12 +4,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 PREFIX ?= /usr/local
-FUZZ_TARGETS = definitions deck_reader classifier command_line
+FUZZ_TARGETS = definitions deck_reader classifier command_line kernels
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 300000
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all build test demo bench install uninstall package sanitize fuzz fuzz-ci fuzz-build clean
+.PHONY: all build test test-plain demo bench install uninstall package sanitize fuzz fuzz-ci fuzz-build clean
 
 all: build
 
@@ -57,6 +57,13 @@ sanitize:
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# Every test again with the byte kernels' plain twins in place of their
+# vector path, and the debug assertions on.
+test-plain:
+	cmake -S . -B build-plain -DCMAKE_BUILD_TYPE=Debug -DCARDTAG_PLAIN_KERNELS=ON
+	cmake --build build-plain -j $(JOBS)
+	ctest --test-dir build-plain --output-on-failure -j $(JOBS)
+
 fuzz-build:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCARDTAG_FUZZ=ON -DBUILD_TESTING=OFF \
@@ -81,7 +88,7 @@ fuzz-ci: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-win
+	rm -rf $(BUILD) build-asan build-plain build-fuzz build-win
 
 # Windows, cross-built with MinGW-w64 and tested under Wine.
 WIN_BUILD = build-win

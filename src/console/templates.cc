@@ -9,7 +9,10 @@ namespace cardtag {
 
 namespace {
 
+// The longest number, 2^64 - 1, has 20 digits: the room holds it and the
+// usual number's 8-byte store.
 constexpr std::size_t kLongestDecimal = 20;
+static_assert(kDecimalRoom >= kLongestDecimal && kDecimalRoom >= sizeof(std::uint64_t));
 
 // "00" to "99": counts are written two digits at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {

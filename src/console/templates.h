@@ -57,9 +57,13 @@ inline constexpr std::size_t kWarningCardWidth = 18;
 // end[-1]; returns where its first digit is.
 char* writeDecimal(char* end, std::uint64_t n);
 
+// The bytes from `out` that putDecimal may write, whatever the number: the
+// usual number is stored as one 8-byte word, any other built in all 20.
+inline constexpr std::size_t kDecimalRoom = 20;
+
 // Writes n in decimal from `out` on and returns the end of its digits.  The
-// 20 bytes from `out` are its own: those after the last digit may be
-// overwritten too.
+// kDecimalRoom bytes from `out` are its own: those after the last digit
+// may be overwritten too.
 char* putDecimal(char* out, std::uint64_t n);
 
 // `cardColumns` is columns 1 and 2 of the card image.

@@ -1,14 +1,12 @@
 #include "run/diagnostics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 #include "cardtable/definitions_file.h"
 #include "console/templates.h"
+#include "convert/byte_kernels.h"
 #include "convert/short_copy.h"
 #include "platform/cp437.h"
 #include "run/definitions_search.h"
@@ -30,67 +28,7 @@ std::string named(std::string_view file, std::string_view cause) {
   return line;
 }
 
-// True when none of the eight bytes of x is below 32, 127 or above: those
-// are their own glyphs.  The word tests are the classic has-less-than and
-// has-zero-byte ones, exact as yes-or-no answers.
-bool wordPrintable(std::uint64_t x) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const std::uint64_t del = x ^ (0x7f * kOnes);
-  return ((x | ((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHighs) == 0;
-}
-
-bool eightPrintable(const char* p) {
-  std::uint64_t x;
-  std::memcpy(&x, p, sizeof x);
-  return wordPrintable(x);
-}
-
-// Fewer than eight bytes, gathered into one word with no loop: two words
-// of four that overlap, or the first, middle and last byte, which are all
-// of them when there are fewer than four; spaces fill the rest.
-bool fewPrintable(const char* p, std::size_t n) {
-  if (n >= 4) {
-    std::uint32_t first, last;
-    std::memcpy(&first, p, sizeof first);
-    std::memcpy(&last, p + n - 4, sizeof last);
-    return wordPrintable(first | std::uint64_t{last} << 32);
-  }
-  if (n == 0) return true;
-  const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
-  return wordPrintable(0x2020202020000000u | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
-}
-
 constexpr std::size_t kLongestGlyph = 3;
-constexpr std::size_t kLongestNumber = 20;
-
-bool printable(char c) { return c >= 32 && c < 127; }
-
-// True when every byte is its own glyph, tested 16 (else eight) at a time;
-// the last piece may overlap the one before it.
-bool allPrintable(std::string_view bytes) {
-  const std::size_t n = bytes.size();
-  const char* p = bytes.data();
-#if defined(__SSE2__) || defined(_M_X64)
-  if (n >= 16) {
-    // Signed, the bytes above 127 are below 32 as well.
-    const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127);
-    const auto bad = [&](std::size_t i) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      return _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
-    };
-    for (std::size_t i = 0; i + 16 < n; i += 16) {
-      if (bad(i) != 0) return false;
-    }
-    return bad(n - 16) == 0;
-  }
-#endif
-  if (n < 8) return fewPrintable(p, n);
-  for (std::size_t i = 0; i + 8 < n; i += 8) {
-    if (!eightPrintable(p + i)) return false;
-  }
-  return eightPrintable(p + n - 8);
-}
 
 // Each byte as its glyph from `out` on, eight bytes at a time where they
 // are their own glyphs, in room for the longest glyphs; returns the end.
@@ -98,14 +36,14 @@ char* putMixedGlyphs(char* out, std::string_view bytes) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p != end) {
-    if (end - p >= 8 && eightPrintable(p)) {
+    if (end - p >= 8 && eightOwnGlyphs(p)) {
       std::memcpy(out, p, 8);
       p += 8;
       out += 8;
       continue;
     }
     const char c = *p++;
-    if (printable(c)) {
+    if (isOwnGlyph(c)) {
       *out++ = c;
     } else {
       const std::string_view glyph = cp437Glyph(static_cast<unsigned char>(c));
@@ -116,10 +54,11 @@ char* putMixedGlyphs(char* out, std::string_view bytes) {
   return out;
 }
 
-// "DECK:17: what" from `out` on, with `deckAt` "DECK:", in room for it
-// and the longest number; returns its end.
-inline char* putAtLine(char* out, std::string_view deckAt, std::uint64_t line,
-                       std::string_view what) {
+// "DECK:17: what" from `out` on, with `deckAt` "DECK:", in room up to
+// `roomEnd` for it and the decimal's room (templates.h); returns its end.
+inline char* putAtLine(char* out, [[maybe_unused]] const char* roomEnd, std::string_view deckAt,
+                       std::uint64_t line, std::string_view what) {
+  assert(out + deckAt.size() + kDecimalRoom <= roomEnd);
   copyText(out, deckAt.data(), deckAt.size());
   out = putDecimal(out + deckAt.size(), line);
   std::memcpy(out, what.data(), what.size());
@@ -127,29 +66,13 @@ inline char* putAtLine(char* out, std::string_view deckAt, std::uint64_t line,
 }
 
 // The card's first n <= 80 columns at `text`, the card image, from `out`
-// on, in room for their longest glyphs and 16 bytes more; returns the end.
-// The columns past n to 80 are spaces, so they are copied and tested with
-// the rest, 16 at a time: the last copy may run past n by up to 15.
+// on, in room for their longest glyphs and kGlyphCopyOverrun bytes more;
+// returns the end.  The columns past n to 80 are spaces, as the glyph
+// copy needs (byte_kernels.h).
 inline char* putCard(char* out, const char* text, std::size_t n) {
-#if defined(__SSE2__) || defined(_M_X64)
-  static_assert(kShownCardColumns % 16 == 0);
-  // A byte is its own glyph when it lies less than 95 above the space,
-  // unsigned: only the largest of those distances is tested, once.
-  const __m128i space = _mm_set1_epi8(' ');
-  __m128i largest = _mm_setzero_si128();
-  for (std::size_t i = 0; i < n; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    largest = _mm_max_epu8(largest, _mm_sub_epi8(x, space));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
-  }
-  const __m128i over = _mm_subs_epu8(largest, _mm_set1_epi8(126 - ' '));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff) return out + n;
-#else
-  if (allPrintable(std::string_view(text, n))) {
-    std::memcpy(out, text, n);
-    return out + n;
-  }
-#endif
+  static_assert(kShownCardColumns % 16 == 0 && kShownCardColumns <= kCardWidth);
+  assert(n <= kShownCardColumns);
+  if (copyOwnGlyphs(out, text, n)) return out + n;
   return putMixedGlyphs(out, std::string_view(text, n));
 }
 
@@ -298,9 +221,11 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
   const char* const card = image.text;
   std::size_t n = std::min(kept, kShownCardColumns);
   while (n > 0 && card[n - 1] == ' ') --n;
-  char* const start = sink.reportSpace(
-      0, deckAt.size() + kLongestNumber + kNoMatch.size() + n * kLongestGlyph + 16);
-  const char* const end = putCard(putAtLine(start, deckAt, line, kNoMatch), card, n);
+  const std::size_t room =
+      deckAt.size() + kDecimalRoom + kNoMatch.size() + n * kLongestGlyph + kGlyphCopyOverrun;
+  char* const start = sink.reportSpace(0, room);
+  const char* const end = putCard(putAtLine(start, start + room, deckAt, line, kNoMatch), card, n);
+  assert(end + kGlyphCopyOverrun <= start + room);
   sink.endReport(static_cast<std::size_t>(end - start));
 }
 
@@ -308,8 +233,8 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
                  const CardTypeTable& table, const MatchList& matches) {
   // Room for the usual names; a longer list asks for more as it goes.
   constexpr std::size_t kUsualNames = 200;
-  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kMults.size() + kUsualNames);
-  char* out = putAtLine(w.start, deckAt, line, kMults);
+  LineWriter w = startLine(sink, deckAt.size() + kDecimalRoom + kMults.size() + kUsualNames);
+  char* out = putAtLine(w.start, w.end, deckAt, line, kMults);
   constexpr std::string_view kComma = ", ";
   for (int i = 0; i < matches.count; ++i) {
     const std::string_view name = table.entry(matches.numbers[i]).name;
@@ -319,7 +244,7 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
       out += kComma.size();
     }
     // The usual name is printable ASCII only and goes in one copy.
-    if (allPrintable(name)) {
+    if (allOwnGlyphs(name)) {
       copyText(out, name.data(), name.size());
       out += name.size();
     } else {
@@ -331,9 +256,9 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
 
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions) {
-  LineWriter w = startLine(sink, deckAt.size() + kLongestNumber + kInternalError.size() +
+  LineWriter w = startLine(sink, deckAt.size() + kDecimalRoom + kInternalError.size() +
                                      assignedName.size() + kNotIn.size() + definitions.size());
-  char* out = putAtLine(w.start, deckAt, line, kInternalError);
+  char* out = putAtLine(w.start, w.end, deckAt, line, kInternalError);
   out = put(w, out, assignedName);
   out = put(w, out, kNotIn);
   out = put(w, out, definitions);
@@ -348,12 +273,15 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   return named(deck, text);
 }
 
-std::string bareLineFeedNote(std::string_view deck, std::uint64_t lineFeeds) {
-  std::string text = "line 1 holds ";
-  text += std::to_string(lineFeeds);
-  text += lineFeeds == 1 ? " line feed" : " line feeds";
-  text += " and no carriage return: lines must end in CR LF; convert the deck with unix2dos";
-  return named(deck, text);
+std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines) {
+  std::string text(kProgram);
+  text += deckAt;
+  text += std::to_string(firstLine);
+  text += ": ";
+  text += std::to_string(lines);
+  text += lines == 1 ? " line holds" : " lines hold";
+  text += " line feeds that do not end a line (lines must end in CR LF; convert with unix2dos)";
+  return text;
 }
 
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,

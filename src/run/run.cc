@@ -97,21 +97,11 @@ bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd&
   return true;
 }
 
-RunEnd convertDeck(Run& run, const CardTypeTable& table) {
-  run.step = RunStep::convert;
-  CardClassifier classifier = prepareClassifier(table);
-  classifier.onWarning = reportWarning;
-  classifier.warningContext = &run;
-  DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
-  reader.keyboard = &run.host.keyboard;
-  // A deck that is slow to come shows how far it has got.
-  reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
+RunEnd convertLines(Run& run, CardClassifier& classifier, DeckReader& reader) {
   RawLine line;
   Keyboard& keyboard = run.host.keyboard;
-  // The first line is read by the reader's copy that looks at its line
-  // feeds; every later one at the end of the loop.
-  Failure read =
-      keyboard.breakPending() ? kBreakPending : readFirstDeckLine(reader, line, run.firstLine);
+  // The first line is read by the reader's copy that tells an empty deck.
+  Failure read = keyboard.breakPending() ? kBreakPending : readFirstDeckLine(reader, line);
   std::uint64_t linesToFrameQuestion = 1;
   for (;;) {
     if (read != kOk) return read == kBreakPending ? breakRun(run) : deckFailure(run, read);
@@ -131,6 +121,22 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
   run.warnings = classifier.errorCount;
   return endRun(run, RunEnd::converted);
+}
+
+RunEnd convertDeck(Run& run, const CardTypeTable& table) {
+  run.step = RunStep::convert;
+  CardClassifier classifier = prepareClassifier(table);
+  classifier.onWarning = reportWarning;
+  classifier.warningContext = &run;
+  DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
+  reader.keyboard = &run.host.keyboard;
+  reader.linesTaken = &run.lineCount;
+  // A deck that is slow to come shows how far it has got.
+  reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
+  const RunEnd end = convertLines(run, classifier, reader);
+  // However the run ended, the lines read so far are told about.
+  run.lineFeedLines = reader.lineFeedLines;
+  return end;
 }
 
 RunEnd execute(Run& run, std::string_view tail) {

@@ -69,9 +69,8 @@ void reportEnd(Run& run, RunEnd end) {
   if (sink.reporting()) {
     if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.report(line);
   }
-  const FirstLine& first = run.firstLine;
-  if (first.read && !first.endedByCarriageReturn && first.lineFeeds > 0)
-    sink.note(bareLineFeedNote(run.deckName, first.lineFeeds));
+  if (const LineFeedLines& lf = run.lineFeedLines; lf.count > 0)
+    sink.note(lineFeedNote(run.deckAt, lf.first, lf.count));
   if (!run.definitionsNote.empty()) sink.note(run.definitionsNote);
 }
 

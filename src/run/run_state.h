@@ -64,7 +64,7 @@ struct Run {
   std::string refusal;          // the line for a refused command line
   std::uint64_t warnings = 0;   // of a deck converted to its end
   std::string deckAt;           // deckName and ':', the start of every warning
-  FirstLine firstLine;
+  LineFeedLines lineFeedLines;  // of the lines read
   std::string definitionsNote;
 };
 

@@ -329,8 +329,8 @@ TEST_F(RunTest, NotesAreWrittenEvenWhenReportsAreNot) {
   fake_.diagnostics.reportsOn = false;
   EXPECT_EQ(run(), 0);
   const std::string bareLineFeeds =
-      "cardtag: DECK: line 1 holds 2 line feeds and no carriage return: lines must end in CR LF; "
-      "convert the deck with unix2dos";
+      "cardtag: DECK:1: 1 line holds line feeds that do not end a line (lines must end in CR LF; "
+      "convert with unix2dos)";
   EXPECT_EQ(fake_.diagnostics.written, std::vector<std::string>{bareLineFeeds});
 
   FakeHost loud;
