@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
+#include "platform/snapshot_display.h"
+#include "platform/terminal_display.h"
 
 namespace cardtag {
 namespace {

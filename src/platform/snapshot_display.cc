@@ -1,5 +1,5 @@
 #include "platform/cp437.h"
-#include "platform/display.h"
+#include "platform/snapshot_display.h"
 
 namespace cardtag {
 

@@ -1,7 +1,7 @@
 #include <chrono>
 
 #include "platform/cp437.h"
-#include "platform/display.h"
+#include "platform/terminal_display.h"
 
 namespace cardtag {
 

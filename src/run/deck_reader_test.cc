@@ -170,7 +170,7 @@ TEST(DeckReader, AReadFailureCarriesItsCode) {
   DeckReader reader(*file, 98);
   RawLine line;
   ASSERT_EQ(readDeckLine(reader, line), kOk);
-  fs.failOperation = fs.operations + 1;
+  fs.failAt = "read DECK";  // the next read: the first one held the first line
   fs.injectedCode = kDeviceIoError;
   EXPECT_EQ(readDeckLine(reader, line), kDeviceIoError);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
+#include "platform/snapshot_display.h"
 #include "fakes/fake_host.h"
 
 namespace cardtag {

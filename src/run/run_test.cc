@@ -144,9 +144,9 @@ TEST_F(RunTest, TheDefinitionsFileIsReopenedAndItsFailureNamesTheFoundPath) {
   fake_.files.files.erase("LEARN.FND");
   fake_.files.files["C:\\TOOLS\\LEARN.FND"] = definitionsFileFor(kNames);
   fake_.environment.variables["PATH"] = "C:\\TOOLS";
-  // Open DECK and OUT.LRN, their identities, the lock, two probes, the
-  // identities of the found file and the output, the emptying, the reopen.
-  fake_.files.failOperation = 11;
+  // The search finds the file by opening it for reading; the load opens it
+  // again, for reads at offsets.
+  fake_.files.failAt = "open raw C:\\TOOLS\\LEARN.FND";
   fake_.files.injectedCode = kFileNotFound;
   EXPECT_EQ(run(), 1);
   EXPECT_NE(screen().find("Cannot find file: C:\\TOOLS\\LEARN.FND"), std::string::npos);

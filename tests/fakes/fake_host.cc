@@ -14,7 +14,7 @@ class FakeInputFile : public InputFile {
       : fs_(fs), name_(std::move(name)), data_(fs.files[name_]) {}
   Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
     got = 0;
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("read " + name_); f != kOk) return f;
     if (dry_ < fs_.readsWithoutData) {
       ++dry_;
       return kNoDataYet;
@@ -27,11 +27,11 @@ class FakeInputFile : public InputFile {
   }
   Failure waitForData(int) override {
     ++fs_.waits;
-    return fs_.step();
+    return fs_.step("wait " + name_);
   }
   Failure id(FileId& id) override {
     id = fs_.idFor(name_);
-    return fs_.step();
+    return fs_.step("id " + name_);
   }
 
  private:
@@ -44,9 +44,10 @@ class FakeInputFile : public InputFile {
 
 class FakeRandomFile : public RandomFile {
  public:
-  FakeRandomFile(FakeFileSystem& fs, std::string data) : fs_(fs), data_(std::move(data)) {}
+  FakeRandomFile(FakeFileSystem& fs, std::string name, std::string data)
+      : fs_(fs), name_(std::move(name)), data_(std::move(data)) {}
   Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("read at " + name_); f != kOk) return f;
     got = offset >= data_.size() ? 0 : std::min<std::size_t>(n, data_.size() - offset);
     if (got > 0) std::memcpy(buffer, data_.data() + offset, got);
     return kOk;
@@ -54,6 +55,7 @@ class FakeRandomFile : public RandomFile {
 
  private:
   FakeFileSystem& fs_;
+  std::string name_;
   std::string data_;
 };
 
@@ -62,30 +64,30 @@ class FakeOutputFile : public OutputFile {
   FakeOutputFile(FakeFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
   Failure id(FileId& id) override {
     id = fs_.idFor(name_);
-    return fs_.step();
+    return fs_.step("id " + name_);
   }
   Failure lock() override {
     fs_.log.push_back("lock " + name_);
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("lock " + name_); f != kOk) return f;
     return fs_.lockedElsewhere.count(name_) != 0 ? kPermissionDenied : kOk;
   }
   Failure empty() override {
     fs_.log.push_back("empty " + name_);
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("empty " + name_); f != kOk) return f;
     fs_.files[name_].clear();
     return kOk;
   }
   // Writes over what is there, from the start, as a file opened for
   // writing does: output that was never emptied shows its old tail.
   Failure write(const char* data, std::size_t n) override {
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("write " + name_); f != kOk) return f;
     fs_.files[name_].replace(position_, n, data, n);
     position_ += n;
     return kOk;
   }
   Failure close() override {
     fs_.log.push_back("close " + name_);
-    return fs_.step();
+    return fs_.step("close " + name_);
   }
 
  private:
@@ -96,8 +98,9 @@ class FakeOutputFile : public OutputFile {
 
 }  // namespace
 
-Failure FakeFileSystem::step() {
+Failure FakeFileSystem::step(const std::string& label) {
   ++operations;
+  if (!failAt.empty() && label == failAt && --failAtCount == 0) return injectedCode;
   return operations == failOperation ? injectedCode : kOk;
 }
 
@@ -109,7 +112,7 @@ FileId FakeFileSystem::idFor(const std::string& name) const {
 
 Failure FakeFileSystem::beginOpen(const std::string& what, const std::string& name) {
   log.push_back(what + " " + name);
-  if (const Failure f = step(); f != kOk) return f;
+  if (const Failure f = step(what + " " + name); f != kOk) return f;
   const auto fail = openFailures.find(name);
   return fail == openFailures.end() ? kOk : fail->second;
 }
@@ -127,7 +130,7 @@ Failure FakeFileSystem::openRandom(std::string_view name, std::unique_ptr<Random
   if (const Failure f = beginOpen("open raw", key); f != kOk) return f;
   const auto found = files.find(key);
   if (found == files.end()) return kFileNotFound;
-  file = std::make_unique<FakeRandomFile>(*this, found->second);
+  file = std::make_unique<FakeRandomFile>(*this, key, found->second);
   return kOk;
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/diagnostic_sink.h"
 #include "platform/display.h"
+#include "platform/snapshot_display.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -35,6 +36,12 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> sameFile;
   // The N-th operation (1-based) fails with injectedCode; 0 means none.
   int failOperation = 0;
+  // The failAtCount-th operation with this label fails with injectedCode:
+  // "open NAME", "open raw NAME", "open out NAME", "id NAME", "read NAME",
+  // "wait NAME", "read at NAME", "lock NAME", "empty NAME", "write NAME",
+  // "close NAME".  Empty means none.
+  std::string failAt;
+  int failAtCount = 1;
   Failure injectedCode = kDiskFull;
   // Reads hand out at most this many bytes, to exercise block boundaries.
   std::size_t readLimit = 1 << 20;
@@ -58,7 +65,7 @@ class FakeFileSystem : public FileSystem {
   }
 
   // Counts one operation; the injected failure when it is the chosen one.
-  Failure step();
+  Failure step(const std::string& label);
   // Logs an open, counts it, and fails it as injected or as openFailures say.
   Failure beginOpen(const std::string& what, const std::string& name);
   FileId idFor(const std::string& name) const;

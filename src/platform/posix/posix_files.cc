@@ -14,6 +14,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
+#include "platform/posix/posix_output.h"
 #include "platform/write_behind.h"
 
 namespace cardtag {
@@ -138,15 +139,10 @@ class PosixOutputFile : public OutputFile {
     }
     return kOk;
   }
+  // ENOSPC, for a write the host took no byte of, is code 61 as well.
   Failure write(const char* data, std::size_t n) override {
-    while (n > 0) {
-      const ssize_t w = ::write(fd_, data, n);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return failureFromErrno(errno, FileOp::write);
-      if (w == 0) return kDiskFull;
-      data += w;
-      n -= static_cast<std::size_t>(w);
-    }
+    if (const int error = writeAll(fd_, data, n); error != 0)
+      return failureFromErrno(error, FileOp::write);
     return kOk;
   }
   Failure close() override {

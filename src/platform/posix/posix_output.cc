@@ -1,21 +1,28 @@
+#include "platform/posix/posix_output.h"
+
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/display.h"
+#include "platform/output_channel.h"
 
 namespace cardtag {
 
-void OutputChannel::write(std::string_view text) {
-  while (!text.empty() && error_ == 0) {
-    const ssize_t n = ::write(fd_, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error_ = errno;
-    if (n == 0) error_ = ENOSPC;
-    if (n <= 0) break;
-    text.remove_prefix(static_cast<std::size_t>(n));
+int writeAll(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return errno;
+    if (w == 0) return ENOSPC;
+    data += w;
+    n -= static_cast<std::size_t>(w);
   }
+  return 0;
+}
+
+void OutputChannel::write(std::string_view text) {
+  if (error_ == 0) error_ = writeAll(fd_, text.data(), text.size());
 }
 
 std::string OutputChannel::close() {

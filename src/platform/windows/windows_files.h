@@ -7,6 +7,8 @@
 // exist is code 68, and the bytes DOS refuses in a name are code 64.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/files.h"
 
 namespace cardtag {
@@ -20,5 +22,13 @@ class WindowsFileSystem : public FileSystem {
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   bool isDirectory(std::string_view name) override;
 };
+
+// The one loop on this host that writes all of a text to a handle:
+// standard output's channel (output_channel.h) and the output files,
+// standardOutputFile() among them, are written through it.  0 when all n
+// bytes were taken, or the Windows error of the first refusal
+// (ERROR_DISK_FULL when the host took no byte); what was written before a
+// refusal stays.
+unsigned long writeAll(void* handle, const char* data, std::size_t n);
 
 }  // namespace cardtag

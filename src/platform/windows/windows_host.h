@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/output_channel.h"
+#include "platform/terminal_display.h"
 #include "platform/environment.h"
 #include "platform/keyboard.h"
 
