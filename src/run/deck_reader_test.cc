@@ -182,7 +182,7 @@ TEST(DeckReader, ABreakStopsTheReadingInsideALine) {
     fs.files["DECK"] = std::string(1 << 20, filler);
     fs.readLimit = 4096;
     FakeKeyboard keyboard;
-    keyboard.breakAtPoll = 5;
+    keyboard.breakWhen = [&fs] { return fs.count("read DECK") == 4; };
     std::unique_ptr<InputFile> file;
     ASSERT_EQ(fs.openInput("DECK", file), kOk);
     DeckReader reader(*file, 98);

@@ -100,6 +100,7 @@ class FakeOutputFile : public OutputFile {
 
 Failure FakeFileSystem::step(const std::string& label) {
   ++operations;
+  ++done[label];
   if (!failAt.empty() && label == failAt && --failAtCount == 0) return injectedCode;
   return operations == failOperation ? injectedCode : kOk;
 }

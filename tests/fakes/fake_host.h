@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -53,6 +54,12 @@ class FakeFileSystem : public FileSystem {
 
   int operations = 0;
   int waits = 0;  // waitForData() calls
+  // Operations done, by label (as for failAt).
+  std::map<std::string, int> done;
+  int count(const std::string& label) const {
+    const auto found = done.find(label);
+    return found == done.end() ? 0 : found->second;
+  }
   // "open NAME", "open raw NAME", "open out NAME", "lock NAME",
   // "empty NAME", "close NAME"
   std::vector<std::string> log;
@@ -75,6 +82,9 @@ class FakeKeyboard : public Keyboard {
  public:
   // Ctrl-Break is pending from this poll on (1-based); 0 means never.
   int breakAtPoll = 0;
+  // Or from the first poll at which this says so: a named point of the
+  // run, such as breakAfter() gives.
+  std::function<bool()> breakWhen;
   // What the pending stop is: Ctrl-Break by default.
   bool fromKeyboard = true;
   int exitStatus = 130;
@@ -83,8 +93,13 @@ class FakeKeyboard : public Keyboard {
   int discards = 0;
   int keyWaits = 0;
   int typingHidden = 0;
+  bool breakSeen = false;
 
-  bool breakPending() override { return breakAtPoll != 0 && ++polls >= breakAtPoll; }
+  bool breakPending() override {
+    ++polls;
+    if (breakWhen && !breakSeen) breakSeen = breakWhen();
+    return breakSeen || (breakAtPoll != 0 && polls >= breakAtPoll);
+  }
   bool breakFromKeyboard() override { return fromKeyboard; }
   int breakExitStatus() override { return exitStatus; }
   void discardTyped() override { ++discards; }
@@ -92,6 +107,15 @@ class FakeKeyboard : public Keyboard {
   bool isConsole() override { return console; }
   void hideTyping() override { ++typingHidden; }
 };
+
+// A break pending from the `poll`-th poll after the first operation with
+// this label ("read DECK": after the deck's first block) on.
+inline std::function<bool()> breakAfter(const FakeFileSystem& fs, std::string label,
+                                        int poll = 1) {
+  return [&fs, label = std::move(label), poll, seen = 0]() mutable {
+    return fs.count(label) > 0 && ++seen >= poll;
+  };
+}
 
 class FakeEnvironment : public Environment {
  public:
