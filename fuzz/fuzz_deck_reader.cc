@@ -59,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Failure code = kOk;
   std::uint64_t taken = 0;
   reader.linesTaken = &taken;
+  LineFeedLines counted;
+  reader.lineFeedLines = &counted;
   for (;;) {
     RawLine line;
     code = lines.empty() ? readFirstDeckLine(reader, line) : readDeckLine(reader, line);
@@ -76,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (expected[i].text.find('\n') == std::string::npos) continue;
     if (lineFeedLines.count++ == 0) lineFeedLines.first = i + 1;
   }
-  if (reader.lineFeedLines.count != lineFeedLines.count) std::abort();
-  if (reader.lineFeedLines.first != lineFeedLines.first) std::abort();
+  if (counted.count != lineFeedLines.count) std::abort();
+  if (counted.first != lineFeedLines.first) std::abort();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].length != expected[i].length) std::abort();
     if (lines[i].text != expected[i].text.substr(0, keep)) std::abort();

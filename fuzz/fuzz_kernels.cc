@@ -53,8 +53,7 @@ void checkGlyphs(std::string_view bytes) {
   std::string fast(n + kGlyphCopyOverrun, '\x01'), plain(fast);
   if (copyOwnGlyphs(fast.data(), text.data(), n) != expected) std::abort();
   if (copyOwnGlyphsPlain(plain.data(), text.data(), n) != expected) std::abort();
-  if (expected && (fast.compare(0, n, bytes) != 0 || plain.compare(0, n, bytes) != 0))
-    std::abort();
+  if (expected && (fast.compare(0, n, bytes) != 0 || plain.compare(0, n, bytes) != 0)) std::abort();
 }
 
 }  // namespace

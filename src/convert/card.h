@@ -24,8 +24,9 @@ inline constexpr std::size_t kCardWidth = 98;
 // byte_kernels.h).  Those past `kept` may be anything.
 inline constexpr std::size_t kRawLineReadable = 16;
 
-class PaddedBytes;
-
+// Made by a padded holder (PaddedBytes) only: with a constructor of its
+// own it is no aggregate, so no producer can build one from bare bytes and
+// forget the readable bytes.
 struct RawLine {
   RawLine() = default;
 
@@ -39,13 +40,6 @@ struct RawLine {
   // The first n characters of the line (all of it when shorter); n must
   // not exceed the keep limit.
   std::string_view first(std::size_t n) const { return {data, n < kept ? n : kept}; }
-
- private:
-  // Only a padded holder makes a line, so no producer can forget the
-  // readable bytes.
-  friend class PaddedBytes;
-  RawLine(const char* at, std::size_t keptBytes, std::uint64_t wholeLength)
-      : data(at), kept(keptBytes), length(wholeLength) {}
 };
 
 // The one holder of a line's bytes: `size` bytes of room, then `slack`
@@ -71,11 +65,18 @@ class PaddedBytes {
   // The bytes that may be read from data(): the room and its slack.
   std::size_t readable() const { return size_ + slack_; }
 
-  // The line of `length` bytes at `offset`, `kept` of them held there.
-  // Pre: offset + kept <= size().
-  RawLine line(std::size_t offset, std::size_t kept, std::uint64_t length) const {
+  // Makes `line` the line of `length` bytes at `offset`, `kept` of them
+  // held there.  Pre: offset + kept <= size().
+  void hold(RawLine& line, std::size_t offset, std::size_t kept, std::uint64_t length) const {
     assert(offset + kept <= size_);
-    return {bytes_.get() + offset, kept, length};
+    line.data = bytes_.get() + offset;
+    line.kept = kept;
+    line.length = length;
+  }
+  RawLine line(std::size_t offset, std::size_t kept, std::uint64_t length) const {
+    RawLine held;
+    hold(held, offset, kept, length);
+    return held;
   }
 
  private:

@@ -95,8 +95,8 @@ std::vector<int> remembered(const KeyIndex& index, KeyScanMemo& memo, const std:
   std::string image = line.substr(0, 98);
   image.resize(98, ' ');
   MatchList m;
-  rememberedKeyScan(index, memo, std::string_view(line).substr(0, index.maxKeyLength),
-                    image.data(), m);
+  rememberedKeyScan(index, memo, std::string_view(line).substr(0, index.maxKeyLength), image.data(),
+                    m);
   return listOf(m);
 }
 

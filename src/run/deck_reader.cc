@@ -112,12 +112,11 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
   const std::size_t start = reader.position;
   if (start >= reader.special) return false;
   const char* data = reader.buffer.data();
-  const std::size_t p =
-      findStop<LineStop::verticalSpace>(reader, start, reader.special);
+  const std::size_t p = findStop<LineStop::verticalSpace>(reader, start, reader.special);
   if (p + 1 >= reader.special || data[p] != '\r') return false;
   reader.position = data[p + 1] == '\n' ? p + 2 : p + 1;
   const std::size_t n = p - start;
-  line = reader.buffer.line(start, n < reader.keep ? n : reader.keep, n);
+  reader.buffer.hold(line, start, n < reader.keep ? n : reader.keep, n);
   return true;
 }
 
@@ -140,8 +139,8 @@ Failure readLine(DeckReader& reader, RawLine& line, Failure noData) {
     // to the next carriage return, NUL or Ctrl-Z.
     const char* data = reader.buffer.data();
     const std::size_t start = reader.position;
-    const std::size_t p = std::min(
-        findStop<LineStop::carriageReturn>(reader, start, reader.special), reader.special);
+    const std::size_t p =
+        std::min(findStop<LineStop::carriageReturn>(reader, start, reader.special), reader.special);
     const std::size_t n = p - start;
     if (n > 0) {
       const std::size_t room = keep - kept;
@@ -174,9 +173,11 @@ Failure readLine(DeckReader& reader, RawLine& line, Failure noData) {
     if (available && reader.buffer.data()[reader.position] == '\n') ++reader.position;
     break;
   }
-  if (holdsLineFeed && reader.lineFeedLines.count++ == 0)
-    reader.lineFeedLines.first = reader.linesTaken != nullptr ? *reader.linesTaken + 1 : 0;
-  line = reader.line.line(0, kept, length);
+  if (LineFeedLines* const tally = reader.lineFeedLines; holdsLineFeed && tally != nullptr) {
+    if (tally->count++ == 0)
+      tally->first = reader.linesTaken != nullptr ? *reader.linesTaken + 1 : 0;
+  }
+  reader.line.hold(line, 0, kept, length);
   return kOk;
 }
 

@@ -50,8 +50,8 @@ struct DeckReader {
   std::size_t end = 0;
   // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.
   std::size_t special = 0;
-  bool ended = false;            // the end of the file or a Ctrl-Z was reached
-  std::size_t keep;              // bytes of a line held
+  bool ended = false;  // the end of the file or a Ctrl-Z was reached
+  std::size_t keep;    // bytes of a line held
   // The copy of a line the block does not hold whole: `keep` bytes.
   PaddedBytes line;
   // The caller's count of the lines it has taken (the run's line count):
@@ -59,14 +59,15 @@ struct DeckReader {
   // line that holds a line feed (`first` stays 0 without it), so that the
   // usual line costs no count of its own.
   const std::uint64_t* linesTaken = nullptr;
-  LineFeedLines lineFeedLines;
+  // Where the lines that hold a line feed are counted; not at all when null.
+  LineFeedLines* lineFeedLines = nullptr;
 };
 
 // Reads the next line; `line` points into the reader (into the block read,
 // or into `line` for a line the block does not hold whole) until the next
 // read.  Fails with kDeckEnded when there is no data left, with
 // kBreakPending when Ctrl-Break stopped the reading, or with the read's own
-// code.  A line that holds a line feed is counted in `lineFeedLines`; a
+// code.  A line that holds a line feed is counted in `*lineFeedLines`; a
 // line without one costs nothing for that.
 [[nodiscard]] Failure readDeckLine(DeckReader& reader, RawLine& line);
 

@@ -31,11 +31,11 @@ Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLim
   Read result;
   std::uint64_t taken = 0;
   reader.linesTaken = &taken;
+  reader.lineFeedLines = &result.lineFeedLines;
   for (;;) {
     RawLine line;
     result.code = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line)
                                                       : readDeckLine(reader, line);
-    result.lineFeedLines = reader.lineFeedLines;
     if (result.code != kOk) return result;
     result.lines.emplace_back(line.data, line.kept);
     result.lengths.push_back(line.length);

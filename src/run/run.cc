@@ -97,7 +97,17 @@ bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd&
   return true;
 }
 
-RunEnd convertLines(Run& run, CardClassifier& classifier, DeckReader& reader) {
+RunEnd convertDeck(Run& run, const CardTypeTable& table) {
+  run.step = RunStep::convert;
+  CardClassifier classifier = prepareClassifier(table);
+  classifier.onWarning = reportWarning;
+  classifier.warningContext = &run;
+  DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
+  reader.keyboard = &run.host.keyboard;
+  reader.linesTaken = &run.lineCount;
+  reader.lineFeedLines = &run.lineFeedLines;
+  // A deck that is slow to come shows how far it has got.
+  reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
   RawLine line;
   Keyboard& keyboard = run.host.keyboard;
   // The first line is read by the reader's copy that tells an empty deck.
@@ -121,22 +131,6 @@ RunEnd convertLines(Run& run, CardClassifier& classifier, DeckReader& reader) {
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
   run.warnings = classifier.errorCount;
   return endRun(run, RunEnd::converted);
-}
-
-RunEnd convertDeck(Run& run, const CardTypeTable& table) {
-  run.step = RunStep::convert;
-  CardClassifier classifier = prepareClassifier(table);
-  classifier.onWarning = reportWarning;
-  classifier.warningContext = &run;
-  DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
-  reader.keyboard = &run.host.keyboard;
-  reader.linesTaken = &run.lineCount;
-  // A deck that is slow to come shows how far it has got.
-  reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
-  const RunEnd end = convertLines(run, classifier, reader);
-  // However the run ended, the lines read so far are told about.
-  run.lineFeedLines = reader.lineFeedLines;
-  return end;
 }
 
 RunEnd execute(Run& run, std::string_view tail) {

@@ -17,11 +17,11 @@
 
 #include "platform/diagnostic_sink.h"
 #include "platform/display.h"
-#include "platform/snapshot_display.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/snapshot_display.h"
 
 namespace cardtag {
 
@@ -110,8 +110,7 @@ class FakeKeyboard : public Keyboard {
 
 // A break pending from the `poll`-th poll after the first operation with
 // this label ("read DECK": after the deck's first block) on.
-inline std::function<bool()> breakAfter(const FakeFileSystem& fs, std::string label,
-                                        int poll = 1) {
+inline std::function<bool()> breakAfter(const FakeFileSystem& fs, std::string label, int poll = 1) {
   return [&fs, label = std::move(label), poll, seen = 0]() mutable {
     return fs.count(label) > 0 && ++seen >= poll;
   };

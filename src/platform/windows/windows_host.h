@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "platform/display.h"
-#include "platform/output_channel.h"
-#include "platform/terminal_display.h"
 #include "platform/environment.h"
 #include "platform/keyboard.h"
+#include "platform/output_channel.h"
+#include "platform/terminal_display.h"
 
 namespace cardtag {
 
