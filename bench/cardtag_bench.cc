@@ -34,6 +34,7 @@
 #include "convert/key_scan.h"
 #include "fakes/fake_host.h"
 #include "run/deck_reader.h"
+#include "tabletool/build_table.h"
 #include "tabletool/table_tool.h"
 
 namespace {
@@ -206,7 +207,7 @@ double scanDeck(const std::string& deck, std::size_t keep, Scan scan) {
   const auto start = Clock::now();
   for (;;) {
     cardtag::RawLine line;
-    if (cardtag::readDeckLine(reader, line) != cardtag::kOk) break;
+    if (cardtag::readDeckLine(reader, line) != cardtag::DeckRead::line) break;
     scan(line, matches);
     total += matches.count;
   }

@@ -56,22 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fs.openInput("DECK", file) != kOk) std::abort();
   DeckReader reader(*file, keep);
   std::vector<Line> lines;
-  Failure code = kOk;
+  DeckRead read = DeckRead::line;
   std::uint64_t taken = 0;
   reader.linesTaken = &taken;
   LineFeedLines counted;
   reader.lineFeedLines = &counted;
   for (;;) {
     RawLine line;
-    code = lines.empty() ? readFirstDeckLine(reader, line) : readDeckLine(reader, line);
-    if (code != kOk) break;
+    read = lines.empty() ? readFirstDeckLine(reader, line) : readDeckLine(reader, line);
+    if (read != DeckRead::line) break;
     if (line.kept > keep || line.kept > line.length) std::abort();
     lines.push_back({std::string(line.data, line.kept), line.length});
     ++taken;
   }
   const std::vector<Line> expected = plainReading(deck);
-  if ((code == kInputPastEndOfFile) != expected.empty()) std::abort();
-  if (code != kDeckEnded && code != kInputPastEndOfFile) std::abort();
+  const bool empty = read == DeckRead::failed && reader.failure == kInputPastEndOfFile;
+  if (empty != expected.empty()) std::abort();
+  if (read != DeckRead::ended && !empty) std::abort();
   if (lines.size() != expected.size()) std::abort();
   LineFeedLines lineFeedLines;
   for (std::size_t i = 0; i < expected.size(); ++i) {

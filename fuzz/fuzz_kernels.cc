@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/byte_kernels.h"
+#include "platform/byte_kernels.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
+#include "run/diagnostics.h"
 
 namespace cardtag::e2e {
 namespace {
@@ -16,6 +17,10 @@ const std::string kNone = "(none)";
 const std::string kNotRead = "(device)";
 
 std::string rowTen(const std::string& text) { return std::string(9, '\n') + text + "\n"; }
+
+// The deck "deck" as the host names the file opened by it: as spelled on
+// disk, or on Windows as opened (in the command line's capitals).
+const std::string kDeck = kUnderWine ? "DECK" : "deck";
 
 TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   struct Case {
@@ -31,32 +36,33 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox&) {},
        {"nodeck", "out"},
        1,
-       "cardtag: NODECK: not found\n",
+       "cardtag: nodeck: not found\n",
        "Critical Error Occured:  53\n\nCannot find file: NODECK\n"},
       {"deck a directory",
        [](const Sandbox& b) { b.mkdir("adir"); },
        {"adir", "out"},
        1,
-       "cardtag: ADIR: is a directory\n",
+       "cardtag: adir: is a directory\n",
        failureReport(75, "Path/File access error", 2)},
       {"a bad name",
        [](const Sandbox&) {},
        {"de|ck", "out"},
        1,
-       "cardtag: DE|CK: not a valid file name\n",
+       "cardtag: de|ck: not a valid file name\n",
        failureReport(64, "Bad file name", 2)},
       {"an empty deck",
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
-       "cardtag: DECK: the deck is empty\n",
+       "cardtag: " + kDeck + ": the deck is empty\n",
        failureReport(62, "Input past end of file", 5),
        ""},
       {"no LEARN.FND",
        [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
        {"deck", "out"},
        1,
-       "cardtag: LEARN.FND not found in the current directory or PATH\n",
+       // The example table where the binary under test says it is.
+       notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE) + "\n",
        rowTen("ERROR: Cannot find LEARN.FND\n       Must be in path or current directory\n\n"
               "       Program terminated"),
        ""},
@@ -119,6 +125,32 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   }
 }
 
+// Names as the host spells the files the run opened, so that an editor or
+// grep finds them; a name that opened nothing as it was typed.
+TEST(StandardError, FilesAreNamedAsTheHostOpenedThem) {
+  SKIP_UNDER_WINE("Windows opens a name whatever its case: the name as typed is its name");
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.mkdir("decks");
+  box.write("decks/deck1.dck", "CI 1\r\nZZ 2\r\n");
+  Result r = runCardtag(box, {"DECKS\\DECK1.DCK", "out"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors,
+            "decks/deck1.dck:2: no match: ZZ 2\n"
+            "cardtag: decks/deck1.dck: 2 lines, 1 warning\n");
+  r = runCardtag(box, {"decks/Deck1.dck", "out"});
+  EXPECT_EQ(r.errors.substr(0, 17), "decks/deck1.dck:2");
+
+  box.mkdir("d");
+  EXPECT_EQ(::symlink("/dev/full", box.path("d/out.lrn").c_str()), 0);
+  r = runCardtag(box, {"decks/deck1.dck", "D\\Out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors.substr(r.errors.rfind("cardtag:")), "cardtag: d/out.lrn: disk full\n");
+
+  r = runCardtag(box, {"Decks\\None.dck", "out"});
+  EXPECT_EQ(r.errors, "cardtag: Decks\\None.dck: not found\n");
+}
+
 TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor({"*FREE", "BLANK_LINE", "PR_PRINT", "PR_PROGRAM"}));
@@ -126,10 +158,11 @@ TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "DECK:1: no match: ZZ 9 UNKNOWN CARD\n"
-            "DECK:2: several card types match: PR_PRINT, PR_PROGRAM\n"
-            "DECK:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
-            "cardtag: DECK: 5 lines, 3 warnings\n");
+            kDeck + ":1: no match: ZZ 9 UNKNOWN CARD\n" + kDeck +
+                ":2: several card types match: PR_PRINT, PR_PROGRAM\n" + kDeck +
+                ":5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
+                "cardtag: " +
+                kDeck + ": 5 lines, 3 warnings\n");
   EXPECT_EQ(r.screen,
             "\nLINE:      5  CARD: te   ERRS:      2\n\n\n"
             "Warning No match:      1  Card: ZZ 9 UNKNOWN CARD  ...\n"
@@ -148,8 +181,8 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "cardtag: DECK:1: 1 line holds line feeds that do not end a line (lines must end in "
-            "CR LF; convert with unix2dos)\n"
+            "cardtag: " + kDeck + ":1: 1 line holds line feeds that do not end a line (lines must "
+            "end in CR LF; convert with unix2dos)\n"
             "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: every card gets an "
             "empty card type\n");
   EXPECT_EQ(r.screen, "\nLINE:      1  CARD: CI   ERRS:      0\n");
@@ -170,7 +203,7 @@ TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   const Result r = runCardtag(box, {"app.dck", "app"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "cardtag: APP.DCK:11: 1 line holds line feeds that do not end a line (lines must end "
+            "cardtag: app.dck:11: 1 line holds line feeds that do not end a line (lines must end "
             "in CR LF; convert with unix2dos)\n");
   EXPECT_EQ(box.read("APP.LRN"), lrn + lrnLine("CI 9\nAB 10\n", "CI             004"));
 
@@ -187,7 +220,7 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
     const Result r = runCardtag(box, {word});
     EXPECT_EQ(r.status, 0) << word;
     EXPECT_EQ(r.screen.rfind("usage: cardtag DECK OUT\n", 0), 0u) << word;
-    for (const char* part : {"LEARN.FND", "PATH", "Exit status", "man cardtag"}) {
+    for (const char* part : {"LEARN.FND", "PATH", "cardtag-table", "Exit status", "man cardtag"}) {
       EXPECT_NE(r.screen.find(part), std::string::npos) << word << " " << part;
     }
     EXPECT_EQ(r.errors, "") << word;
@@ -201,8 +234,12 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
   table.binary = CARDTAG_TABLE_BINARY;
   const Result t = runCardtag(box, {"--help"}, table);
   EXPECT_EQ(t.status, 0);
-  EXPECT_EQ(t.screen.rfind("usage: cardtag-table list FILE\n", 0), 0u) << t.screen;
+  EXPECT_EQ(t.screen.rfind("usage: cardtag-table list [--json] FILE\n", 0), 0u) << t.screen;
   EXPECT_EQ(t.errors, "");
+  const Result tv = runCardtag(box, {"--version"}, table);
+  EXPECT_EQ(tv.status, 0);
+  EXPECT_EQ(tv.screen, "cardtag-table " + v.screen.substr(8)) << tv.screen;
+  EXPECT_EQ(tv.errors, "");
 }
 
 TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
@@ -226,6 +263,92 @@ TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
   const Result help = runCardtag(box, {"--help"}, {}, "/dev/full");
   EXPECT_EQ(help.status, 1);
   expectError(help.errors);
+}
+
+// A byte that a terminal obeys, left raw: below 32 (the line end aside),
+// 127, or 0x9B (CSI on terminals that read 8-bit controls).
+std::string rawControl(const std::string& errors) {
+  for (const char ch : errors) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 32 && c != '\n') || c == 127 || c == 0x9b) return std::to_string(c);
+  }
+  return "";
+}
+
+// Names holding ESC, BEL and 0x9B, wherever a name reaches standard error:
+// the deck's, the output's, the definitions file found along PATH, both
+// tools' arguments.  The bytes arrive as escapes.
+TEST(StandardError, NamesCannotDriveTheTerminal) {
+  SKIP_UNDER_WINE("such bytes in file names");
+  const std::string evil = "\x1b]2;PWNED\x07\x1b[2J\x9b";
+  const std::string shown = "\\033]2;PWNED\\007\\033[2J\\x9b";
+  struct Case {
+    std::string label;
+    std::vector<std::string> args;
+    std::string pathDir;  // a folder for LEARN.FND along PATH, else the current one
+    std::vector<std::string> table;
+    std::string deck;
+    std::string errors;
+    const char* binary = nullptr;
+  } cases[] = {
+      // A byte below 32 makes a name that cardtag refuses, and says so.
+      {"a deck name", {"n" + evil, "out"}, "", kAssignedNames, "",
+       "cardtag: n" + shown + ": not a valid file name\n"},
+      {"an output name too long",
+       {"deck", "o" + evil + "longer"},
+       "",
+       kAssignedNames,
+       "CI 1\r\n",
+       "cardtag: O" + shown + "LONGER.LRN: the output file name is longer than 12 characters\n"},
+      {"an output name", {"deck", "o\x1b\x07\x9b"}, "", kAssignedNames, "CI 1\r\n",
+       "cardtag: o\\033\\007\\x9b.LRN: not a valid file name\n"},
+      {"a deck with warnings",
+       {"d\x7f\x9b", "out"},
+       "",
+       kAssignedNames,
+       "ZZ\r\n",
+       "d\\177\\x9b:1: no match: ZZ\ncardtag: d\\177\\x9b: 1 line, 1 warning\n"},
+      {"LEARN.FND along PATH",
+       {"deck", "out"},
+       "t\x7f\x9b",
+       {"A"},
+       "\r\n",
+       "deck:1: internal error: assigned card type BLANK_LINE is not in t\\177\\x9b/LEARN.FND\n"
+       "cardtag: deck: 1 line, 1 warning\n"},
+      {"cardtag-table list",
+       {"list", "x" + evil},
+       "",
+       kAssignedNames,
+       "",
+       "cardtag-table: x" + shown + ": No such file or directory\n",
+       CARDTAG_TABLE_BINARY},
+      {"cardtag-table build",
+       {"build", "names", "no" + evil + "/T.FND"},
+       "",
+       kAssignedNames,
+       "",
+       "cardtag-table: no" + shown + "/T.FND: No such file or directory\n",
+       CARDTAG_TABLE_BINARY},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("names", "A\n");
+    if (c.pathDir.empty()) {
+      box.write("LEARN.FND", definitionsFileFor(c.table));
+    } else {
+      box.mkdir(c.pathDir);
+      box.write(c.pathDir + "/LEARN.FND", definitionsFileFor(c.table));
+    }
+    // Named as typed: the run names the file it opened.
+    if (!c.deck.empty()) box.write(c.args[0], c.deck);
+    if (!c.deck.empty()) box.write("deck", c.deck);
+    Options options;
+    options.binary = c.binary;
+    if (!c.pathDir.empty()) options.env["PATH"] = c.pathDir;
+    const Result r = runCardtag(box, c.args, options);
+    EXPECT_EQ(r.errors, c.errors) << c.label;
+    EXPECT_EQ(rawControl(r.errors), "") << c.label;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "convert/byte_kernels.h"
-#include "convert/short_copy.h"
+#include "platform/byte_kernels.h"
+#include "platform/short_copy.h"
 
 namespace cardtag {
 

@@ -22,8 +22,13 @@ class Display {
   // the display wants to show the screen now, and flush() follows.  Must
   // stay cheap.
   virtual bool frameDue() = 0;
-  // Shows the model as it is now, before the program waits for a key.
+  // Shows the model as it is now, while the program waits for the deck.
   virtual void flush(Screen& screen) = 0;
+  // The model ends in the prompt of the wait for a key, the cursor just past
+  // it; the prompt's line end comes after the key, and then finish().  Shows
+  // the screen up to and including the prompt now, so that the person sees
+  // what is waited for.  A live display draws the model (flush()).
+  virtual void showKeyPrompt(Screen& screen) { flush(screen); }
   // Called once at every end of a run, after the last print.
   virtual void finish(Screen& screen) = 0;
   // Plain text in place of any screen (the usage, the version), written as

@@ -29,51 +29,74 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
+// What a read gave: `got` bytes (none at the end of the file), or no data
+// yet, or a failure.
+struct ReadResult {
+  std::size_t got = 0;
+  bool noDataYet = false;
+  Failure failure = kOk;
+};
+
+// What every open file tells of itself.
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // The identity of the open file.
+  [[nodiscard]] virtual Failure id(FileId& id) = 0;
+  // The name the host opened, as the host writes it (each host's files
+  // header says how it is found); empty when the host keeps none, and then
+  // the name as given stands for it.
+  virtual std::string_view hostName() const { return {}; }
+};
+
 // A file read from start to end in large blocks.  It may be a pipe or a
 // device that delivers its data slowly, or never.
-class InputFile {
+class InputFile : public OpenFile {
  public:
-  virtual ~InputFile() = default;
-  // Reads up to `capacity` bytes; got == 0 means the end of the file.
-  // Never waits for data that has not come: then it fails with kNoDataYet,
-  // having read nothing, and waitForData() says when to read again.
-  [[nodiscard]] virtual Failure read(char* buffer, std::size_t capacity, std::size_t& got) = 0;
+  // Reads up to `capacity` bytes.  Never waits for data that has not come:
+  // then it answers noDataYet, having read nothing, and waitForData() says
+  // when to read again.
+  [[nodiscard]] virtual ReadResult read(char* buffer, std::size_t capacity) = 0;
   // Waits until a read has data or the end to give, or `milliseconds` have
   // passed, or a signal arrived: whichever comes first.  A file on disk has
   // its data at once.
   [[nodiscard]] virtual Failure waitForData(int milliseconds) = 0;
-  // The identity of the open file.
-  [[nodiscard]] virtual Failure id(FileId& id) = 0;
 };
 
 // A file read at byte positions, read-only.
-class RandomFile {
+class RandomFile : public OpenFile {
  public:
-  virtual ~RandomFile() = default;
   // Reads up to n bytes at a 0-based offset; fewer (down to none) at or
   // near the end of the file, which is no failure.
   [[nodiscard]] virtual Failure readAt(std::uint64_t offset, char* buffer, std::size_t n,
                                        std::size_t& got) = 0;
 };
 
+// The program's output is lines of this many bytes (convert/output_writer.h),
+// given to an output file in whole lines: a host may write a pipe in whole
+// lines, so that a stop leaves whole lines in it.
+inline constexpr std::size_t kOutputRecordSize = 100;
+
 // A file written from start to end.  It opens with its old contents in
 // place, so that it can be compared with the input files and locked before
 // anything in it is lost; empty() clears it.
-class OutputFile {
+class OutputFile : public OpenFile {
  public:
-  virtual ~OutputFile() = default;
-  // The identity of the open file.
-  [[nodiscard]] virtual Failure id(FileId& id) = 0;
   // Takes an exclusive hold on the file for this run, without waiting, and
   // keeps it until close().  kPermissionDenied (70) when another run (or
-  // program) holds it.
+  // program) holds it.  On a file system that cannot lock files it is kOk
+  // with the reason HostReason::cannotLock: the file stays unlocked.
   [[nodiscard]] virtual Failure lock() = 0;
   // Empties the file (a file on disk; a device or pipe has nothing to
   // empty).  Writes begin at its start.
   [[nodiscard]] virtual Failure empty() = 0;
   // Writes all n bytes, or fails; what was written before a failure stays.
   // Code 61 when the disk took fewer bytes than were sent, or the file
-  // would grow past the size this process may write.
+  // would grow past the size this process may write.  A write that waits
+  // for a pipe's reader to take more is ended by a stop request (the
+  // keyboard's breakPending()) within a tenth of a second, with
+  // kBreakPending, when the reader takes nothing more; the pipe then holds
+  // whole lines.  (The POSIX host's files: posix/posix_files.h.)
   [[nodiscard]] virtual Failure write(const char* data, std::size_t n) = 0;
   // Closes the file; what the host refuses on closing is a failure too.
   [[nodiscard]] virtual Failure close() = 0;
@@ -88,18 +111,18 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Opens an existing file for reading, without waiting for a pipe's
-  // writer.  A directory fails with 75.
+  // writer.  A directory fails with 75 and the reason isDirectory.
   [[nodiscard]] virtual Failure openInput(std::string_view name,
                                           std::unique_ptr<InputFile>& file) = 0;
   [[nodiscard]] virtual Failure openRandom(std::string_view name,
                                            std::unique_ptr<RandomFile>& file) = 0;
   // Opens the file for writing, creating it when there is none; an
-  // existing file keeps its contents until OutputFile::empty().
+  // existing file keeps its contents until OutputFile::empty().  A pipe
+  // that nobody reads yet is waited for until a reader comes, or a stop
+  // request ends the wait within a tenth of a second: kBreakPending, and
+  // no file is open.  (The POSIX host's files, as for write().)
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
-  // Whether the name is an existing directory: asked only after a failure,
-  // to tell it in plain words.
-  virtual bool isDirectory(std::string_view name) = 0;
 };
 
 }  // namespace cardtag

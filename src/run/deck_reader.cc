@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "convert/byte_kernels.h"
+#include "platform/byte_kernels.h"
 
 namespace cardtag {
 
@@ -50,32 +50,39 @@ std::size_t skipNuls(const char* data, std::size_t from, std::size_t to) {
   return from;
 }
 
+DeckRead failed(DeckReader& reader, Failure f) {
+  reader.failure = f;
+  return DeckRead::failed;
+}
+
 // Reads the next block; on return `position` == `end` only at the end of
-// the file.
-Failure refill(DeckReader& reader) {
+// the file.  DeckRead::line when it has read.
+DeckRead refill(DeckReader& reader) {
   bool waited = false;
   for (;;) {
-    if (reader.keyboard != nullptr && reader.keyboard->breakPending()) return kBreakPending;
-    std::size_t got = 0;
-    const Failure f = reader.file.read(reader.buffer.data(), reader.buffer.size(), got);
-    if (f == kNoDataYet) {
+    if (reader.keyboard != nullptr && reader.keyboard->breakPending())
+      return DeckRead::breakPending;
+    const ReadResult read = reader.file.read(reader.buffer.data(), reader.buffer.size());
+    if (read.noDataYet) {
       if (!waited && reader.beforeWait) reader.beforeWait();
       waited = true;
-      if (const Failure w = reader.file.waitForData(kWaitSliceMs); w != kOk) return w;
+      if (const Failure w = reader.file.waitForData(kWaitSliceMs); w != kOk)
+        return failed(reader, w);
       continue;
     }
-    if (f != kOk) return f;
+    if (read.failure != kOk) return failed(reader, read.failure);
     reader.position = 0;
-    reader.end = got;
-    if (got == 0) reader.ended = true;
+    reader.end = read.got;
+    if (read.got == 0) reader.ended = true;
     findSpecial(reader);
-    return kOk;
+    return DeckRead::line;
   }
 }
 
 // Makes the next byte of data, a NUL included, the one at `position`;
-// false at the end of the data.
-Failure nextByteSlowly(DeckReader& reader, bool& available) {
+// `available` false at the end of the data.  DeckRead::line unless a read
+// stopped it.
+DeckRead nextByteSlowly(DeckReader& reader, bool& available) {
   for (;;) {
     if (reader.position < reader.end) {
       if (reader.buffer.data()[reader.position] == kCtrlZ) {
@@ -83,21 +90,21 @@ Failure nextByteSlowly(DeckReader& reader, bool& available) {
         reader.position = reader.end = reader.special = 0;
       } else {
         available = true;
-        return kOk;
+        return DeckRead::line;
       }
     }
     if (reader.ended) {
       available = false;
-      return kOk;
+      return DeckRead::line;
     }
-    if (const Failure f = refill(reader); f != kOk) return f;
+    if (const DeckRead r = refill(reader); r != DeckRead::line) return r;
   }
 }
 
-inline Failure nextByte(DeckReader& reader, bool& available) {
+inline DeckRead nextByte(DeckReader& reader, bool& available) {
   if (reader.position < reader.special) {
     available = true;
-    return kOk;
+    return DeckRead::line;
   }
   return nextByteSlowly(reader, available);
 }
@@ -121,11 +128,12 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
 }
 
 // The line reader for every other line; also the one that finds the line
-// feeds a line holds.  `noData` is the answer when there is no data left.
-Failure readLine(DeckReader& reader, RawLine& line, Failure noData) {
+// feeds a line holds.  `noDataFails` for the first line, which fails
+// with 62 when there is no data left.
+DeckRead readLine(DeckReader& reader, RawLine& line, bool noDataFails) {
   bool available = false;
-  if (const Failure f = nextByte(reader, available); f != kOk) return f;
-  if (!available) return noData;
+  if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
+  if (!available) return noDataFails ? failed(reader, kInputPastEndOfFile) : DeckRead::ended;
   const std::size_t keep = reader.keep;
   char* const copy = reader.line.data();
   std::size_t kept = 0;
@@ -133,7 +141,7 @@ Failure readLine(DeckReader& reader, RawLine& line, Failure noData) {
   bool afterLineFeed = false;
   bool holdsLineFeed = false;
   for (;;) {
-    if (const Failure f = nextByte(reader, available); f != kOk) return f;
+    if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
     if (!available) break;
     // Ordinary bytes, the bulk of every line, are taken a run at a time: up
     // to the next carriage return, NUL or Ctrl-Z.
@@ -169,7 +177,7 @@ Failure readLine(DeckReader& reader, RawLine& line, Failure noData) {
       afterLineFeed = false;
       continue;
     }
-    if (const Failure f = nextByte(reader, available); f != kOk) return f;
+    if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
     if (available && reader.buffer.data()[reader.position] == '\n') ++reader.position;
     break;
   }
@@ -178,7 +186,7 @@ Failure readLine(DeckReader& reader, RawLine& line, Failure noData) {
       tally->first = reader.linesTaken != nullptr ? *reader.linesTaken + 1 : 0;
   }
   reader.line.hold(line, 0, kept, length);
-  return kOk;
+  return DeckRead::line;
 }
 
 }  // namespace
@@ -186,13 +194,13 @@ Failure readLine(DeckReader& reader, RawLine& line, Failure noData) {
 DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
     : file(input), buffer(kBlockSize, kSearchSlack), keep(keepLimit), line(keepLimit) {}
 
-Failure readDeckLine(DeckReader& reader, RawLine& line) {
-  if (readPlainLine(reader, line)) return kOk;
-  return readLine(reader, line, kDeckEnded);
+DeckRead readDeckLine(DeckReader& reader, RawLine& line) {
+  if (readPlainLine(reader, line)) return DeckRead::line;
+  return readLine(reader, line, false);
 }
 
-Failure readFirstDeckLine(DeckReader& reader, RawLine& line) {
-  return readLine(reader, line, kInputPastEndOfFile);
+DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line) {
+  return readLine(reader, line, true);
 }
 
 }  // namespace cardtag

@@ -38,6 +38,11 @@ struct LineFeedLines {
   std::uint64_t first = 0;  // the number of the first (from 1); 0 while none
 };
 
+// What a read of the deck gave: a line, the end of the deck (the data
+// ended with the line before), a pending Ctrl-Break that stopped the
+// reading, or a failure, kept in DeckReader::failure.
+enum class DeckRead : std::uint8_t { line, ended, breakPending, failed };
+
 struct DeckReader {
   DeckReader(InputFile& file, std::size_t keep);
 
@@ -50,8 +55,9 @@ struct DeckReader {
   std::size_t end = 0;
   // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.
   std::size_t special = 0;
-  bool ended = false;  // the end of the file or a Ctrl-Z was reached
-  std::size_t keep;    // bytes of a line held
+  bool ended = false;     // the end of the file or a Ctrl-Z was reached
+  Failure failure = kOk;  // of the read that answered DeckRead::failed
+  std::size_t keep;       // bytes of a line held
   // The copy of a line the block does not hold whole: `keep` bytes.
   PaddedBytes line;
   // The caller's count of the lines it has taken (the run's line count):
@@ -65,14 +71,13 @@ struct DeckReader {
 
 // Reads the next line; `line` points into the reader (into the block read,
 // or into `line` for a line the block does not hold whole) until the next
-// read.  Fails with kDeckEnded when there is no data left, with
-// kBreakPending when Ctrl-Break stopped the reading, or with the read's own
-// code.  A line that holds a line feed is counted in `*lineFeedLines`; a
-// line without one costs nothing for that.
-[[nodiscard]] Failure readDeckLine(DeckReader& reader, RawLine& line);
+// read.  A failed read leaves its own code in `reader.failure`.  A line
+// that holds a line feed is counted in `*lineFeedLines`; a line without
+// one costs nothing for that.
+[[nodiscard]] DeckRead readDeckLine(DeckReader& reader, RawLine& line);
 
 // The same for the first line of a deck: a deck with no data at all fails
-// with 62 instead.
-[[nodiscard]] Failure readFirstDeckLine(DeckReader& reader, RawLine& line);
+// with 62 instead of ending.
+[[nodiscard]] DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line);
 
 }  // namespace cardtag

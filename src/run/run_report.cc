@@ -1,17 +1,30 @@
 #include "run/run_report.h"
 
 #include "run/diagnostics.h"
+#include "run/usage.h"
 
 namespace cardtag {
 
 namespace {
 
-// The file a failure concerns: the one being opened, or while converting
-// the deck when it was a read and otherwise the output.
+// The file a failure concerns: the one the run names, or else the one of
+// the step: the table while it loads, the output while converting.
 std::string_view failedFile(const Run& run) {
-  if (run.deckFailed) return run.deckName;
-  if (run.outputFailed) return run.outputName;
+  switch (run.failedFile) {
+    case RunFile::deck:
+      return run.deckName;
+    case RunFile::output:
+      return run.outputName;
+    case RunFile::definitions:
+      return run.definitionsName;
+    case RunFile::none:
+      return {};
+    case RunFile::byStep:
+      break;
+  }
   switch (run.failureStep) {
+    case RunStep::load:
+      return run.definitionsName;
     case RunStep::convert:
     case RunStep::finish:
       return run.outputName;
@@ -28,26 +41,20 @@ std::string endDiagnostic(Run& run, RunEnd end) {
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
-      return notFoundDiagnostic();
+      return notFoundDiagnostic(exampleTable());
     case RunEnd::interrupted:
       return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
-    default: {
-      const std::string_view file = failedFile(run);
-      const bool directory =
-          run.failure == kPathFileAccessError && !file.empty() && run.host.files.isDirectory(file);
-      return failureDiagnostic(run.failure, run.failureStep, file, directory);
-    }
+    default:
+      return failureDiagnostic(run.failure, run.failureStep, failedFile(run));
   }
 }
 
 }  // namespace
 
-void reportWarning(void* context, const CardClassifier& classifier, const RawLine& line,
-                   const CardImage& image) {
-  Run& run = *static_cast<Run*>(context);
+void reportWarning(Run& run, const CardClassifier& classifier, const Decision& decision,
+                   const RawLine& line, const CardImage& image) {
   DiagnosticSink& sink = run.host.diagnostics;
-  if (!sink.reporting()) return;
-  const Decision& decision = classifier.lastWarning;
+  if (!sink.warnings()) return;
   switch (decision.outcome) {
     case Outcome::noMatch:
       reportNoMatch(sink, run.deckAt, run.lineCount, image, line.kept);
@@ -57,7 +64,7 @@ void reportWarning(void* context, const CardClassifier& classifier, const RawLin
       break;
     case Outcome::internalError:
       reportInternalError(sink, run.deckAt, run.lineCount, decision.assignedName,
-                          run.definitionsName);
+                          run.definitionsShown);
       break;
     case Outcome::tagged:
       break;
@@ -66,12 +73,11 @@ void reportWarning(void* context, const CardClassifier& classifier, const RawLin
 
 void reportEnd(Run& run, RunEnd end) {
   DiagnosticSink& sink = run.host.diagnostics;
-  if (sink.reporting()) {
-    if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.report(line);
-  }
+  if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.writeLine(line);
   if (const LineFeedLines& lf = run.lineFeedLines; lf.count > 0)
-    sink.note(lineFeedNote(run.deckAt, lf.first, lf.count));
-  if (!run.definitionsNote.empty()) sink.note(run.definitionsNote);
+    sink.writeLine(lineFeedNote(run.deckAt, lf.first, lf.count));
+  if (!run.definitionsNote.empty()) sink.writeLine(run.definitionsNote);
+  if (!run.lockNote.empty()) sink.writeLine(run.lockNote);
 }
 
 }  // namespace cardtag

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
+#include "run/diagnostics.h"
+#include "run/usage.h"
 
 namespace cardtag {
 namespace {
@@ -79,7 +82,8 @@ TEST_F(RunTest, AtTheConsoleTheFailureReportWaitsForAKey) {
   EXPECT_EQ(run(), 1);
   EXPECT_NE(screen().find("\n\nHit any key to return to system\n"), std::string::npos);
   EXPECT_EQ(fake_.keyboard.keyWaits, 1);
-  EXPECT_EQ(fake_.display.flushes, 1) << "the screen is shown before the wait";
+  EXPECT_EQ(fake_.display.prompts, 1) << "the screen is shown before the wait";
+  EXPECT_EQ(fake_.display.promptShown + "\n", screen()) << "up to the prompt, then its line end";
 }
 
 TEST_F(RunTest, TheOutputNamingTheDeckIsMessageDAndTouchesNothing) {
@@ -105,10 +109,73 @@ TEST_F(RunTest, TheOutputNamingTheDefinitionsFileIsMessageDAndTouchesNothing) {
 TEST_F(RunTest, TheOutputIsEmptiedAfterTheLockAndBothChecks) {
   fake_.files.files["OUT.LRN"] = std::string(500, 'x');
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(fake_.files.log, (std::vector<std::string>{
-                                 "open DECK", "open out OUT.LRN", "lock OUT.LRN", "open LEARN.FND",
-                                 "empty OUT.LRN", "open raw LEARN.FND", "close OUT.LRN"}));
+  EXPECT_EQ(fake_.files.log,
+            (std::vector<std::string>{"open DECK", "open out OUT.LRN", "lock OUT.LRN",
+                                      "open raw LEARN.FND", "empty OUT.LRN", "close OUT.LRN"}));
   EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 300u);
+}
+
+// The search's open is the one checked against the output and the one
+// loaded: the name LEARN.FND given to the output right after the search
+// changes neither, and the name is never opened again.
+TEST_F(RunTest, TheDefinitionsFileFoundIsTheFileCheckedAndLoaded) {
+  fake_.files.files["OUT.LRN"] = "old output";
+  fake_.files.afterOpen = [this](const std::string& opened) {
+    if (opened != "open raw LEARN.FND") return;
+    fake_.files.files["LEARN.FND"] = fake_.files.files["OUT.LRN"];
+    fake_.files.sameFile["LEARN.FND"] = "OUT.LRN";
+  };
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"],
+            line("CI 1", "CI             004") + line("", "BLANK_LINE     003") + line("ZZ"));
+  EXPECT_EQ(std::count(fake_.files.log.begin(), fake_.files.log.end(), "open raw LEARN.FND"), 1);
+  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: DECK: 3 lines, 1 warning");
+}
+
+// A converted run whose output has been closed complete ends as converted,
+// even when a stop came while it was closing; a stop that came before the
+// close ends it as stopped, with its line.
+TEST_F(RunTest, AStopDuringTheFinalCloseLeavesAConvertedRun) {
+  fake_.keyboard.fromKeyboard = false;
+  fake_.keyboard.exitStatus = 143;
+  fake_.files.duringClose = [this](const std::string&) { fake_.keyboard.breakAtPoll = 1; };
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 300u);
+  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: DECK: 3 lines, 1 warning");
+
+  // The polls of a whole run: the last is the one after the last line.
+  FakeHost probe;
+  probe.files.files = fake_.files.files;
+  probe.keyboard.breakAtPoll = 1 << 30;
+  ASSERT_EQ(runProgram(probe.host, "deck out"), 0);
+  FakeHost first;
+  first.files.files = fake_.files.files;
+  first.keyboard.fromKeyboard = false;
+  first.keyboard.exitStatus = 143;
+  first.keyboard.breakAtPoll = probe.keyboard.polls;
+  EXPECT_EQ(runProgram(first.host, "deck out"), 143);
+  EXPECT_EQ(first.diagnostics.written.back(), "cardtag: stopped by a signal");
+  EXPECT_EQ(first.files.files["OUT.LRN"].size(), 300u);
+  EXPECT_NE(first.display.snapshot.find("*Break*"), std::string::npos);
+}
+
+// Storage refused anywhere in the run, the search included, is code 14
+// through the trap, and one line.
+TEST_F(RunTest, OutOfMemoryAnywhereIsCode14ThroughTheTrap) {
+  for (const char* at : {"open DECK", "id OUT.LRN", "open raw LEARN.FND", "read LEARN.FND",
+                         "read DECK", "write OUT.LRN", "close OUT.LRN"}) {
+    FakeHost fake;
+    fake.files.files = fake_.files.files;
+    fake.files.outOfMemoryAt = at;
+    EXPECT_EQ(runProgram(fake.host, "deck out"), 1) << at;
+    const std::string& shown = fake.display.snapshot;
+    EXPECT_NE(shown.find("Critical Error Occured:  14"), std::string::npos) << at << "\n" << shown;
+    EXPECT_NE(shown.find("Out of string space in line 0 of module CARDTAG"), std::string::npos)
+        << at << "\n" << shown;
+    ASSERT_FALSE(fake.diagnostics.written.empty()) << at;
+    EXPECT_EQ(fake.diagnostics.written.back(), "cardtag: out of memory") << at;
+    EXPECT_EQ(fake.display.finishes, 1) << at;
+  }
 }
 
 TEST_F(RunTest, AnOutputLockedByAnotherRunIsCode70AndKeepsItsBytes) {
@@ -140,14 +207,11 @@ TEST_F(RunTest, NoDefinitionsFileAnywhereLeavesTheOutputEmpty) {
                           "       Program terminated\n");
 }
 
-TEST_F(RunTest, TheDefinitionsFileIsReopenedAndItsFailureNamesTheFoundPath) {
+TEST_F(RunTest, TheDefinitionsFileFailureNamesTheFoundPath) {
   fake_.files.files.erase("LEARN.FND");
   fake_.files.files["C:\\TOOLS\\LEARN.FND"] = definitionsFileFor(kNames);
   fake_.environment.variables["PATH"] = "C:\\TOOLS";
-  // The search finds the file by opening it for reading; the load opens it
-  // again, for reads at offsets.
-  fake_.files.failAt = "open raw C:\\TOOLS\\LEARN.FND";
-  fake_.files.injectedCode = kFileNotFound;
+  fake_.files.failures["read C:\\TOOLS\\LEARN.FND"] = kFileNotFound;
   EXPECT_EQ(run(), 1);
   EXPECT_NE(screen().find("Cannot find file: C:\\TOOLS\\LEARN.FND"), std::string::npos);
 }
@@ -221,6 +285,47 @@ TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
   }
 }
 
+// A stop that ends a wait of the host's (for the output's reader, at its
+// open or a write) comes as the answer of that operation: whichever
+// operation gives it, the run ends as a break does, with whole lines.
+TEST_F(RunTest, AStopThatEndsAHostsWaitEndsTheRunAsABreak) {
+  std::string deck;
+  for (int i = 0; i < 2000; ++i) deck += "CI " + std::to_string(i) + "\r\n";
+  fake_.files.files["DECK"] = deck;
+  fake_.files.readLimit = 20000;
+  ASSERT_EQ(run(), 0);
+  const std::string complete = fake_.files.files["OUT.LRN"];
+  const int operations = fake_.files.operations;
+  int breaks = 0;
+  for (int n = 1; n <= operations; ++n) {
+    FakeHost stopped;
+    stopped.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    stopped.files.files["DECK"] = deck;
+    stopped.files.readLimit = 20000;
+    stopped.files.failOperation = n;
+    stopped.files.injectedCode = kBreakPending;
+    stopped.keyboard.console = true;
+    const int status = runProgram(stopped.host, "deck out");
+    const std::string& shown = stopped.display.snapshot;
+    // A probe of the search that fails is passed over: the table is then
+    // not found.
+    if (shown.find("Cannot find LEARN.FND") != std::string::npos) continue;
+    ++breaks;
+    EXPECT_EQ(status, 130) << "operation " << n << "\n" << shown;
+    EXPECT_EQ(shown.find("Critical"), std::string::npos) << "operation " << n << "\n" << shown;
+    EXPECT_NE(shown.find("*Break*\nHit any key to return to system\n"), std::string::npos)
+        << "operation " << n << "\n" << shown;
+    EXPECT_EQ(stopped.keyboard.keyWaits, 1) << "operation " << n;
+    ASSERT_FALSE(stopped.diagnostics.written.empty()) << "operation " << n;
+    EXPECT_EQ(stopped.diagnostics.written.back(), "cardtag: interrupted") << "operation " << n;
+    const auto out = stopped.files.files.find("OUT.LRN");
+    if (out == stopped.files.files.end()) continue;
+    EXPECT_EQ(out->second.size() % 100, 0u) << "operation " << n;
+    EXPECT_EQ(complete.compare(0, out->second.size(), out->second), 0) << "operation " << n;
+  }
+  EXPECT_GT(breaks, operations / 2);
+}
+
 TEST_F(RunTest, ADeckSlowToComeShowsTheScreenBeforeEachWait) {
   fake_.files.readsWithoutData = 1;
   fake_.files.readLimit = 6;
@@ -265,10 +370,10 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
   const std::string complete = fake_.files.files["OUT.LRN"];
   const int operations = fake_.files.operations;
   ASSERT_GT(operations, 10);
-  const std::map<Failure, std::string> causes = {{kDeviceIoError, "input/output error"},
-                                                 {kDiskFull, "disk full"},
-                                                 {kPermissionDenied, "the file is in use"},
-                                                 {kPathFileAccessError, "permission denied"}};
+  const std::map<int, std::string> causes = {{kDeviceIoError.code(), "input/output error"},
+                                             {kDiskFull.code(), "disk full"},
+                                             {kPermissionDenied.code(), "the file is in use"},
+                                             {kPathFileAccessError.code(), "permission denied"}};
   for (const Failure code : {kDeviceIoError, kDiskFull, kPermissionDenied, kPathFileAccessError}) {
     for (int n = 1; n <= operations; ++n) {
       FakeHost failing;
@@ -290,10 +395,12 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       // Exactly one line on standard error tells the end, in plain words.
       ASSERT_FALSE(failing.diagnostics.written.empty()) << "operation " << n;
       const std::string& told = failing.diagnostics.written.back();
-      EXPECT_TRUE(told == "cardtag: LEARN.FND not found in the current directory or PATH" ||
-                  told == "cardtag: DECK: " + causes.at(code) ||
-                  told == "cardtag: OUT.LRN: " + causes.at(code) ||
-                  told == "cardtag: LEARN.FND: " + causes.at(code))
+      // A file that never opened is named as typed.
+      const std::string& cause = causes.at(code.code());
+      EXPECT_TRUE(told == notFoundDiagnostic(exampleTable()) ||
+                  told == "cardtag: DECK: " + cause || told == "cardtag: deck: " + cause ||
+                  told == "cardtag: OUT.LRN: " + cause || told == "cardtag: out.LRN: " + cause ||
+                  told == "cardtag: LEARN.FND: " + cause)
           << "operation " << n << ": " << told;
       for (std::size_t i = 0; i + 1 < failing.diagnostics.written.size(); ++i) {
         EXPECT_EQ(failing.diagnostics.written[i].rfind("DECK:", 0), 0u) << "operation " << n;
@@ -323,21 +430,45 @@ TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWe
   FakeHost quiet;
   quiet.files.files["LEARN.FND"] = fake_.files.files["LEARN.FND"];
   quiet.files.files["DECK"] = fake_.files.files["DECK"];
-  quiet.diagnostics.reportsOn = false;
+  quiet.diagnostics.setOnLiveScreen(true);
   EXPECT_EQ(runProgram(quiet.host, "deck out"), 0);
-  EXPECT_TRUE(quiet.diagnostics.written.empty());
+  // Without the single warnings, the closing count still tells them.
+  EXPECT_EQ(quiet.diagnostics.written,
+            std::vector<std::string>{"cardtag: DECK: 5 lines, 3 warnings"});
   EXPECT_EQ(quiet.display.snapshot, screen());
   EXPECT_EQ(quiet.files.files["OUT.LRN"], fake_.files.files["OUT.LRN"]);
 }
 
-TEST_F(RunTest, NotesAreWrittenEvenWhenReportsAreNot) {
+// Where the live screen shows the warnings, every other line is still
+// written: the failing ends, and nothing at all for a clean run.
+TEST_F(RunTest, WithoutWarningLinesTheEndsAreStillTold) {
+  struct Case {
+    std::string deck;
+    int status;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"", 1, {"cardtag: DECK: the deck is empty"}},
+      {"CI 1\r\n", 0, {}},
+  };
+  for (const Case& c : cases) {
+    FakeHost quiet;
+    quiet.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    quiet.files.files["DECK"] = c.deck;
+    quiet.diagnostics.setOnLiveScreen(true);
+    EXPECT_EQ(runProgram(quiet.host, "deck out"), c.status) << c.deck;
+    EXPECT_EQ(quiet.diagnostics.written, c.written) << c.deck;
+  }
+}
+
+TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
   fake_.files.files["DECK"] = "ZZ\nZZ\n";
-  fake_.diagnostics.reportsOn = false;
+  fake_.diagnostics.setOnLiveScreen(true);
   EXPECT_EQ(run(), 0);
   const std::string bareLineFeeds =
       "cardtag: DECK:1: 1 line holds line feeds that do not end a line (lines must end in CR LF; "
       "convert with unix2dos)";
-  EXPECT_EQ(fake_.diagnostics.written, std::vector<std::string>{bareLineFeeds});
+  EXPECT_EQ(fake_.diagnostics.written,
+            (std::vector<std::string>{"cardtag: DECK: 1 line, 1 warning", bareLineFeeds}));
 
   FakeHost loud;
   loud.files.files["LEARN.FND"] = "";
@@ -365,10 +496,9 @@ TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
   FakeHost directory;
   directory.files.files["LEARN.FND"] = definitionsFileFor(kNames);
   directory.files.directories.insert("ADIR");
-  directory.files.openFailures["ADIR"] = kPathFileAccessError;
   EXPECT_EQ(runProgram(directory.host, "adir out"), 1);
   EXPECT_EQ(directory.diagnostics.written,
-            std::vector<std::string>{"cardtag: ADIR: is a directory"});
+            std::vector<std::string>{"cardtag: adir: is a directory"});
 }
 
 TEST_F(RunTest, HelpAndVersionTouchNoFileAndDrawNoScreen) {

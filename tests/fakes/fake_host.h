@@ -1,10 +1,12 @@
 // In-memory stand-ins for the host, for tests.
 //
 // The fakes record what the program did and fail on demand: a name can be
-// made to fail every open, and the N-th file operation of a run (opens,
+// made to fail every open, an operation can be made to fail by its label
+// ("id DECK", "lock OUT.LRN"), and the N-th file operation of a run (opens,
 // reads, waits, identities, locks, emptyings, writes and closes counted
 // together) can be made to fail with a chosen code, so every I/O failure
-// can be driven in turn.
+// can be driven in turn.  An open file holds the bytes its name had when it
+// opened, as a file on disk does when its name is later given to another.
 #pragma once
 
 #include <cstring>
@@ -31,16 +33,29 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> files;
   // Names that fail every open with the given code.
   std::map<std::string, Failure> openFailures;
-  // Names that are directories (opening one should fail, by openFailures).
+  // Names that are directories: opening one fails with 75, "is a directory".
   std::set<std::string> directories;
+  // The name the host would give each file opened by this name; a file
+  // without one is named as it was opened (hostNameOf).
+  std::map<std::string, std::string> hostNames;
+  // Operations that fail, by label: "open NAME", "open raw NAME", "open out
+  // NAME", "id NAME", "read NAME", "wait NAME", "lock NAME", "empty NAME",
+  // "write NAME", "close NAME".
+  std::map<std::string, Failure> failures;
+  // The operation, by the same labels, at which the host's storage runs
+  // out: it throws std::bad_alloc once, as an allocation there would.
+  std::string outOfMemoryAt;
+  // Called after each open is logged and has succeeded, with its log entry,
+  // and at each close of an output before it is logged, with its name: a
+  // test changes the files there, or raises a stop.
+  std::function<void(const std::string&)> afterOpen;
+  std::function<void(const std::string&)> duringClose;
   // Pairs of names that are the same file (beyond equal names).
   std::map<std::string, std::string> sameFile;
   // The N-th operation (1-based) fails with injectedCode; 0 means none.
   int failOperation = 0;
-  // The failAtCount-th operation with this label fails with injectedCode:
-  // "open NAME", "open raw NAME", "open out NAME", "id NAME", "read NAME",
-  // "wait NAME", "read at NAME", "lock NAME", "empty NAME", "write NAME",
-  // "close NAME".  Empty means none.
+  // Only the failAtCount-th operation with this label (as `failures` has
+  // them) fails, with injectedCode; empty means none.
   std::string failAt;
   int failAtCount = 1;
   Failure injectedCode = kDiskFull;
@@ -54,7 +69,7 @@ class FakeFileSystem : public FileSystem {
 
   int operations = 0;
   int waits = 0;  // waitForData() calls
-  // Operations done, by label (as for failAt).
+  // Operations done, by label (as `failures` has them).
   std::map<std::string, int> done;
   int count(const std::string& label) const {
     const auto found = done.find(label);
@@ -67,15 +82,14 @@ class FakeFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  bool isDirectory(std::string_view name) override {
-    return directories.count(std::string(name)) != 0;
-  }
 
-  // Counts one operation; the injected failure when it is the chosen one.
+  // Counts one operation, labelled as `failures` names it; the injected
+  // failure when it is the chosen one or its label fails.
   Failure step(const std::string& label);
   // Logs an open, counts it, and fails it as injected or as openFailures say.
   Failure beginOpen(const std::string& what, const std::string& name);
   FileId idFor(const std::string& name) const;
+  std::string hostNameOf(const std::string& name) const;
 };
 
 class FakeKeyboard : public Keyboard {
@@ -129,6 +143,8 @@ class FakeDisplay : public Display {
   bool frameIsDue = false;  // what frameDue() answers
   int frameQuestions = 0;
   int flushes = 0;
+  int prompts = 0;           // showKeyPrompt() calls
+  std::string promptShown;   // the screen then, as a dumb terminal gets it
   int finishes = 0;
   std::string snapshot;  // the final screen, as a pipe would get it
   std::string text;      // what showText() was given
@@ -140,6 +156,10 @@ class FakeDisplay : public Display {
     return frameIsDue;
   }
   void flush(Screen&) override { ++flushes; }
+  void showKeyPrompt(Screen& screen) override {
+    ++prompts;
+    promptShown = snapshotUpToPrompt(screen);
+  }
   void finish(Screen& screen) override {
     ++finishes;
     snapshot = screenSnapshot(screen);
@@ -151,39 +171,19 @@ class FakeDisplay : public Display {
   }
 };
 
+// Records each line as it leaves the sink, in order.  Lines leave at a
+// flush (the run flushes once, at its very end) or once the held lines pass
+// kHeldBytes.
 class FakeDiagnostics : public DiagnosticSink {
  public:
-  bool reportsOn = true;
-  std::vector<std::string> written;  // every line that reached the sink, in order
+  FakeDiagnostics() : DiagnosticSink(false) {}
+  std::vector<std::string> written;  // every line that left the sink, in order
   int flushes = 0;
-
-  bool reporting() override { return reportsOn; }
-  void report(std::string_view line) override {
-    if (reportsOn) written.emplace_back(line);
-  }
-  void note(std::string_view line) override { written.emplace_back(line); }
-  void flush() override { ++flushes; }
+  // As if standard error were the live screen's terminal.
+  void setOnLiveScreen(bool on) { onLiveScreen_ = on; }
 
  private:
-  // Each room is a fresh block of exactly the room asked for and the line
-  // end's byte, lent as empty, so that every reportSpace comes here and a
-  // writer that keeps a stale pointer or writes past that block is caught
-  // under the sanitizers.  Its mark is its start: every report ends here.
-  char* moreRoom(std::size_t used, std::size_t more) override {
-    auto fresh = std::make_unique<char[]>(used + more + 1);
-    if (used > 0) std::memcpy(fresh.get(), space_.get(), used);
-    space_ = std::move(fresh);
-    lendRoom(space_.get(), space_.get(), space_.get());
-    return space_.get();
-  }
-  void reportsPastMark() override {
-    const auto used = static_cast<std::size_t>(roomStart() - space_.get()) - 1;
-    if (reportsOn) written.emplace_back(space_.get(), used);
-    space_.reset();
-    lendRoom(nullptr, nullptr, nullptr);
-  }
-
-  std::unique_ptr<char[]> space_;
+  void send(std::string_view lines) override;
 };
 
 // All the fakes, and a Host over them.

@@ -7,14 +7,18 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
 #include "platform/posix/posix_output.h"
+#include "platform/posix/posix_stop.h"
 #include "platform/write_behind.h"
 
 namespace cardtag {
@@ -56,24 +60,21 @@ Failure idOfOpen(int fd, FileOp op, FileId& id) {
 // with poll() whether it has data before it is read.
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile(int fd, bool onDisk) : fd_(fd), onDisk_(onDisk) {}
+  PosixInputFile(int fd, bool onDisk, std::string name)
+      : fd_(fd), onDisk_(onDisk), name_(std::move(name)) {}
   ~PosixInputFile() override { ::close(fd_); }
-  Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
-    got = 0;
+  ReadResult read(char* buffer, std::size_t capacity) override {
     if (!onDisk_) {
       pollfd p{fd_, POLLIN, 0};
       const int ready = ::poll(&p, 1, 0);
-      if (ready == 0 || (ready < 0 && errno == EINTR)) return kNoDataYet;
-      if (ready < 0) return failureFromErrno(errno, FileOp::read);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) return {.noDataYet = true};
+      if (ready < 0) return {.failure = failureFromErrno(errno, FileOp::read)};
     }
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
-      if (n >= 0) {
-        got = static_cast<std::size_t>(n);
-        return kOk;
-      }
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return kNoDataYet;
-      if (errno != EINTR) return failureFromErrno(errno, FileOp::read);
+      if (n >= 0) return {.got = static_cast<std::size_t>(n)};
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return {.noDataYet = true};
+      if (errno != EINTR) return {.failure = failureFromErrno(errno, FileOp::read)};
     }
   }
   Failure waitForData(int milliseconds) override {
@@ -84,15 +85,17 @@ class PosixInputFile : public InputFile {
     return kOk;
   }
   Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::read, id); }
+  std::string_view hostName() const override { return name_; }
 
  private:
   int fd_;
   bool onDisk_;
+  std::string name_;
 };
 
 class PosixRandomFile : public RandomFile {
  public:
-  explicit PosixRandomFile(int fd) : fd_(fd) {}
+  PosixRandomFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   ~PosixRandomFile() override { ::close(fd_); }
   Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
     got = 0;
@@ -107,22 +110,32 @@ class PosixRandomFile : public RandomFile {
     }
     return kOk;
   }
+  Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::read, id); }
+  std::string_view hostName() const override { return name_; }
 
  private:
   int fd_;
+  std::string name_;
 };
 
+// A file on disk is written as it is given.  Anything else (a pipe, a
+// terminal) is open without blocking, so that a wait for its reader is one
+// a stop can end: the writer waits for room in slices and gives up when a
+// stop is pending and no room came in a slice.  A pipe is given whole lines
+// of at most PIPE_BUF bytes at a time, which it takes whole or not at all,
+// so that whatever it holds at a stop ends with a whole line.
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  PosixOutputFile(int fd, std::string name, bool nonBlocking, bool pipe)
+      : fd_(fd), name_(std::move(name)), nonBlocking_(nonBlocking), pipe_(pipe) {}
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
   Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::create, id); }
+  std::string_view hostName() const override { return name_; }
   Failure lock() override {
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return kPermissionDenied;
-      if (errno != EINTR) return failureFromErrno(errno, FileOp::create);
+      if (errno != EINTR) return failureFromErrno(errno, FileOp::lock);
     }
     return kOk;
   }
@@ -141,8 +154,10 @@ class PosixOutputFile : public OutputFile {
   }
   // ENOSPC, for a write the host took no byte of, is code 61 as well.
   Failure write(const char* data, std::size_t n) override {
-    if (const int error = writeAll(fd_, data, n); error != 0)
-      return failureFromErrno(error, FileOp::write);
+    const WriteWay way{pipe_ ? kPipePiece : SIZE_MAX, nonBlocking_};
+    const int error = writeAll(fd_, data, n, way);
+    if (error == kWriteStopped) return kBreakPending;
+    if (error != 0) return failureFromErrno(error, FileOp::write);
     return kOk;
   }
   Failure close() override {
@@ -154,7 +169,13 @@ class PosixOutputFile : public OutputFile {
   }
 
  private:
+  static constexpr std::size_t kPipePiece = PIPE_BUF / kOutputRecordSize * kOutputRecordSize;
+  static_assert(kPipePiece > 0);
+
   int fd_;
+  std::string name_;
+  bool nonBlocking_;
+  bool pipe_;
 };
 
 // The output goes out from a writer thread.  That thread takes no signals:
@@ -169,28 +190,55 @@ std::unique_ptr<OutputFile> writtenBehind(std::unique_ptr<OutputFile> file) {
   return behind;
 }
 
-// Opens the resolved name, translating every refusal.
-Failure openResolved(std::string_view name, int flags, FileOp op, int& fd) {
-  std::string path;
+// The host path as it is written: a path in the current directory without
+// the "./" that resolving puts in front of it.
+std::string writtenPath(const std::string& path) {
+  return path.starts_with("./") && path.size() > 2 ? path.substr(2) : path;
+}
+
+// Opens the resolved name, translating every refusal; `path` is the host
+// path opened.
+Failure openResolved(std::string_view name, int flags, FileOp op, int& fd, std::string& path) {
   if (const Failure f = resolveDosName(name, path); f != kOk) return f;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return failureFromErrno(errno, op);
+  path = writtenPath(path);
   return kOk;
+}
+
+// Without blocking: a pipe that nobody reads yet refuses such an open, and
+// is waited for in slices, as a blocking open would wait, until a reader
+// comes or a stop is pending.
+Failure openForWriting(const std::string& path, int& fd) {
+  for (;;) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) return kOk;
+    const int err = errno;
+    if (err == EINTR) continue;
+    struct stat st;
+    if (err != ENXIO || ::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
+      return failureFromErrno(err, FileOp::create);
+    if (stopRequested()) return kBreakPending;
+    const timespec slice{0, kStopLookMs * 1'000'000L};
+    nanosleep(&slice, nullptr);
+    if (stopRequested()) return kBreakPending;
+  }
 }
 
 // An existing file, not a directory: a directory opens on this host but
 // not on DOS.
-Failure openForReading(std::string_view name, int& fd, bool& onDisk) {
-  if (const Failure f = openResolved(name, O_RDONLY | O_NONBLOCK, FileOp::openRead, fd); f != kOk)
+Failure openForReading(std::string_view name, int& fd, bool& onDisk, std::string& path) {
+  if (const Failure f = openResolved(name, O_RDONLY | O_NONBLOCK, FileOp::openRead, fd, path);
+      f != kOk)
     return f;
   struct stat st;
   Failure failure = kOk;
   if (::fstat(fd, &st) != 0) {
     failure = failureFromErrno(errno, FileOp::openRead);
   } else if (S_ISDIR(st.st_mode)) {
-    failure = kPathFileAccessError;
+    failure = failureFromErrno(EISDIR, FileOp::openRead);
   }
   if (failure != kOk) {
     ::close(fd);
@@ -245,31 +293,61 @@ Failure resolveDosName(std::string_view name, std::string& hostPath) {
 Failure PosixFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   int fd = -1;
   bool onDisk = false;
-  if (const Failure f = openForReading(name, fd, onDisk); f != kOk) return f;
-  file = std::make_unique<PosixInputFile>(fd, onDisk);
+  std::string path;
+  if (const Failure f = openForReading(name, fd, onDisk, path); f != kOk) return f;
+  file = std::make_unique<PosixInputFile>(fd, onDisk, std::move(path));
   return kOk;
 }
 
 Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   int fd = -1;
   bool onDisk = false;
-  if (const Failure f = openForReading(name, fd, onDisk); f != kOk) return f;
-  file = std::make_unique<PosixRandomFile>(fd);
+  std::string path;
+  if (const Failure f = openForReading(name, fd, onDisk, path); f != kOk) return f;
+  file = std::make_unique<PosixRandomFile>(fd, std::move(path));
   return kOk;
 }
 
 Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
+  std::string path;
+  if (const Failure f = resolveDosName(name, path); f != kOk) return f;
   int fd = -1;
-  if (const Failure f = openResolved(name, O_WRONLY | O_CREAT, FileOp::create, fd); f != kOk)
+  if (const Failure f = openForWriting(path, fd); f != kOk) return f;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const Failure f = failureFromErrno(errno, FileOp::create);
+    ::close(fd);
     return f;
-  file = writtenBehind(std::make_unique<PosixOutputFile>(fd));
+  }
+  const bool onDisk = S_ISREG(st.st_mode);
+  if (onDisk) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file = writtenBehind(std::make_unique<PosixOutputFile>(fd, writtenPath(path), !onDisk,
+                                                         S_ISFIFO(st.st_mode)));
   return kOk;
+}
+
+std::string hostPathToRead(const std::string& name) {
+  std::string dos;
+  if (!exists(name) && resolveDosName(name, dos) == kOk && exists(dos)) return dos;
+  return name;
+}
+
+std::string hostPathToWrite(const std::string& name) {
+  if (exists(name)) return name;
+  const std::size_t slash = name.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+  if (name.find('\\') == std::string::npos && exists(folder)) return name;
+  std::string dos;
+  return resolveDosName(name, dos) == kOk ? dos : name;
 }
 
 namespace {
 
-// -1 on failure, with the system's reason; a directory is refused.
-int openHostPath(const std::string& path, std::string& reason, struct stat& st) {
+// -1 on failure, with the system's reason for the name as given; a
+// directory is refused.
+int openHostPath(const std::string& name, std::string& reason, struct stat& st) {
+  const std::string path = hostPathToRead(name);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || ::fstat(fd, &st) != 0) {
     reason = std::strerror(errno);
@@ -290,24 +368,19 @@ std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::str
   struct stat st;
   const int fd = openHostPath(path, reason, st);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixRandomFile>(fd);
+  return std::make_unique<PosixRandomFile>(fd, path);
 }
 
 std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
   struct stat st;
   const int fd = openHostPath(path, reason, st);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixInputFile>(fd, S_ISREG(st.st_mode));
+  return std::make_unique<PosixInputFile>(fd, S_ISREG(st.st_mode), path);
 }
 
 std::unique_ptr<OutputFile> standardOutputFile() {
-  return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
-}
-
-bool PosixFileSystem::isDirectory(std::string_view name) {
-  std::string path;
-  struct stat st;
-  return resolveDosName(name, path) == kOk && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0),
+                                           std::string(), false, false);
 }
 
 }  // namespace cardtag

@@ -4,7 +4,13 @@
 // directory without regard to the case of a to z (the first match in byte
 // order wins), so DECK finds deck.  A file that is created takes the
 // spelling given.  A missing directory on the way is code 76.  A FileId
-// is the file's device and inode numbers.
+// is the file's device and inode numbers.  An open file's host name is the
+// path it was opened by, each component spelled as on disk, relative paths
+// without a leading "./" (decks/deck1.dck for DECKS\DECK1.DCK).  An output
+// that is a pipe (or a terminal) is written without blocking and waited for
+// in slices of kStopLookMs (posix_stop.h), so that a stop ends a wait for
+// its reader, at the open as at a write; a pipe takes whole lines of at
+// most PIPE_BUF bytes at a time.
 #pragma once
 
 #include <string>
@@ -18,13 +24,17 @@ class PosixFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  bool isDirectory(std::string_view name) override;
 };
 
 // Turns a DOS name into a host path with "/" separators, spelling kept.
 // "C:" is the one drive: "C:\X" is "/X" and "C:X" is X in the current
 // directory; any other drive is code 68.
 [[nodiscard]] Failure dosToHostPath(std::string_view name, std::string& hostPath);
+
+// The host path that a name given to the table tool reaches (host_files.h)
+// for reading, and for writing.
+std::string hostPathToRead(const std::string& name);
+std::string hostPathToWrite(const std::string& name);
 
 // The host path that a DOS name reaches, with the case of each existing
 // component as it is on disk.  Exposed for tests.

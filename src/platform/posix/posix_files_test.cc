@@ -60,9 +60,9 @@ TEST_F(PosixFilesTest, DriveCIsTheRootOfThisHost) {
   std::unique_ptr<InputFile> in;
   ASSERT_EQ(fs_.openInput("C:" + dir_ + "\\DECKS\\DECK.DAT", in), kOk);
   char buf[16];
-  std::size_t got = 0;
-  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
-  EXPECT_EQ(std::string(buf, got), "CI 1\r\n");
+  const ReadResult read = in->read(buf, sizeof buf);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(std::string(buf, read.got), "CI 1\r\n");
   std::unique_ptr<OutputFile> out;
   EXPECT_EQ(fs_.openOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
 }
@@ -114,22 +114,26 @@ TEST_F(PosixFilesTest, APipeIsOpenedAndReadWithoutWaiting) {
   std::unique_ptr<InputFile> in;
   ASSERT_EQ(fs_.openInput(fifo, in), kOk);
   char buf[8];
-  std::size_t got = 99;
-  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
-  EXPECT_EQ(got, 0u);
+  ReadResult read = in->read(buf, sizeof buf);
+  EXPECT_TRUE(read.noDataYet);
+  EXPECT_EQ(read.got, 0u);
   EXPECT_EQ(in->waitForData(10), kOk);
-  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
+  EXPECT_TRUE(in->read(buf, sizeof buf).noDataYet);
   const int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, "ab", 2), 2);
   EXPECT_EQ(in->waitForData(1000), kOk);
-  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
-  EXPECT_EQ(std::string(buf, got), "ab");
-  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
+  read = in->read(buf, sizeof buf);
+  ASSERT_FALSE(read.noDataYet);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(std::string(buf, read.got), "ab");
+  EXPECT_TRUE(in->read(buf, sizeof buf).noDataYet);
   close(writer);
   EXPECT_EQ(in->waitForData(1000), kOk);
-  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
-  EXPECT_EQ(got, 0u) << "the writer's close is the end";
+  read = in->read(buf, sizeof buf);
+  ASSERT_FALSE(read.noDataYet);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(read.got, 0u) << "the writer's close is the end";
 }
 
 TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
@@ -140,6 +144,32 @@ TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
   EXPECT_EQ(path, dir_ + "/Decks/B.txt");
   ASSERT_EQ(resolveDosName(dir_ + "/Decks/b.txt", path), kOk);
   EXPECT_EQ(path, dir_ + "/Decks/b.txt") << "the exact spelling comes first";
+}
+
+// The table tool's names: the host path as given wins; only where it
+// reaches nothing (or, for a new file, no folder) is the name read as a
+// DOS name.
+TEST_F(PosixFilesTest, TableToolNamesAreTheHostPathFirstThenTheDosName) {
+  box_.write("Decks/DECK.DAT", "other");
+  box_.write("back\\slash", "a file of that name");
+  const std::string d = dir_ + "/";
+  struct Case {
+    std::string name;
+    std::string read, write;  // the host path reached
+  } cases[] = {
+      {d + "Decks/DECK.DAT", d + "Decks/DECK.DAT", d + "Decks/DECK.DAT"},
+      {d + "Decks/deck.dat", d + "Decks/deck.dat", d + "Decks/deck.dat"},
+      {d + "DECKS\\Deck.Dat", d + "Decks/DECK.DAT", d + "Decks/DECK.DAT"},
+      {d + "back\\slash", d + "back\\slash", d + "back\\slash"},
+      {d + "Decks/NEW.LRN", d + "Decks/NEW.LRN", d + "Decks/NEW.LRN"},
+      {d + "DECKS/NEW.LRN", d + "DECKS/NEW.LRN", d + "Decks/NEW.LRN"},
+      {d + "DECKS\\NEW.LRN", d + "DECKS\\NEW.LRN", d + "Decks/NEW.LRN"},
+      {d + "NONE/X", d + "NONE/X", d + "NONE/X"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hostPathToRead(c.name), c.read) << c.name;
+    EXPECT_EQ(hostPathToWrite(c.name), c.write) << c.name;
+  }
 }
 
 TEST_F(PosixFilesTest, AFileThatMayNotBeReadIsCode75) {

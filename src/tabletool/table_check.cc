@@ -1,0 +1,179 @@
+#include "tabletool/table_check.h"
+
+#include <cstdio>
+#include <map>
+
+#include "convert/card_reason.h"
+#include "tabletool/report_text.h"
+
+namespace cardtag {
+
+namespace {
+
+std::string number(int n) {
+  char text[16];  // room for any int, so no build warns of a cut
+  std::snprintf(text, sizeof text, "%03d", n);
+  return text;
+}
+
+// "005 \"PR_PRINT\"".
+std::string numbered(const CardTypeTable& table, int n) {
+  return number(n) + " " + quoted(table.entry(n).name);
+}
+
+std::string describe(const CardTypeTable& table, int n) { return "entry " + numbered(table, n); }
+
+bool isPrefix(std::string_view prefix, std::string_view text) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& findings) {
+  const std::string_view key = table.entry(j).key();
+  int stopper = 0;
+  for (int i = 1; i < j && stopper == 0; ++i) {
+    const std::string_view earlier = table.entry(i).key();
+    if (compareText(key, earlier) < 0 && !isPrefix(key, earlier)) stopper = i;
+  }
+  if (stopper != 0) {
+    findings.push_back(describe(table, j) + " can never be matched: the key " +
+                       quoted(table.entry(stopper).key()) + " of " + describe(table, stopper) +
+                       " ends the scan for every line beginning with " + quoted(key));
+    return;
+  }
+  for (int i = 1; i < j; ++i) {
+    const std::string_view earlier = table.entry(i).key();
+    if (compareText(key, earlier) < 0) {
+      findings.push_back(describe(table, j) + ": its key " + quoted(key) +
+                         " is less than the key " + quoted(earlier) + " of " + describe(table, i) +
+                         "; lines beginning with " + quoted(key) + " whose first " +
+                         std::to_string(earlier.size()) + " characters sort before " +
+                         quoted(earlier) + " end the scan there and never reach it");
+      return;
+    }
+  }
+}
+
+// What a card beginning with `key` gets when it matches several entries,
+// to follow "and": the classifier's tie rule for such a card.
+std::string sharedKeyOutcome(std::string_view key) {
+  if (key.empty())
+    return ", unless it begins with \"CI\" or \"*\", gets the multiple-match warning";
+  Rule rule = tieRuleFor(key.substr(0, 2));
+  if (rule == Rule::starLongKey && key.size() == 1) rule = Rule::starTie;
+  if (rule == Rule::keyScan) return " gets the multiple-match warning";
+  const std::string given = " is given " + std::string(tieOutcome(rule));
+  return rule == Rule::starLongKey ? given + ": never a later one of them" : given + " instead";
+}
+
+void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findings) {
+  std::map<std::string_view, std::vector<int>> byKey;
+  std::vector<std::string_view> order;  // keys in the order their first entry stands
+  for (int n = 1; n <= table.count(); ++n) {
+    std::vector<int>& entries = byKey[table.entry(n).key()];
+    if (entries.empty()) order.push_back(table.entry(n).key());
+    entries.push_back(n);
+  }
+  for (std::string_view key : order) {
+    const std::vector<int>& entries = byKey[key];
+    if (entries.size() < 2) continue;
+    std::string finding = "entries";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      finding += i == 0 ? " " : ", ";
+      finding += numbered(table, entries[i]);
+    }
+    finding += " share the key " + quoted(key) + ": every card ";
+    if (!key.empty()) finding += "beginning with " + quoted(key) + " ";
+    finding += "that the scan reaches matches them all and" + sharedKeyOutcome(key);
+    findings.push_back(finding);
+  }
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 32 || c >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::vector<std::string> listTable(const CardTypeTable& table) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= table.count(); ++n) {
+    const CardType& entry = table.entry(n);
+    char length[8];
+    std::snprintf(length, sizeof length, "%5d", entry.keyLength);
+    lines.push_back(number(n) + " " + length + " " + quoted(entry.key()) + " " +
+                    quoted(entry.name));
+  }
+  return lines;
+}
+
+std::string listJson(const DefinitionsHeader& header, const CardTypeTable* table) {
+  std::string out = "{\"nameBlockOffset\":" + std::to_string(header.nameBlockOffset) +
+                    ",\"nameBlockSize\":" + std::to_string(header.nameBlockSize) +
+                    ",\"entries\":";
+  if (table == nullptr) return out + "null}\n";
+  out += '[';
+  for (int n = 1; n <= table->count(); ++n) {
+    if (n > 1) out += ',';
+    out += "{\"number\":" + std::to_string(n) + ",\"key\":";
+    appendJsonString(out, table->entry(n).key());
+    out += ",\"name\":";
+    appendJsonString(out, table->entry(n).name);
+    out += '}';
+  }
+  return out + "]}\n";
+}
+
+std::vector<std::string> checkTable(const CardTypeTable& table) {
+  std::vector<std::string> findings;
+  std::map<std::string, int> firstNamed;
+  for (int n = 1; n <= table.count(); ++n) {
+    const CardType& entry = table.entry(n);
+    if (const std::string why = unmatchableReason(entry.key()); !why.empty()) {
+      findings.push_back(describe(table, n) + " can never be matched: " + why);
+    } else {
+      checkOrder(table, n, findings);
+    }
+    if (entry.keyLength == 0) {
+      findings.push_back(describe(table, n) +
+                         " has an empty key: it matches every line the scan reaches");
+    }
+    const auto [first, inserted] = firstNamed.emplace(entry.name, n);
+    if (!inserted) {
+      findings.push_back(describe(table, n) + " has the same name as entry " +
+                         number(first->second) + ": an assigned name only ever takes entry " +
+                         number(first->second));
+    }
+  }
+  checkSharedKeys(table, findings);
+  for (const std::string_view assigned : kAssignedNames) {
+    if (firstNamed.count(std::string(assigned)) == 0) {
+      findings.push_back("no entry is named " + quoted(assigned) +
+                         ": every line that is given that name shows the internal-error block "
+                         "\"Assigned Card not found: " +
+                         std::string(assigned) + "\" and is written untagged");
+    }
+  }
+  return findings;
+}
+
+}  // namespace cardtag

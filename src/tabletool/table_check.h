@@ -1,0 +1,29 @@
+// What a card-type table holds that will surprise the classifier, told in
+// words for the people who keep the table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cardtable/card_type_table.h"
+#include "cardtable/definitions_file.h"
+
+namespace cardtag {
+
+// Shows every byte below 32, 127 and above escaped (\t, \r, \n, \xNN), and
+// " and \ with a backslash, inside double quotes.
+std::string quoted(std::string_view text);
+
+// One line per entry: table number, keyLength, key and whole name.
+std::vector<std::string> listTable(const CardTypeTable& table);
+
+// The header values and every entry as one JSON object and a line end:
+// {"nameBlockOffset":80,"nameBlockSize":8,"entries":[{"number":1,
+// "key":"CI","name":"CI_X"},...]}, names decoded as report_text.h says.
+// A table cardtag refuses (null) gives "entries":null.
+std::string listJson(const DefinitionsHeader& header, const CardTypeTable* table);
+
+// One line per finding, in table order; empty for a clean table.
+std::vector<std::string> checkTable(const CardTypeTable& table);
+
+}  // namespace cardtag
