@@ -483,8 +483,8 @@ TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
 }
 
 TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
-  // Before the deck is read: once the table has been loaded.
-  fake_.keyboard.breakWhen = breakAfter(fake_.files, "open raw LEARN.FND");
+  // Before the deck is read: once the table has been read.
+  fake_.keyboard.breakWhen = breakAfter(fake_.files, "read LEARN.FND");
   EXPECT_EQ(run(), 130);
   EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: interrupted");
 
