@@ -128,12 +128,13 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
 }
 
 // The line reader for every other line; also the one that finds the line
-// feeds a line holds.  `noDataFails` for the first line, which fails
-// with 62 when there is no data left.
-DeckRead readLine(DeckReader& reader, RawLine& line, bool noDataFails) {
+// feeds a line holds.  The first line's copy fails with 62 when there is
+// no data left.  (A copy each, so that the usual line's is made for it.)
+template <bool kFirst>
+DeckRead readLine(DeckReader& reader, RawLine& line) {
   bool available = false;
   if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
-  if (!available) return noDataFails ? failed(reader, kInputPastEndOfFile) : DeckRead::ended;
+  if (!available) return kFirst ? failed(reader, kInputPastEndOfFile) : DeckRead::ended;
   const std::size_t keep = reader.keep;
   char* const copy = reader.line.data();
   std::size_t kept = 0;
@@ -196,11 +197,11 @@ DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
 
 DeckRead readDeckLine(DeckReader& reader, RawLine& line) {
   if (readPlainLine(reader, line)) return DeckRead::line;
-  return readLine(reader, line, false);
+  return readLine<false>(reader, line);
 }
 
 DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line) {
-  return readLine(reader, line, true);
+  return readLine<true>(reader, line);
 }
 
 }  // namespace cardtag
