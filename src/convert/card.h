@@ -43,16 +43,20 @@ struct RawLine {
 };
 
 // The one holder of a line's bytes: `size` bytes of room, then `slack`
-// more (never fewer than kRawLineReadable), all readable, zero at first.
-// A line may start anywhere in the room, so its readable bytes are always
-// there; the slack also serves kernels that read past the end of a range
-// (the line-end search).
+// more (never fewer than kRawLineReadable), all readable.  A line may start
+// anywhere in the room, so its readable bytes are always there; the slack
+// also serves kernels that read past the end of a range (the line-end
+// search).  The room is left as it comes, since a block of it is written
+// before it is read and making it costs a run's start-up nothing; the
+// slack is zero.
 class PaddedBytes {
  public:
   explicit PaddedBytes(std::size_t size, std::size_t slack = kRawLineReadable)
       : slack_(slack < kRawLineReadable ? kRawLineReadable : slack),
-        bytes_(std::make_unique<char[]>(size + slack_)),
-        size_(size) {}
+        bytes_(std::make_unique_for_overwrite<char[]>(size + slack_)),
+        size_(size) {
+    std::memset(bytes_.get() + size_, 0, slack_);
+  }
   // The text, then `after` through the slack.
   PaddedBytes(std::string_view text, char after) : PaddedBytes(text.size()) {
     std::memcpy(bytes_.get(), text.data(), text.size());

@@ -71,6 +71,9 @@ DeckRead refill(DeckReader& reader) {
       continue;
     }
     if (read.failure != kOk) return failed(reader, read.failure);
+    // The block is never cleared as a whole: only the bytes past the data
+    // that the line-end search reads are set.
+    std::memset(reader.buffer.data() + read.got, 0, kSearchSlack);
     reader.position = 0;
     reader.end = read.got;
     if (read.got == 0) reader.ended = true;
