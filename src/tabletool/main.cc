@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/output_channel.h"
 #include "platform/host_files.h"
 #include "platform/system_host.h"
 #include "tabletool/table_tool.h"
