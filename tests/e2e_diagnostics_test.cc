@@ -235,9 +235,8 @@ TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   const Result r = runCardtag(box, {"app.dck", "app"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "cardtag: " + std::string(kUnderWine ? "APP.DCK" : "app.dck") +
-                ":11: 1 line holds line feeds that do not end a line (lines must end in CR LF; "
-                "convert with unix2dos)\n");
+            "cardtag: app.dck:11: 1 line holds line feeds that do not end a line (lines must end "
+            "in CR LF; convert with unix2dos)\n");
   EXPECT_EQ(box.read("APP.LRN"), lrn + lrnLine("CI 9\nAB 10\n", "CI             004"));
 
   // Line ends that are all CR LF, a lone CR among them, are no line's.
