@@ -1,5 +1,6 @@
 # make package-windows: cardtag-VERSION-win64.zip with the two programs, the
-# example table and deck, README and the manual pages as plain text.
+# example table and deck, the Windows readme and the manual pages in their
+# Windows form, all as text with CR LF line ends.
 find_program(CARDTAG_GROFF groff REQUIRED)
 set(CARDTAG_MANUALS)
 foreach(page cardtag cardtag-table)
@@ -13,12 +14,19 @@ foreach(page cardtag cardtag-table)
     COMMENT "Formatting the manual ${page}(1) as text")
   list(APPEND CARDTAG_MANUALS ${text})
 endforeach()
-add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS})
+set(CARDTAG_README ${CMAKE_BINARY_DIR}/README.txt)
+add_custom_command(
+  OUTPUT ${CARDTAG_README}
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/packaging/windows/README.txt
+          -DOUT=${CARDTAG_README} -P ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  COMMENT "The Windows readme with CR LF line ends")
+add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS} ${CARDTAG_README})
 
 install(TARGETS cardtag cardtag-table RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples/payroll.dck
         DESTINATION examples)
-install(FILES README.md ${CARDTAG_MANUALS} DESTINATION .)
+install(FILES ${CARDTAG_README} ${CARDTAG_MANUALS} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME cardtag)

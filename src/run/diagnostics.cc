@@ -4,6 +4,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "platform/dos_path.h"
 #include "platform/shown_name.h"
 #include "platform/write_error.h"
 #include "run/definitions_search.h"
@@ -98,6 +99,7 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file)
   if (step == RunStep::startUp) file = {};
   if (words.empty())
     words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
+  if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";
   if (!words.empty()) return named(file, words);
   // A code without words of its own keeps the report's text and its number.
   std::string text(failureText(code));
@@ -178,12 +180,15 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   return named(deck, text);
 }
 
-std::string bareLineFeedNote(std::string_view deck, std::uint64_t lineFeeds) {
-  std::string text = "line 1 holds ";
-  text += std::to_string(lineFeeds);
-  text += lineFeeds == 1 ? " line feed" : " line feeds";
-  text += " and no carriage return: lines must end in CR LF; convert the deck with unix2dos";
-  return named(deck, text);
+std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines) {
+  std::string text(kProgram);
+  text += deckAt;
+  text += std::to_string(firstLine);
+  text += ": ";
+  text += std::to_string(lines);
+  text += lines == 1 ? " line holds" : " lines hold";
+  text += " line feeds that do not end a line (lines must end in CR LF; convert with unix2dos)";
+  return text;
 }
 
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,

@@ -37,7 +37,8 @@ std::string endDiagnostic(Run& run, RunEnd end) {
   switch (end) {
     case RunEnd::converted:
       return run.warnings == 0 ? std::string()
-                               : closingCount(run.deckName, run.lineCount, run.warnings);
+                               : closingCount(nameText(run, run.deckName), run.lineCount,
+                                              run.warnings);
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
@@ -45,7 +46,7 @@ std::string endDiagnostic(Run& run, RunEnd end) {
     case RunEnd::interrupted:
       return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
     default:
-      return failureDiagnostic(run.failure, run.failureStep, failedFile(run));
+      return failureDiagnostic(run.failure, run.failureStep, nameText(run, failedFile(run)));
   }
 }
 
@@ -74,9 +75,8 @@ void reportWarning(Run& run, const CardClassifier& classifier, const Decision& d
 void reportEnd(Run& run, RunEnd end) {
   DiagnosticSink& sink = run.host.diagnostics;
   if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.writeLine(line);
-  const FirstLine& first = run.firstLine;
-  if (first.read && !first.endedByCarriageReturn && first.lineFeeds > 0)
-    sink.writeLine(bareLineFeedNote(run.deckName, first.lineFeeds));
+  if (const LineFeedLines& lf = run.lineFeedLines; lf.count > 0)
+    sink.writeLine(lineFeedNote(run.deckAt, lf.first, lf.count));
   if (!run.definitionsNote.empty()) sink.writeLine(run.definitionsNote);
   if (!run.lockNote.empty()) sink.writeLine(run.lockNote);
 }

@@ -75,9 +75,15 @@ struct Run {
   std::uint64_t warnings = 0;   // and internal errors, counted as they come
   std::string deckAt;           // the start of every warning (warningPrefix)
   std::string definitionsShown;  // definitionsName as standard error shows it
-  FirstLine firstLine;
+  LineFeedLines lineFeedLines;  // of the lines read
   std::string definitionsNote;
 };
+
+// A name as standard error gives it: UTF-8 text, whatever bytes the host
+// reads names in (FileSystem::nameText).
+inline std::string nameText(Run& run, std::string_view name) {
+  return run.host.files.nameText(name);
+}
 
 inline Screen& screenOf(Run& run) { return settledScreen(run.console); }
 

@@ -5,10 +5,11 @@
 #include <cstdlib>
 
 #include "platform/buffered_diagnostic_sink.h"
-#include "platform/display.h"
 #include "platform/posix/posix_console.h"
 #include "platform/posix/posix_files.h"
+#include "platform/snapshot_display.h"
 #include "platform/system_host.h"
+#include "platform/terminal_display.h"
 
 namespace cardtag {
 
@@ -48,6 +49,15 @@ std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<Posix
 
 std::vector<std::string> commandWords(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::string commandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
 }
 
 }  // namespace cardtag
