@@ -13,7 +13,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 (cd "$scratch" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
 top="$scratch/$(basename "$zip" .zip)"
-for f in cardtag.exe cardtag-table.exe README.md cardtag.txt cardtag-table.txt \
+for f in cardtag.exe cardtag-table.exe README.md LICENSE cardtag.txt cardtag-table.txt \
          examples/LEARN.FND examples/payroll.dck examples/names.txt; do
   [ -f "$top/$f" ] || fail "not in the zip: $f"
 done
@@ -31,6 +31,7 @@ for page in cardtag cardtag-table; do
   text="$top/$page.txt"
   grep -q "NAME" "$text" || fail "$page.txt has no NAME section"
   if LC_ALL=C grep -q "$(printf '\010')" "$text"; then fail "$page.txt holds overstrikes"; fi
+  if grep -q '@[A-Z_]*@' "$text"; then fail "$page.txt holds a placeholder: $(grep '@[A-Z_]*@' "$text")"; fi
   [ "$(LC_ALL=C grep -c "$(printf '\r')\$" "$text")" -eq "$(wc -l < "$text")" ] ||
     fail "$page.txt does not end every line with CR LF"
 done
