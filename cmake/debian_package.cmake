@@ -21,16 +21,11 @@ install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples
 
 # The manual pages name the examples under the prefix they are installed
 # with (make install's, or the package's /usr), so they are made at install
-# time, then installed as files so that the install manifest lists them.
-set(CARDTAG_MANUAL_PAGES "")
-foreach(page cardtag.1 cardtag-table.1)
-  list(APPEND CARDTAG_MANUAL_PAGES ${CMAKE_BINARY_DIR}/man-installed/${page}.gz)
-endforeach()
+# time.
 install(CODE "
   include(\"${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake\")
-  cardtag_gzipped_manual_pages(\"${CMAKE_SOURCE_DIR}/man\" \"${CMAKE_BINARY_DIR}/man-installed\"
+  cardtag_install_manual_pages(\"${CMAKE_SOURCE_DIR}/man\" \"${CMAKE_INSTALL_MANDIR}/man1\"
     \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/cardtag/examples\")")
-install(FILES ${CARDTAG_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The package needs dpkg on the build host and a native build.
 find_program(CARDTAG_DPKG dpkg)
