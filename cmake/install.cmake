@@ -5,6 +5,8 @@
 # and none that was there before is taken away.
 #   cmake -DBUILD=dir -DPREFIX=/usr/local -DINSTALLED=file -P install.cmake
 set(destdir "$ENV{DESTDIR}")
+# Absolute: the scratch install and the walk of its tree need it.
+get_filename_component(BUILD "${BUILD}" ABSOLUTE)
 
 # The install's directories, learnt from an install into a scratch root.
 set(probe "${BUILD}/install-probe")

@@ -14,9 +14,10 @@ dest="$scratch/dest"
 unset MAKEFLAGS MFLAGS MAKELEVEL PREFIX
 
 # make install into $dest, with the prefix $1 or else the Makefile's
-# default; sets prefix to the one the tree holds and root to $dest$prefix.
+# default, the build named from the source folder as people name it; sets
+# prefix to the one the tree holds and root to $dest$prefix.
 install_tree() {
-  make -s -C "$source" BUILD="$build" ${1:+PREFIX="$1"} DESTDIR="$dest" \
+  make -s -C "$source" BUILD="$(realpath --relative-to="$source" "$build")" ${1:+PREFIX="$1"} DESTDIR="$dest" \
     INSTALLED="$scratch/installed.txt" install >/dev/null || fail "make install failed"
   page=$(cd "$dest" && find . -path '*/share/man/man1/cardtag.1.gz')
   [ -n "$page" ] || fail "no cardtag.1.gz under $dest"
