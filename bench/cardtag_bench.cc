@@ -34,6 +34,7 @@
 #include "convert/key_scan.h"
 #include "fakes/fake_host.h"
 #include "run/deck_reader.h"
+#include "tabletool/build_table.h"
 #include "tabletool/table_tool.h"
 
 namespace {

@@ -176,8 +176,12 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
   table.binary = CARDTAG_TABLE_BINARY;
   const Result t = runCardtag(box, {"--help"}, table);
   EXPECT_EQ(t.status, 0);
-  EXPECT_EQ(t.screen.rfind("usage: cardtag-table list FILE\n", 0), 0u) << t.screen;
+  EXPECT_EQ(t.screen.rfind("usage: cardtag-table list [--json] FILE\n", 0), 0u) << t.screen;
   EXPECT_EQ(t.errors, "");
+  const Result tv = runCardtag(box, {"--version"}, table);
+  EXPECT_EQ(tv.status, 0);
+  EXPECT_EQ(tv.screen, "cardtag-table " + v.screen.substr(8)) << tv.screen;
+  EXPECT_EQ(tv.errors, "");
 }
 
 TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {

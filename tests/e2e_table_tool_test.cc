@@ -55,7 +55,7 @@ TEST(TableToolOutput, AFullStandardOutputIsToldAndExitsTwo) {
        {std::vector<std::string>{"--help"}, {"list", "T.FND"}}) {
     const Result r = runCardtag(box, args, options, "/dev/full");
     EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_EQ(r.errors, "cardtag-table: standard output: Disk full\n") << args[0];
+    EXPECT_EQ(r.errors, "cardtag-table: write error: Disk full\n") << args[0];
   }
 }
 

@@ -36,7 +36,8 @@ struct DefinitionsHeader {
 // Fills `table` from the file.  Fails with 6 when nameBlockOffset is
 // 2,147,483,647 or nameBlockSize is -2,147,483,648, 63 for a negative
 // nameBlockOffset, 9 when a 501st entry begins, 5 for a name longer than
-// 32,767 characters, or the read's own code.  `table` is complete only on
+// 32,767 characters, or the read's own code (load_failure.h says which
+// codes refuse the table and what each means).  `table` is complete only on
 // success.  The header read on the way goes to `header` when one is given.
 [[nodiscard]] Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table,
                                         DefinitionsHeader* header = nullptr);

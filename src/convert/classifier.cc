@@ -7,11 +7,6 @@ namespace cardtag {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kAssignedNames = {"BLANK_LINE", "ASCII_LINE", "CI", "*"};
-enum Assigned { blankLine, asciiLine, ci, star };
-
-constexpr std::size_t kBlankTestWidth = 80;
-
 // The image is padded with spaces, so its first 80 columns are spaces
 // exactly when the line's first 80 characters are (or it is shorter).  An
 // empty line needs no look at all; the others are compared eight at a
@@ -19,7 +14,7 @@ constexpr std::size_t kBlankTestWidth = 80;
 bool isBlank(const CardImage& image, std::size_t kept) {
   if (kept == 0) return true;
   constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-  for (std::size_t i = 0; i < kBlankTestWidth; i += sizeof kSpaces) {
+  for (std::size_t i = 0; i < kBlankWidth; i += sizeof kSpaces) {
     std::uint64_t word;
     std::memcpy(&word, image.text + i, sizeof word);
     if (word != kSpaces) return false;
@@ -35,7 +30,7 @@ bool imageStartsWith(const CardImage& image, const char (&prefix)[N]) {
   return std::memcmp(image.text, prefix, N - 1) == 0;
 }
 
-Decision assign(const CardClassifier& classifier, Assigned name, Rule rule,
+Decision assign(const CardClassifier& classifier, AssignedName name, Rule rule,
                 FormatSwitch formatSwitch = FormatSwitch::none) {
   const int number = classifier.assignedNumbers[name];
   if (number == 0) return {Outcome::internalError, 0, kAssignedNames[name], rule, formatSwitch};
@@ -65,19 +60,22 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
   classifier.matchList.count = 0;
-  if (isBlank(image, line.kept)) return assign(classifier, blankLine, Rule::blank);
+  if (isBlank(image, line.kept)) return assign(classifier, kBlankLineName, Rule::blank);
   // The switches start with '*' or 'E'; the other cards are told by their
   // first byte alone.
   const char first = image.text[0];
   FormatSwitch formatSwitch = FormatSwitch::none;
   if (first == '*' && imageStartsWith(image, "*FREE")) {
     classifier.freeFormat = true;
-    formatSwitch = FormatSwitch::freeOn;
-  } else if ((first == '*' && imageStartsWith(image, "*FIX")) || imageStartsWith(image, "ER")) {
+    formatSwitch = FormatSwitch::free;
+  } else if (first == '*' && imageStartsWith(image, "*FIX")) {
     classifier.freeFormat = false;
-    formatSwitch = FormatSwitch::freeOff;
+    formatSwitch = FormatSwitch::fix;
+  } else if (imageStartsWith(image, "ER")) {
+    classifier.freeFormat = false;
+    formatSwitch = FormatSwitch::er;
   } else if (classifier.freeFormat) {
-    return assign(classifier, asciiLine, Rule::freeFormat);
+    return assign(classifier, kAsciiLineName, Rule::freeFormat);
   }
 
   MatchList& matches = classifier.matchList;
@@ -86,16 +84,18 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
   if (matches.count == 0) return {Outcome::noMatch, 0, {}, Rule::keyScan, formatSwitch};
   if (matches.count == 1)
     return {Outcome::tagged, matches.numbers[0], {}, Rule::keyScan, formatSwitch};
-  const std::string_view start = line.first(2);
-  if (start == "CI") return assign(classifier, ci, Rule::ciTie, formatSwitch);
-  if (!start.empty() && start[0] == '*') {
-    for (int i = 0; i < matches.count; ++i) {
-      if (classifier.table->entry(matches.numbers[i]).keyLength > 1)
-        return {Outcome::tagged, matches.numbers[i], {}, Rule::starLongKey, formatSwitch};
-    }
-    return assign(classifier, star, Rule::starTie, formatSwitch);
+  switch (tieRuleFor(line.first(2))) {
+    case Rule::ciTie:
+      return assign(classifier, kCiName, Rule::ciTie, formatSwitch);
+    case Rule::starLongKey:
+      for (int i = 0; i < matches.count; ++i) {
+        if (classifier.table->entry(matches.numbers[i]).keyLength > 1)
+          return {Outcome::tagged, matches.numbers[i], {}, Rule::starLongKey, formatSwitch};
+      }
+      return assign(classifier, kStarName, Rule::starTie, formatSwitch);
+    default:
+      return {Outcome::mults, 0, {}, Rule::keyScan, formatSwitch};
   }
-  return {Outcome::mults, 0, {}, Rule::keyScan, formatSwitch};
 }
 
 Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, OutputWriter& writer,

@@ -40,9 +40,23 @@ enum class Rule {
   starTie,      // several matches, the card starts "*", no key longer than 1: "*"
 };
 
-// Whether the line began with a format switch: "*FREE" turns free format
-// on, "*FIX" or "ER" turns it off; the line is then matched by key.
-enum class FormatSwitch : std::uint8_t { none, freeOn, freeOff };
+// The format switch the line began with, if any: "*FREE" turns free
+// format on, "*FIX" or "ER" turns it off; the line is then matched by key.
+enum class FormatSwitch : std::uint8_t { none, free, fix, er };
+
+// A line whose first kBlankWidth characters are spaces (or that is shorter
+// and all spaces) is blank: that rule comes before every other.
+inline constexpr std::size_t kBlankWidth = 80;
+
+// The tie rule for a line that matched several entries, by its first two
+// characters: ciTie for "CI"; starLongKey for a "*" (which falls back to
+// starTie when no matching key is longer than one character); keyScan, a
+// multiple-match warning, for any other start.
+inline Rule tieRuleFor(std::string_view start) {
+  if (start.size() == 2 && start[0] == 'C' && start[1] == 'I') return Rule::ciTie;
+  if (!start.empty() && start[0] == '*') return Rule::starLongKey;
+  return Rule::keyScan;
+}
 
 struct Decision {
   Outcome outcome = Outcome::noMatch;

@@ -114,10 +114,10 @@ TEST(Classifier, ReportsTheRuleTheSwitchAndWhereTheScanStopped) {
     int stoppedBy;  // 0: no scan, nothing to check
   } cases[] = {
       {"  ", Rule::blank, FormatSwitch::none, 0},
-      {"*FREE", Rule::starLongKey, FormatSwitch::freeOn, 4},
+      {"*FREE", Rule::starLongKey, FormatSwitch::free, 4},
       {"text", Rule::freeFormat, FormatSwitch::none, 0},
-      {"ER 1", Rule::keyScan, FormatSwitch::freeOff, 10},
-      {"*FIX", Rule::starTie, FormatSwitch::freeOff, 3},  // out of order: *FREE ends the scan
+      {"ER 1", Rule::keyScan, FormatSwitch::er, 10},
+      {"*FIX", Rule::starTie, FormatSwitch::fix, 3},  // out of order: *FREE ends the scan
       {"CI 1", Rule::ciTie, FormatSwitch::none, 8},
       {"CX", Rule::keyScan, FormatSwitch::none, 8},
       {"T1", Rule::keyScan, FormatSwitch::none, kNoStop},

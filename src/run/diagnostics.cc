@@ -8,9 +8,11 @@
 #endif
 
 #include "cardtable/definitions_file.h"
+#include "cardtable/load_failure.h"
 #include "console/templates.h"
 #include "convert/short_copy.h"
 #include "platform/cp437.h"
+#include "platform/write_error.h"
 #include "run/definitions_search.h"
 
 namespace cardtag {
@@ -196,20 +198,7 @@ constexpr std::string_view kNotIn = " is not in ";
 // The causes that depend on the step: the same code means one thing while
 // the table loads and another while the deck is read.
 std::string_view causeInStep(Failure code, RunStep step) {
-  if (step == RunStep::load) {
-    switch (code) {
-      case kSubscriptOutOfRange:
-        return "more than 500 card types";
-      case kIllegalFunctionCall:
-        return "a card-type name longer than 32767 bytes";
-      case kOverflow:
-        return "a header value out of range";
-      case kBadRecordNumber:
-        return "a negative name-block offset in the header";
-      default:
-        break;
-    }
-  }
+  if (step == RunStep::load && isTableRefusal(code)) return tableRefusalCause(code);
   if (step == RunStep::startUp && code == kSubscriptOutOfRange)
     return "more than 10 words on the command line";
   if (step == RunStep::convert && code == kInputPastEndOfFile) return "the deck is empty";
@@ -358,28 +347,15 @@ std::string bareLineFeedNote(std::string_view deck, std::uint64_t lineFeeds) {
 
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,
                             std::int32_t nameBlockSize) {
-  constexpr std::string_view kConsequence = ": every card gets an empty card type";
-  std::string text;
-  if (bytesPresent < kHeaderSize) {
-    text = std::to_string(bytesPresent);
-    text += bytesPresent == 1 ? " byte" : " bytes";
-    text += ", shorter than its 80-byte header";
-    // Only a name block left empty by the missing bytes makes the table one
-    // empty name; a partial header can still point at names.
-    if (nameBlockSize <= 1) text += kConsequence;
-  } else if (nameBlockSize <= 1) {
-    text = "the name block is empty";
-    text += kConsequence;
-  } else {
-    return {};
-  }
-  return named(definitions, text);
+  DefinitionsHeader header;
+  header.bytesPresent = bytesPresent;
+  header.nameBlockSize = nameBlockSize;
+  const std::string text = tableLoadNote(header);
+  return text.empty() ? text : named(definitions, text);
 }
 
 std::string writeErrorDiagnostic(std::string_view reason) {
-  std::string text = "write error: ";
-  text += reason;
-  return named("", text);
+  return writeErrorLine("cardtag", reason);
 }
 
 }  // namespace cardtag

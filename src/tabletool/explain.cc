@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdio>
 
-#include "cardtable/table_check.h"
+#include "convert/card_reason.h"
+#include "tabletool/table_check.h"
 #include "tabletool/deck_walk.h"
 #include "tabletool/report_text.h"
 
@@ -24,84 +25,30 @@ void appendEntry(std::string& out, const CardTypeTable& table, int n) {
   out += quoted(table.entry(n).name);
 }
 
-// The switch word the card began with; null for none.  The classifier
-// tells only on or off: the card's start tells which word turned it off.
-const char* switchWord(const CardExplanation& card) {
-  switch (card.decision.formatSwitch) {
-    case FormatSwitch::freeOn:
-      return "*FREE";
-    case FormatSwitch::freeOff:
-      return card.card.substr(0, 4) == "*FIX" ? "*FIX" : "ER";
-    case FormatSwitch::none:
-      break;
-  }
-  return nullptr;
-}
-
-const char* outcomeWord(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::tagged:
-      return "tagged";
-    case Outcome::noMatch:
-      return "no-match";
-    case Outcome::mults:
-      return "mults";
-    case Outcome::internalError:
-      break;
-  }
-  return "internal-error";
-}
-
-const char* ruleWord(Rule rule) {
-  switch (rule) {
-    case Rule::blank:
-      return "blank";
-    case Rule::freeFormat:
-      return "free-format";
-    case Rule::keyScan:
-      return "key-scan";
-    case Rule::ciTie:
-      return "ci";
-    case Rule::starLongKey:
-      return "star-long-key";
-    case Rule::starTie:
-      break;
-  }
-  return "star";
-}
-
 void appendTie(std::string& out, const Decision& d) {
-  switch (d.rule) {
-    case Rule::ciTie:
-      out += "; several match and the card starts \"CI\": the type named \"CI\"";
-      return;
-    case Rule::starLongKey:
-      out +=
-          "; several match and the card starts \"*\": the first key longer than one "
-          "character, entry ";
-      appendNumber(out, d.number);
-      return;
-    case Rule::starTie:
-      out +=
-          "; several match and the card starts \"*\", no key longer than one character: "
-          "the type named \"*\"";
-      return;
-    default:
-      out += "; several match and no tie rule applies";
-      return;
+  out += "; several match and ";
+  out += tieCondition(d.rule);
+  const std::string_view given = tieOutcome(d.rule);
+  if (given.empty()) return;
+  out += ": ";
+  out += given;
+  if (d.rule == Rule::starLongKey) {
+    out += ", entry ";
+    appendNumber(out, d.number);
   }
 }
 
 void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanation& card) {
   const Decision& d = card.decision;
-  if (const char* word = switchWord(card)) {
+  if (d.formatSwitch != FormatSwitch::none) {
     out += '"';
-    out += word;
-    out += d.formatSwitch == FormatSwitch::freeOn ? "\" turns free format on; "
-                                                  : "\" turns free format off; ";
+    out += switchWord(d.formatSwitch);
+    out += "\" ";
+    out += switchEffect(d.formatSwitch);
+    out += "; ";
   }
   if (d.rule == Rule::blank) {
-    out += "blank in its first 80 characters";
+    out += blankReason();
     return;
   }
   if (d.rule == Rule::freeFormat) {
@@ -267,8 +214,9 @@ void appendExplainText(std::string& out, const CardTypeTable& table, const CardE
 void appendExplainJson(std::string& out, const CardTypeTable& table, const CardExplanation& card) {
   const Decision& d = card.decision;
   const bool tagged = d.outcome == Outcome::tagged;
-  out += "{\"line\":" + std::to_string(card.line) + ",\"outcome\":\"" + outcomeWord(d.outcome) +
-         "\",\"number\":" + std::to_string(tagged ? d.number : 0) + ",\"type\":";
+  out += "{\"line\":" + std::to_string(card.line) + ",\"outcome\":\"";
+  out += outcomeWord(d.outcome);
+  out += "\",\"number\":" + std::to_string(tagged ? d.number : 0) + ",\"type\":";
   if (tagged) {
     appendJsonString(out, table.entry(d.number).name);
   } else {
@@ -285,8 +233,8 @@ void appendExplainJson(std::string& out, const CardTypeTable& table, const CardE
   out += ",\"rule\":\"";
   out += ruleWord(d.rule);
   out += "\",\"switch\":";
-  if (const char* word = switchWord(card)) {
-    appendJsonString(out, word);
+  if (d.formatSwitch != FormatSwitch::none) {
+    appendJsonString(out, switchWord(d.formatSwitch));
   } else {
     out += "null";
   }

@@ -14,6 +14,7 @@
 #include "run/run.h"
 #include "sandbox.h"
 #include "tabletool/report_text.h"
+#include "tabletool/build_table.h"
 #include "tabletool/table_tool.h"
 #include "tabletool/tool_output.h"
 #include "test_support.h"
@@ -74,12 +75,12 @@ TEST_F(ExplainTest, EachReasonInWords) {
       "7: tagged 004 \"*FREE\": \"*FREE\" turns free format on; key scan: matched 001 \"*\", "
       "002 \"*\", 004 \"*FREE\"; the scan stopped at entry 005 \"ASCII_LINE\": the card "
       "sorts before its key \"ASCII\"; several match and the card starts \"*\": the first "
-      "key longer than one character, entry 004 | *FREE\n"
+      "matching key longer than one character, entry 004 | *FREE\n"
       "8: tagged 005 \"ASCII_LINE\": free format on since line 7 | free text\n"
       "9: tagged 003 \"*FIX\": \"*FIX\" turns free format off; key scan: matched 001 \"*\", "
       "002 \"*\", 003 \"*FIX\"; the scan stopped at entry 004 \"*FREE\": the card sorts "
-      "before its key \"*FREE\"; several match and the card starts \"*\": the first key "
-      "longer than one character, entry 003 | *FIX\n"
+      "before its key \"*FREE\"; several match and the card starts \"*\": the first matching "
+      "key longer than one character, entry 003 | *FIX\n"
       "10: tagged 009 \"ER\": \"ER\" turns free format off; key scan: matched 009 \"ER\"; "
       "the scan stopped at entry 010 \"PR_PRINT\": the card sorts before its key \"PR\" | "
       "ER 5\n");
@@ -114,14 +115,22 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
   box_.write("empty", "");
   struct Case {
     std::vector<std::string> args;
-    std::string err;  // the start of the message; "usage" for the usage text
+    std::string err;  // the first line; a usage error's is followed by the usage
   } cases[] = {
-      {{"explain", "T.FND"}, "usage"},
-      {{"explain", "--warnings", "--summary", "T.FND", "deck"}, "usage"},
-      {{"explain", "--all", "T.FND", "deck"}, "usage"},
-      {{"explain", "T.FND", "deck", "0"}, "usage"},
-      {{"explain", "T.FND", "deck", "2x"}, "usage"},
-      {{"compare", "T.FND", "deck"}, "usage"},
+      {{"explain", "T.FND"}, "cardtag-table: explain: missing DECK"},
+      {{"explain", "--warnings", "--summary", "T.FND", "deck"},
+       "cardtag-table: explain: --warnings and --summary cannot be given together"},
+      {{"explain", "--all", "T.FND", "deck"}, "cardtag-table: explain: unknown option \"--all\""},
+      {{"explain", "T.FND", "--json", "deck"},
+       "cardtag-table: explain: option \"--json\" after TABLE: options come first"},
+      {{"explain", "T.FND", "deck", "0"},
+       "cardtag-table: explain: line number 0: lines count from 1"},
+      {{"explain", "T.FND", "deck", "2x"}, "cardtag-table: explain: \"2x\" is not a line number"},
+      {{"explain", "T.FND", "deck", "abc"},
+       "cardtag-table: explain: \"abc\" is not a line number"},
+      {{"compare", "T.FND", "deck"}, "cardtag-table: compare: missing DECK"},
+      {{"compare", "T.FND", "T.FND", "deck", "x"},
+       "cardtag-table: compare: extra operand \"x\""},
       {{"explain", "T.FND", "deck", "3", "11"},
        "cardtag-table: " + box_.path("deck") + ": no line 11: the deck has 10 lines"},
       {{"explain", "T.FND", "empty"},
@@ -133,8 +142,10 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
       {{"compare", "T.FND", "NEW.FND", "deck"}, "cardtag-table: " + box_.path("NEW.FND")},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tool(c.args), 2) << c.args.back();
-    EXPECT_EQ(err_.rfind(c.err == "usage" ? "usage: cardtag-table" : c.err, 0), 0u) << err_;
+    EXPECT_EQ(tool(c.args), 2) << c.err;
+    EXPECT_EQ(err_.rfind(c.err, 0), 0u) << err_;
+    const bool usage = c.err.find(": " + c.args[0] + ": ") != std::string::npos;
+    EXPECT_EQ(err_.find("\nusage: cardtag-table ") != std::string::npos, usage) << err_;
   }
 }
 
@@ -168,7 +179,7 @@ TEST_F(ExplainTest, ReportsGoToTheStreamAndAFailedWriteExitsTwo) {
     EXPECT_EQ(stream.written, args[0] == "explain" ? whole : "0 of 10 cards differ\n");
     stream.full = true;
     EXPECT_EQ(runTableTool(paths, out, err, &stream), 2);
-    EXPECT_EQ(err, "cardtag-table: standard output: Disk full\n");
+    EXPECT_EQ(err, "cardtag-table: write error: Disk full\n");
   }
 }
 
@@ -183,9 +194,9 @@ TEST(FinishOutput, TheRestIsWrittenAndARefusedWriteOrCloseExitsTwo) {
     std::string written, err;
   } cases[] = {
       {false, kOk, 1, "rest", ""},
-      {true, kOk, 2, "", "cardtag-table: standard output: Disk full\n"},
-      {false, kDeviceIoError, 2, "rest", "cardtag-table: standard output: Device I/O error\n"},
-      {true, kDeviceIoError, 2, "", "cardtag-table: standard output: Disk full\n"},
+      {true, kOk, 2, "", "cardtag-table: write error: Disk full\n"},
+      {false, kDeviceIoError, 2, "rest", "cardtag-table: write error: Device I/O error\n"},
+      {true, kDeviceIoError, 2, "", "cardtag-table: write error: Disk full\n"},
   };
   for (const Case& c : cases) {
     Stdout stream;

@@ -1,64 +1,19 @@
 #include "tabletool/table_tool.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "cardtable/definitions_file.h"
-#include "cardtable/table_check.h"
+#include "cardtable/load_failure.h"
 #include "platform/host_files.h"
+#include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
+#include "tabletool/table_check.h"
+#include "tabletool/tool_usage.h"
 
 namespace cardtag {
 
 namespace {
-
-std::string usageText() {
-  return "usage: cardtag-table list FILE\n"
-         "       cardtag-table check FILE\n"
-         "       cardtag-table build [--sort] NAMES OUT\n"
-         "       cardtag-table explain [--warnings | --summary] [--json] TABLE DECK [LINE...]\n"
-         "       cardtag-table compare OLD NEW DECK\n";
-}
-
-constexpr const char* kHelp =
-    "\n"
-    "  list FILE     the header values of the definitions file FILE, then every\n"
-    "                entry: number, key length, key, name\n"
-    "  check FILE    what will surprise cardtag's classifier: entries out of key\n"
-    "                order, entries that never match, names that stand twice,\n"
-    "                empty keys, a missing BLANK_LINE, ASCII_LINE, CI or *, and\n"
-    "                header values cardtag refuses\n"
-    "  build NAMES OUT\n"
-    "                a definitions file OUT from NAMES, one name a line, in the\n"
-    "                order given (--sort: in ascending key order)\n"
-    "  explain TABLE DECK [LINE...]\n"
-    "                why each card of DECK (or each LINE) gets its card type\n"
-    "                from TABLE (--warnings: only the cards with a warning;\n"
-    "                --summary: counts; --json: JSON for scripts)\n"
-    "  compare OLD NEW DECK\n"
-    "                the cards of DECK whose card type the change from table\n"
-    "                OLD to table NEW moves\n"
-    "\n"
-    "Exit status: 0 done (check: nothing found; compare: no card differs),\n"
-    "1 check found something or compare found a card that differs, 2 a usage\n"
-    "error, a file that could not be read or written, a table cardtag would\n"
-    "refuse or a deck with no data.\n"
-    "\n"
-    "The manual: man cardtag-table\n";
-
-int usage(std::string& err) {
-  err += usageText();
-  return 2;
-}
-
-int trouble(std::string& err, const std::string& file, const std::string& reason) {
-  err += "cardtag-table: " + file + ": " + reason + "\n";
-  return 2;
-}
 
 struct Loaded {
   DefinitionsHeader header;
@@ -70,15 +25,14 @@ bool loadFile(const std::string& path, Loaded& loaded, std::string& err) {
   std::string reason;
   const auto file = openHostRandomFile(path, reason);
   if (!file) {
-    trouble(err, path, reason);
+    reportTrouble(err, path, reason);
     return false;
   }
   Failure f = readDefinitionsHeader(*file, loaded.header);
   if (f == kOk) f = loadCardTypeTable(*file, loaded.table);
   loaded.code = f;
-  if (f != kOk && f != kOverflow && f != kBadRecordNumber && f != kSubscriptOutOfRange &&
-      f != kIllegalFunctionCall) {
-    trouble(err, path, std::string(failureText(f)));
+  if (f != kOk && !isTableRefusal(f)) {
+    reportTrouble(err, path, std::string(failureText(f)));
     return false;
   }
   return true;
@@ -94,14 +48,14 @@ std::string headerLines(const DefinitionsHeader& header) {
 bool loadUsable(const std::string& path, Loaded& loaded, std::string& err) {
   if (!loadFile(path, loaded, err)) return false;
   if (loaded.code == kOk) return true;
-  trouble(err, path, refusalReason(loaded.code, loaded.header));
+  reportTrouble(err, path, refusalReason(loaded.code, loaded.header));
   return false;
 }
 
 std::unique_ptr<InputFile> openDeck(const std::string& path, std::string& err) {
   std::string reason;
   auto deck = openHostInputFile(path, reason);
-  if (!deck) trouble(err, path, reason);
+  if (!deck) reportTrouble(err, path, reason);
   return deck;
 }
 
@@ -109,42 +63,30 @@ std::unique_ptr<InputFile> openDeck(const std::string& path, std::string& err) {
 int deckTrouble(std::string& err, const std::string& deckPath, Failure f, ToolOutput& sink) {
   if (sink.failure != kOk) return reportOutputFailure(err, sink.failure);
   if (f == kInputPastEndOfFile)
-    return trouble(
+    return reportTrouble(
         err, deckPath,
         "the deck holds no data: cardtag ends with code 62 (" + std::string(failureText(f)) + ")");
-  return trouble(err, deckPath, std::string(failureText(f)));
-}
-
-bool parseLineNumber(const std::string& word, std::uint64_t& number) {
-  if (word.empty() || word.size() > 18) return false;
-  number = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return false;
-    number = number * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return number > 0;
+  return reportTrouble(err, deckPath, std::string(failureText(f)));
 }
 
 int explain(const std::vector<std::string>& args, ToolOutput& sink, std::string& err) {
+  Words words;
+  std::string problem;
+  if (!splitWords(args, {"explain", {"--warnings", "--summary", "--json"}, {"TABLE", "DECK"}, true},
+                  words, problem))
+    return usageError(err, problem);
   ExplainOptions options;
-  std::size_t i = 1;
-  for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
-    if (args[i] == "--warnings") {
-      options.warningsOnly = true;
-    } else if (args[i] == "--summary") {
-      options.summary = true;
-    } else if (args[i] == "--json") {
-      options.json = true;
-    } else {
-      return usage(err);
-    }
-  }
-  if (args.size() < i + 2 || (options.warningsOnly && options.summary)) return usage(err);
-  const std::string& tablePath = args[i];
-  const std::string& deckPath = args[i + 1];
-  for (std::size_t j = i + 2; j < args.size(); ++j) {
+  options.warningsOnly = words.has("--warnings");
+  options.summary = words.has("--summary");
+  options.json = words.has("--json");
+  if (options.warningsOnly && options.summary)
+    return usageError(err, "explain: --warnings and --summary cannot be given together");
+  const std::string& tablePath = words.operands[0];
+  const std::string& deckPath = words.operands[1];
+  for (std::size_t j = 2; j < words.operands.size(); ++j) {
     std::uint64_t number = 0;
-    if (!parseLineNumber(args[j], number)) return usage(err);
+    if (!parseLineNumber(words.operands[j], number, problem))
+      return usageError(err, "explain: " + problem);
     options.lines.push_back(number);
   }
   std::sort(options.lines.begin(), options.lines.end());
@@ -158,7 +100,7 @@ int explain(const std::vector<std::string>& args, ToolOutput& sink, std::string&
   const Failure f = explainDeck(loaded.table, *deck, options, sink, cards);
   if (f != kOk || sink.failure != kOk) return deckTrouble(err, deckPath, f, sink);
   if (!options.lines.empty() && options.lines.back() > cards) {
-    return trouble(err, deckPath,
+    return reportTrouble(err, deckPath,
                    "no line " + std::to_string(options.lines.back()) + ": the deck has " +
                        std::to_string(cards) + " lines");
   }
@@ -166,96 +108,90 @@ int explain(const std::vector<std::string>& args, ToolOutput& sink, std::string&
 }
 
 int compare(const std::vector<std::string>& args, ToolOutput& sink, std::string& err) {
+  Words words;
+  std::string problem;
+  if (!splitWords(args, {"compare", {}, {"OLD", "NEW", "DECK"}}, words, problem))
+    return usageError(err, problem);
+  const std::vector<std::string>& files = words.operands;
   Loaded oldTable, newTable;
-  if (!loadUsable(args[1], oldTable, err) || !loadUsable(args[2], newTable, err)) return 2;
-  const auto deck = openDeck(args[3], err);
+  if (!loadUsable(files[0], oldTable, err) || !loadUsable(files[1], newTable, err)) return 2;
+  const auto deck = openDeck(files[2], err);
   if (!deck) return 2;
   CompareResult result;
   const Failure f = compareTables(oldTable.table, newTable.table, *deck, sink, result);
-  if (f != kOk || sink.failure != kOk) return deckTrouble(err, args[3], f, sink);
+  if (f != kOk || sink.failure != kOk) return deckTrouble(err, files[2], f, sink);
   return result.differing == 0 ? 0 : 1;
 }
 
-int list(const std::string& path, std::string& out, std::string& err) {
+int list(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  Words words;
+  std::string problem;
+  if (!splitWords(args, {"list", {"--json"}, {"FILE"}}, words, problem))
+    return usageError(err, problem);
+  const std::string& path = words.operands[0];
+  const bool json = words.has("--json");
   Loaded loaded;
   if (!loadFile(path, loaded, err)) return 2;
-  out += headerLines(loaded.header);
-  if (loaded.code != kOk) return trouble(err, path, refusalReason(loaded.code, loaded.header));
-  for (const std::string& line : listTable(loaded.table)) out += line + "\n";
+  const bool refused = loaded.code != kOk;
+  if (json) {
+    out += listJson(loaded.header, refused ? nullptr : &loaded.table);
+  } else {
+    out += headerLines(loaded.header);
+  }
+  if (refused) return reportTrouble(err, path, refusalReason(loaded.code, loaded.header));
+  if (!json) {
+    for (const std::string& line : listTable(loaded.table)) out += line + "\n";
+  }
   return 0;
 }
 
-int check(const std::string& path, std::string& out, std::string& err) {
+// A table cardtag refuses is reported like every finding, but it is 2: as
+// in every subcommand, cardtag could not run with it.
+int check(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  Words words;
+  std::string problem;
+  if (!splitWords(args, {"check", {}, {"FILE"}}, words, problem)) return usageError(err, problem);
   Loaded loaded;
-  if (!loadFile(path, loaded, err)) return 2;
+  if (!loadFile(words.operands[0], loaded, err)) return 2;
   if (loaded.code != kOk) {
     out += "header: " + refusalReason(loaded.code, loaded.header) + "\n";
-    return 1;
+    return 2;
   }
-  const std::vector<std::string> findings = checkTable(loaded.table);
+  std::vector<std::string> findings;
+  if (const std::string note = tableLoadNote(loaded.header); !note.empty())
+    findings.push_back("header: " + note);
+  for (std::string& finding : checkTable(loaded.table)) findings.push_back(std::move(finding));
   for (const std::string& finding : findings) out += finding + "\n";
   return findings.empty() ? 0 : 1;
 }
 
-int build(bool sort, const std::string& namesPath, const std::string& outPath, std::string& err) {
-  std::string text, reason;
-  if (!readHostFile(namesPath, text, reason)) return trouble(err, namesPath, reason);
-  std::vector<std::string> names = splitNames(text);
-  if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
-    return trouble(err, namesPath,
-                   std::to_string(names.size()) + " names; a table holds at most 500");
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string where = "line " + std::to_string(i + 1);
-    if (names[i].find('\0') != std::string::npos)
-      return trouble(err, namesPath, where + ": a name cannot hold a NUL byte");
-    if (names[i].size() > kMaxNameLength)
-      return trouble(err, namesPath, where + ": a name is at most 32767 bytes long");
-  }
-  if (sort) sortByKey(names);
-  if (!replaceHostFile(outPath, definitionsFileFor(names), reason))
-    return trouble(err, outPath, reason);
-  return 0;
+int build(const std::vector<std::string>& args, std::string& err) {
+  Words words;
+  std::string problem;
+  if (!splitWords(args, {"build", {"--sort"}, {"NAMES", "OUT"}}, words, problem))
+    return usageError(err, problem);
+  return buildTable(words.has("--sort"), words.operands[0], words.operands[1], err);
 }
 
 }  // namespace
 
-std::vector<std::string> splitNames(const std::string& text) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string name = text.substr(start, end - start);
-    if (!name.empty() && name.back() == '\r') name.pop_back();
-    names.push_back(std::move(name));
-    start = end + 1;
-  }
-  return names;
-}
-
-void sortByKey(std::vector<std::string>& names) {
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return compareText(std::string_view(a).substr(0, keyLengthOf(a)),
-                       std::string_view(b).substr(0, keyLengthOf(b))) < 0;
-  });
-}
-
 int runTableTool(const std::vector<std::string>& args, std::string& out, std::string& err,
                  OutputFile* stream) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out += usageText();
-    out += kHelp;
+  if (args.empty()) return usageError(err, "missing command");
+  const std::string& command = args[0];
+  const bool alone = args.size() == 1;
+  if (command == "--help" || command == "-h" || command == "--version") {
+    if (!alone) return usageError(err, command + ": extra operand " + quoted(args[1]));
+    out += command == "--version" ? versionText() : helpText();
     return 0;
   }
   ToolOutput sink{out, stream};
-  if (!args.empty() && args[0] == "explain") return explain(args, sink, err);
-  if (args.size() == 4 && args[0] == "compare") return compare(args, sink, err);
-  if (args.size() == 2 && args[0] == "list") return list(args[1], out, err);
-  if (args.size() == 2 && args[0] == "check") return check(args[1], out, err);
-  if (args.size() == 3 && args[0] == "build") return build(false, args[1], args[2], err);
-  if (args.size() == 4 && args[0] == "build" && args[1] == "--sort")
-    return build(true, args[2], args[3], err);
-  return usage(err);
+  if (command == "explain") return explain(args, sink, err);
+  if (command == "compare") return compare(args, sink, err);
+  if (command == "list") return list(args, out, err);
+  if (command == "check") return check(args, out, err);
+  if (command == "build") return build(args, err);
+  return usageError(err, "unknown command " + quoted(command));
 }
 
 }  // namespace cardtag

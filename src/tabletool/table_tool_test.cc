@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
+#include "tabletool/build_table.h"
 #include "sandbox.h"
 
 namespace cardtag {
@@ -34,7 +36,22 @@ TEST_F(TableToolTest, ListShowsTheHeaderAndEveryEntryEscaped) {
             "002     2 \"T\\x01\" \"T\\x01\"\n");
 }
 
-TEST_F(TableToolTest, CheckExitsOneOnFindingsZeroWhenClean) {
+TEST_F(TableToolTest, ListJsonGivesTheHeaderAndEveryEntry) {
+  write("t.fnd", definitionsFileFor({"CI_X", std::string("T\x01\"", 3)}));
+  EXPECT_EQ(tool({"list", "--json", path("t.fnd")}), 0) << err_;
+  EXPECT_EQ(out_,
+            "{\"nameBlockOffset\":80,\"nameBlockSize\":9,\"entries\":["
+            "{\"number\":1,\"key\":\"CI\",\"name\":\"CI_X\"},"
+            "{\"number\":2,\"key\":\"T\\u0001\\\"\",\"name\":\"T\\u0001\\\"\"}]}\n");
+  write("bad.fnd", definitionsHeader(-1, 8));
+  EXPECT_EQ(tool({"list", "--json", path("bad.fnd")}), 2);
+  EXPECT_EQ(out_, "{\"nameBlockOffset\":-1,\"nameBlockSize\":8,\"entries\":null}\n");
+  EXPECT_NE(err_.find("nameBlockOffset -1 is negative"), std::string::npos) << err_;
+}
+
+// One exit rule: 0 clean, 1 a finding, 2 a table cardtag refuses (which
+// check still reports).
+TEST_F(TableToolTest, CheckExitsZeroCleanOneOnFindingsTwoForARefusedTable) {
   write("clean.fnd", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"}));
   EXPECT_EQ(tool({"check", path("clean.fnd")}), 0);
   EXPECT_EQ(out_, "");
@@ -42,10 +59,54 @@ TEST_F(TableToolTest, CheckExitsOneOnFindingsZeroWhenClean) {
   EXPECT_EQ(tool({"check", path("order.fnd")}), 1);
   EXPECT_NE(out_.find("entry 005 \"B\" can never be matched"), std::string::npos) << out_;
   write("bad.fnd", definitionsHeader(-1, 8));
-  EXPECT_EQ(tool({"check", path("bad.fnd")}), 1);
+  EXPECT_EQ(tool({"check", path("bad.fnd")}), 2);
   EXPECT_EQ(
       out_,
       "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)\n");
+}
+
+// What cardtag notes about a table, and keys no card can begin with, each
+// the first finding of its table.
+TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
+  const std::vector<std::string> assigned = {"*", "ASCII_LINE", "BLANK_LINE", "CI"};
+  auto table = [&](const std::string& name) {
+    std::vector<std::string> names = assigned;
+    names.push_back(name);
+    return definitionsFileFor(names);
+  };
+  struct Case {
+    std::string label;
+    std::string bytes;
+    std::string first;  // the first finding
+  } cases[] = {
+      {"a 27-byte text file", "just some text, not a table",
+       "header: 27 bytes, shorter than its 80-byte header: every card gets an empty card type"},
+      {"an empty name block", definitionsHeader(80, 0),
+       "header: the name block is empty: every card gets an empty card type"},
+      {"a carriage return", table("A\rB_X"),
+       "entry 005 \"A\\rB_X\" can never be matched: its key holds a carriage return that does "
+       "not follow a line feed"},
+      {"a leading carriage return", table("\rB"), "entry 005 \"\\rB\" can never be matched"},
+      {"a Ctrl-Z", table("A\x1a"),
+       "entry 005 \"A\\x1A\" can never be matched: its key holds a Ctrl-Z"},
+      {"80 spaces", table(std::string(80, ' ') + "X"),
+       "entry 005 \"" + std::string(80, ' ') +
+           "X\" can never be matched: the first 80 characters of its key are spaces"},
+  };
+  for (const Case& c : cases) {
+    write("t.fnd", c.bytes);
+    EXPECT_EQ(tool({"check", path("t.fnd")}), 1) << c.label;
+    EXPECT_EQ(out_.rfind(c.first, 0), 0u) << c.label << "\n" << out_;
+  }
+  // A carriage return right after a line feed stays in the line, and 79
+  // spaces before a character are no blank line.
+  for (const std::string& name : {std::string("A\n\rB"), std::string(79, ' ') + "X"}) {
+    std::vector<std::string> names = assigned;
+    names.push_back(name);
+    sortByKey(names);
+    write("t.fnd", definitionsFileFor(names));
+    EXPECT_EQ(tool({"check", path("t.fnd")}), 0) << out_;
+  }
 }
 
 TEST_F(TableToolTest, BuildThenLoadGivesTheSameNamesAndSortIsStableByKey) {
@@ -77,22 +138,114 @@ TEST_F(TableToolTest, BuildRefusesBadNamesAndWritesNothing) {
   EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
 }
 
-TEST_F(TableToolTest, UsageErrorsExitTwo) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"list"}, {"frob", "x"}, {"build", "--sorted", "a", "b"}}) {
-    EXPECT_EQ(tool(args), 2);
-    EXPECT_EQ(err_.rfind("usage: cardtag-table", 0), 0u);
+// The names file itself, by any name, is never the output: it would be
+// lost.
+TEST_F(TableToolTest, BuildRefusesToWriteOverItsNamesFile) {
+  const std::string names = "CI\nER\n";
+  write("names.txt", names);
+  std::filesystem::create_hard_link(path("names.txt"), path("link.txt"));
+  for (const std::string& out : {path("names.txt"), path("link.txt"), path("./names.txt")}) {
+    EXPECT_EQ(tool({"build", path("names.txt"), out}), 2) << out;
+    EXPECT_EQ(err_, "cardtag-table: " + out + ": the output file is the names file\n");
+    EXPECT_EQ(read("names.txt"), names);
+  }
+  EXPECT_EQ(tool({"build", path("names.txt"), path("copy.fnd")}), 0) << err_;
+  EXPECT_EQ(err_, "");
+}
+
+// Warned of on standard error; the table is built all the same.
+TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
+  struct Case {
+    std::string names;
+    std::vector<std::string> warnings;  // after "cardtag-table: NAMES"
+  } cases[] = {
+      {"CI\n\nER\n",
+       {":2: warning: a blank line: an empty name, whose empty key matches every card the scan "
+        "reaches"}},
+      {"CI\r\n\r\n", {":2: warning: a blank line: an empty name, whose empty key matches every "
+                      "card the scan reaches"}},
+      {" CI\nER \nT\tX\n  \n",
+       {":1: warning: the name \" CI\" begins with a space",
+        ":2: warning: the name \"ER \" ends with a space",
+        ":3: warning: the name \"T\\tX\" holds a control byte",
+        ":4: warning: the name \"  \" begins with a space and ends with a space"}},
+      {"", {": warning: no names: in the table the name block is empty: every card gets an "
+            "empty card type"}},
+      {"CI\nER", {}},
+  };
+  for (const Case& c : cases) {
+    write("names.txt", c.names);
+    EXPECT_EQ(tool({"build", path("names.txt"), path("out.fnd")}), 0) << c.names;
+    std::string expected;
+    for (const std::string& w : c.warnings)
+      expected += "cardtag-table: " + path("names.txt") + w + "\n";
+    EXPECT_EQ(err_, expected) << c.names;
+    EXPECT_EQ(read("out.fnd"), definitionsFileFor(splitNames(c.names))) << c.names;
   }
 }
 
-TEST_F(TableToolTest, HelpGoesToStandardOutputAndExitsZero) {
+TEST_F(TableToolTest, UsageErrorsNameTheWordThenShowTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string what;
+  } cases[] = {
+      {{}, "missing command"},
+      {{"frob", "x"}, "unknown command \"frob\""},
+      {{"list"}, "list: missing FILE"},
+      {{"list", "a", "b"}, "list: extra operand \"b\""},
+      {{"list", "a", "--json"}, "list: option \"--json\" after FILE: options come first"},
+      {{"check", "--json", "a"}, "check: unknown option \"--json\""},
+      {{"build", "--sorted", "a", "b"}, "build: unknown option \"--sorted\""},
+      {{"build", "a", "b", "--sort"}, "build: option \"--sort\" after NAMES: options come first"},
+      {{"build", "a"}, "build: missing OUT"},
+      {{"--help", "x"}, "--help: extra operand \"x\""},
+      {{"--version", "x"}, "--version: extra operand \"x\""},
+      {{"explain", "--json", "--summary", "--warnings", "T", "D"},
+       "explain: --warnings and --summary cannot be given together"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tool(c.args), 2) << c.what;
+    EXPECT_EQ(err_, "cardtag-table: " + c.what + "\nusage: cardtag-table list [--json] FILE\n" +
+                        err_.substr(err_.find("\n       cardtag-table check") + 1))
+        << c.what;
+    EXPECT_NE(err_.find("       cardtag-table --help | --version\n"), std::string::npos) << err_;
+    EXPECT_EQ(out_, "") << c.what;
+  }
+}
+
+TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   for (const char* word : {"--help", "-h"}) {
     EXPECT_EQ(tool({word}), 0) << word;
-    EXPECT_EQ(out_.rfind("usage: cardtag-table list FILE\n", 0), 0u) << word;
+    EXPECT_EQ(out_.rfind("usage: cardtag-table list [--json] FILE\n", 0), 0u) << word;
     EXPECT_NE(out_.find("Exit status:"), std::string::npos) << word;
     EXPECT_EQ(err_, "") << word;
   }
-  EXPECT_EQ(tool({"--help", "x"}), 2);
+  EXPECT_EQ(tool({"--version"}), 0);
+  EXPECT_EQ(out_, "cardtag-table " CARDTAG_VERSION "\n");
+  EXPECT_EQ(err_, "");
+}
+
+// After the name as given, the name as cardtag reads it: "\\" between
+// folders, and each part whatever its case.
+TEST_F(TableToolTest, NamesAreTriedAsGivenThenAsCardtagReadsThem) {
+  box_.mkdir("Tables");
+  write("Tables/learn.fnd", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"}));
+  write("Tables/deck.dck", "CI 1\r\n");
+  write("Tables/names.txt", "CI\n");
+  for (const std::string& name : {path("Tables/learn.fnd"), path("TABLES\\LEARN.FND"),
+                                  path("tables/Learn.Fnd")}) {
+    EXPECT_EQ(tool({"check", name}), 0) << name << err_;
+    EXPECT_EQ(tool({"explain", name, path("TABLES\\DECK.DCK")}), 0) << name << err_;
+    EXPECT_EQ(out_.rfind("1: tagged 004 \"CI\"", 0), 0u) << out_;
+  }
+  EXPECT_EQ(tool({"build", path("TABLES\\NAMES.TXT"), path("TABLES\\NEW.FND")}), 0) << err_;
+  EXPECT_EQ(read("Tables/NEW.FND"), definitionsFileFor({"CI"}));
+  // An existing file found whatever its case is the one written.
+  EXPECT_EQ(tool({"build", path("TABLES\\NAMES.TXT"), path("TABLES\\LEARN.FND")}), 0) << err_;
+  EXPECT_EQ(read("Tables/learn.fnd"), definitionsFileFor({"CI"}));
+  // A missing file is told for the name as given.
+  EXPECT_EQ(tool({"check", path("TABLES\\NONE.FND")}), 2);
+  EXPECT_EQ(err_.rfind("cardtag-table: " + path("TABLES\\NONE.FND") + ": ", 0), 0u) << err_;
 }
 
 TEST(ExampleTable, TheCommittedLearnFndIsTheOneTheBuildMakes) {

@@ -1,5 +1,7 @@
 #include "tabletool/tool_output.h"
 
+#include "platform/write_error.h"
+
 namespace cardtag {
 
 namespace {
@@ -12,9 +14,13 @@ void drainOutput(ToolOutput& out, bool all) {
   out.text.clear();
 }
 
+int reportTrouble(std::string& err, const std::string& file, const std::string& reason) {
+  err += "cardtag-table: " + file + ": " + reason + "\n";
+  return 2;
+}
+
 int reportOutputFailure(std::string& err, Failure f) {
-  err += "cardtag-table: standard output: ";
-  err += failureText(f);
+  err += writeErrorLine("cardtag-table", failureText(f));
   err += '\n';
   return 2;
 }

@@ -22,8 +22,12 @@ struct ToolOutput {
 // `all`, whatever there is.  Does nothing without a file.
 void drainOutput(ToolOutput& out, bool all = false);
 
-// Tells on `err` that the report could not be written, "cardtag-table:
-// standard output: " and the failure's text, and gives the status for it, 2.
+// Tells on `err` what kept a file from being read or written
+// ("cardtag-table: FILE: REASON") and gives the status for it, 2.
+int reportTrouble(std::string& err, const std::string& file, const std::string& reason);
+
+// Tells on `err` that the report could not be written, as cardtag tells
+// it (write_error.h), and gives the status for it, 2.
 int reportOutputFailure(std::string& err, Failure f);
 
 // Writes `rest`, what is left of the report, and closes the file.  A write

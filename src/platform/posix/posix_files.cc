@@ -270,10 +270,28 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
   return kOk;
 }
 
+std::string hostPathToRead(const std::string& name) {
+  std::string dos;
+  if (!exists(name) && resolveDosName(name, dos) == kOk && exists(dos)) return dos;
+  return name;
+}
+
+std::string hostPathToWrite(const std::string& name) {
+  if (exists(name)) return name;
+  const std::size_t slash = name.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+  if (name.find('\\') == std::string::npos && exists(folder)) return name;
+  std::string dos;
+  return resolveDosName(name, dos) == kOk ? dos : name;
+}
+
 namespace {
 
-// -1 on failure, with the system's reason; a directory is refused.
-int openHostPath(const std::string& path, std::string& reason, struct stat& st) {
+// -1 on failure, with the system's reason for the name as given; a
+// directory is refused.
+int openHostPath(const std::string& name, std::string& reason, struct stat& st) {
+  const std::string path = hostPathToRead(name);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || ::fstat(fd, &st) != 0) {
     reason = std::strerror(errno);

@@ -142,6 +142,32 @@ TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
   EXPECT_EQ(path, dir_ + "/Decks/b.txt") << "the exact spelling comes first";
 }
 
+// The table tool's names: the host path as given wins; only where it
+// reaches nothing (or, for a new file, no folder) is the name read as a
+// DOS name.
+TEST_F(PosixFilesTest, TableToolNamesAreTheHostPathFirstThenTheDosName) {
+  box_.write("Decks/DECK.DAT", "other");
+  box_.write("back\\slash", "a file of that name");
+  const std::string d = dir_ + "/";
+  struct Case {
+    std::string name;
+    std::string read, write;  // the host path reached
+  } cases[] = {
+      {d + "Decks/DECK.DAT", d + "Decks/DECK.DAT", d + "Decks/DECK.DAT"},
+      {d + "Decks/deck.dat", d + "Decks/deck.dat", d + "Decks/deck.dat"},
+      {d + "DECKS\\Deck.Dat", d + "Decks/DECK.DAT", d + "Decks/DECK.DAT"},
+      {d + "back\\slash", d + "back\\slash", d + "back\\slash"},
+      {d + "Decks/NEW.LRN", d + "Decks/NEW.LRN", d + "Decks/NEW.LRN"},
+      {d + "DECKS/NEW.LRN", d + "DECKS/NEW.LRN", d + "Decks/NEW.LRN"},
+      {d + "DECKS\\NEW.LRN", d + "DECKS\\NEW.LRN", d + "Decks/NEW.LRN"},
+      {d + "NONE/X", d + "NONE/X", d + "NONE/X"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hostPathToRead(c.name), c.read) << c.name;
+    EXPECT_EQ(hostPathToWrite(c.name), c.write) << c.name;
+  }
+}
+
 TEST_F(PosixFilesTest, AFileThatMayNotBeReadIsCode75) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   std::unique_ptr<InputFile> in;

@@ -20,10 +20,12 @@ Failure lastFailure(FileOp op) { return failureFromWindowsError(GetLastError(), 
 
 bool onDisk(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
 
+}  // namespace
+
 // A file on disk is its volume's serial number and its index there.  A pipe
 // or device has no such identity, and no other name reaches this open of
 // it: the handle itself, apart from every volume, tells it.
-Failure idOfHandle(HANDLE handle, FileOp op, FileId& id) {
+Failure idOfHandle(void* handle, FileOp op, FileId& id) {
   if (!onDisk(handle)) {
     id = {~std::uint64_t{0}, reinterpret_cast<std::uintptr_t>(handle)};
     return kOk;
@@ -33,6 +35,8 @@ Failure idOfHandle(HANDLE handle, FileOp op, FileId& id) {
   id = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   return kOk;
 }
+
+namespace {
 
 // A pipe is asked whether it has data before it is read, so that a writer
 // that is slow, or never writes, does not hold up the run where Ctrl-C

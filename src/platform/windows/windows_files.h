@@ -21,4 +21,7 @@ class WindowsFileSystem : public FileSystem {
   bool isDirectory(std::string_view name) override;
 };
 
+// The identity of an open handle (a HANDLE) as FileId tells it.
+[[nodiscard]] Failure idOfHandle(void* handle, FileOp op, FileId& id);
+
 }  // namespace cardtag

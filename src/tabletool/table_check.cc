@@ -1,9 +1,10 @@
-#include "cardtable/table_check.h"
+#include "tabletool/table_check.h"
 
 #include <cstdio>
 #include <map>
 
-#include "cardtable/definitions_file.h"
+#include "convert/card_reason.h"
+#include "tabletool/report_text.h"
 
 namespace cardtag {
 
@@ -53,15 +54,15 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
 }
 
 // What a card beginning with `key` gets when it matches several entries,
-// to follow "and".
+// to follow "and": the classifier's tie rule for such a card.
 std::string sharedKeyOutcome(std::string_view key) {
-  if (key.substr(0, 2) == "CI") return " is given the type named \"CI\" instead";
-  if (key == "*") return " is given the type named \"*\" instead";
-  if (key.substr(0, 1) == "*")
-    return " is given the first matching key longer than one character: never a later one of them";
   if (key.empty())
     return ", unless it begins with \"CI\" or \"*\", gets the multiple-match warning";
-  return " gets the multiple-match warning";
+  Rule rule = tieRuleFor(key.substr(0, 2));
+  if (rule == Rule::starLongKey && key.size() == 1) rule = Rule::starTie;
+  if (rule == Rule::keyScan) return " gets the multiple-match warning";
+  const std::string given = " is given " + std::string(tieOutcome(rule));
+  return rule == Rule::starLongKey ? given + ": never a later one of them" : given + " instead";
 }
 
 void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findings) {
@@ -125,12 +126,33 @@ std::vector<std::string> listTable(const CardTypeTable& table) {
   return lines;
 }
 
+std::string listJson(const DefinitionsHeader& header, const CardTypeTable* table) {
+  std::string out = "{\"nameBlockOffset\":" + std::to_string(header.nameBlockOffset) +
+                    ",\"nameBlockSize\":" + std::to_string(header.nameBlockSize) +
+                    ",\"entries\":";
+  if (table == nullptr) return out + "null}\n";
+  out += '[';
+  for (int n = 1; n <= table->count(); ++n) {
+    if (n > 1) out += ',';
+    out += "{\"number\":" + std::to_string(n) + ",\"key\":";
+    appendJsonString(out, table->entry(n).key());
+    out += ",\"name\":";
+    appendJsonString(out, table->entry(n).name);
+    out += '}';
+  }
+  return out + "]}\n";
+}
+
 std::vector<std::string> checkTable(const CardTypeTable& table) {
   std::vector<std::string> findings;
   std::map<std::string, int> firstNamed;
   for (int n = 1; n <= table.count(); ++n) {
     const CardType& entry = table.entry(n);
-    checkOrder(table, n, findings);
+    if (const std::string why = unmatchableReason(entry.key()); !why.empty()) {
+      findings.push_back(describe(table, n) + " can never be matched: " + why);
+    } else {
+      checkOrder(table, n, findings);
+    }
     if (entry.keyLength == 0) {
       findings.push_back(describe(table, n) +
                          " has an empty key: it matches every line the scan reaches");
@@ -143,39 +165,15 @@ std::vector<std::string> checkTable(const CardTypeTable& table) {
     }
   }
   checkSharedKeys(table, findings);
-  for (const char* assigned : {"BLANK_LINE", "ASCII_LINE", "CI", "*"}) {
-    if (firstNamed.count(assigned) == 0) {
-      findings.push_back(std::string("no entry is named ") + quoted(assigned) +
+  for (const std::string_view assigned : kAssignedNames) {
+    if (firstNamed.count(std::string(assigned)) == 0) {
+      findings.push_back("no entry is named " + quoted(assigned) +
                          ": every line that is given that name shows the internal-error block "
                          "\"Assigned Card not found: " +
-                         assigned + "\" and is written untagged");
+                         std::string(assigned) + "\" and is written untagged");
     }
   }
   return findings;
-}
-
-std::string refusalReason(Failure code, const DefinitionsHeader& header) {
-  std::string why;
-  switch (code) {
-    case kOverflow:
-      why = header.nameBlockOffset == 2147483647 ? "nameBlockOffset is 2147483647"
-                                                 : "nameBlockSize is -2147483648";
-      break;
-    case kBadRecordNumber:
-      why = "nameBlockOffset " + std::to_string(header.nameBlockOffset) + " is negative";
-      break;
-    case kSubscriptOutOfRange:
-      why = "the name block holds more than 500 entries";
-      break;
-    case kIllegalFunctionCall:
-      why = "a name is longer than 32767 characters";
-      break;
-    default:
-      why = "the file cannot be read";
-      break;
-  }
-  return why + ": cardtag ends with code " + std::to_string(code) + " (" +
-         std::string(failureText(code)) + ")";
 }
 
 }  // namespace cardtag

@@ -1,4 +1,4 @@
-#include "cardtable/table_check.h"
+#include "tabletool/table_check.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +68,6 @@ TEST(CheckTable, EachKindOfFinding) {
       EXPECT_EQ(findings[i].rfind(c.findings[i], 0), 0u) << findings[i];
   }
   EXPECT_TRUE(checkTable(tableOf(with({"DA", "ER", "T1_TITLE"}))).empty());
-}
-
-TEST(RefusalReason, NamesTheFieldAndTheCode) {
-  EXPECT_EQ(refusalReason(kBadRecordNumber, {-1, 8}),
-            "nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)");
-  EXPECT_EQ(refusalReason(kOverflow, {80, -2147483647 - 1}),
-            "nameBlockSize is -2147483648: cardtag ends with code 6 (Overflow)");
 }
 
 }  // namespace

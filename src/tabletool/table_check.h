@@ -7,7 +7,6 @@
 
 #include "cardtable/card_type_table.h"
 #include "cardtable/definitions_file.h"
-#include "platform/failure_codes.h"
 
 namespace cardtag {
 
@@ -18,10 +17,13 @@ std::string quoted(std::string_view text);
 // One line per entry: table number, keyLength, key and whole name.
 std::vector<std::string> listTable(const CardTypeTable& table);
 
+// The header values and every entry as one JSON object and a line end:
+// {"nameBlockOffset":80,"nameBlockSize":8,"entries":[{"number":1,
+// "key":"CI","name":"CI_X"},...]}, names decoded as report_text.h says.
+// A table cardtag refuses (null) gives "entries":null.
+std::string listJson(const DefinitionsHeader& header, const CardTypeTable* table);
+
 // One line per finding, in table order; empty for a clean table.
 std::vector<std::string> checkTable(const CardTypeTable& table);
-
-// Why the loader refused the file, for a code it returned.
-std::string refusalReason(Failure code, const DefinitionsHeader& header);
 
 }  // namespace cardtag

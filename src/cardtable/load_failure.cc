@@ -1,0 +1,64 @@
+#include "cardtable/load_failure.h"
+
+#include <limits>
+
+namespace cardtag {
+
+std::string_view tableRefusalCause(Failure code) {
+  switch (code) {
+    case kSubscriptOutOfRange:
+      return "more than 500 card types";
+    case kIllegalFunctionCall:
+      return "a card-type name longer than 32767 bytes";
+    case kOverflow:
+      return "a header value out of range";
+    case kBadRecordNumber:
+      return "a negative name-block offset in the header";
+    default:
+      return {};
+  }
+}
+
+std::string refusalReason(Failure code, const DefinitionsHeader& header) {
+  std::string why;
+  switch (code) {
+    case kOverflow:
+      why = header.nameBlockOffset == std::numeric_limits<std::int32_t>::max()
+                ? "nameBlockOffset is 2147483647"
+                : "nameBlockSize is -2147483648";
+      break;
+    case kBadRecordNumber:
+      why = "nameBlockOffset " + std::to_string(header.nameBlockOffset) + " is negative";
+      break;
+    case kSubscriptOutOfRange:
+      why = "the name block holds more than 500 entries";
+      break;
+    case kIllegalFunctionCall:
+      why = "a name is longer than 32767 characters";
+      break;
+    default:
+      why = "the file cannot be read";
+      break;
+  }
+  return why + ": cardtag ends with code " + std::to_string(code) + " (" +
+         std::string(failureText(code)) + ")";
+}
+
+std::string tableLoadNote(const DefinitionsHeader& header) {
+  constexpr std::string_view kConsequence = ": every card gets an empty card type";
+  std::string text;
+  if (header.bytesPresent < kHeaderSize) {
+    text = std::to_string(header.bytesPresent);
+    text += header.bytesPresent == 1 ? " byte" : " bytes";
+    text += ", shorter than its " + std::to_string(kHeaderSize) + "-byte header";
+    // Only a name block left empty by the missing bytes makes the table one
+    // empty name; a partial header can still point at names.
+    if (header.nameBlockSize <= 1) text += kConsequence;
+  } else if (header.nameBlockSize <= 1) {
+    text = "the name block is empty";
+    text += kConsequence;
+  }
+  return text;
+}
+
+}  // namespace cardtag

@@ -1,0 +1,37 @@
+// What the loader's answers mean, in one place.
+//
+// loadCardTypeTable (definitions_file.h) fails in two ways: the host could
+// not read the file (the read's own code), or what the file holds breaks a
+// rule of the format, and cardtag refuses the table.  A table that loads
+// can still hold what its user would not expect: a file shorter than its
+// header, or an empty name block, gives every card an empty card type.
+// cardtag's failure line and note and every report of cardtag-table take
+// their words from here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cardtable/definitions_file.h"
+#include "platform/failure_codes.h"
+
+namespace cardtag {
+
+// The refusal in cardtag's words ("more than 500 card types"); empty for a
+// failure that is not a refusal of what the file holds.
+std::string_view tableRefusalCause(Failure code);
+
+inline bool isTableRefusal(Failure code) { return !tableRefusalCause(code).empty(); }
+
+// The same for the people who keep the table: the header value or the
+// limit that was broken ("nameBlockOffset -1 is negative"), then the code
+// cardtag ends with ("...: cardtag ends with code 63 (Bad record number)").
+// For a refusal only.
+std::string refusalReason(Failure code, const DefinitionsHeader& header);
+
+// The note on a table that loaded ("27 bytes, shorter than its 80-byte
+// header: every card gets an empty card type", "the name block is empty:
+// ..."); empty when there is nothing to note.
+std::string tableLoadNote(const DefinitionsHeader& header);
+
+}  // namespace cardtag

@@ -1,0 +1,94 @@
+#include "cardtable/load_failure.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes/fake_host.h"
+
+namespace cardtag {
+namespace {
+
+struct LoadAnswer {
+  Failure code;
+  DefinitionsHeader header;
+};
+
+LoadAnswer load(const std::string& bytes) {
+  FakeFileSystem fs;
+  fs.files["LEARN.FND"] = bytes;
+  std::unique_ptr<RandomFile> file;
+  EXPECT_EQ(fs.openRandom("LEARN.FND", file), kOk);
+  CardTypeTable table;
+  LoadAnswer answer{};
+  answer.code = loadCardTypeTable(*file, table, &answer.header);
+  return answer;
+}
+
+std::string names(int count, std::size_t length) {
+  std::string block;
+  for (int i = 0; i < count; ++i) block += std::string(length, 'N') + '\0';
+  return definitionsHeader(80, static_cast<std::int32_t>(block.size())) + block;
+}
+
+// Every way cardtag refuses a table: the loader's code, cardtag's words
+// for it and the table tool's, from the file as the loader reads it.
+TEST(TableRefusal, EachRefusedFileItsCodeAndBothDescriptions) {
+  struct Case {
+    std::string label;
+    std::string bytes;
+    Failure code;
+    std::string cause;
+    std::string reason;
+  } cases[] = {
+      {"offset 2147483647", definitionsHeader(2147483647, 8), kOverflow,
+       "a header value out of range",
+       "nameBlockOffset is 2147483647: cardtag ends with code 6 (Overflow)"},
+      {"size -2147483648", definitionsHeader(80, -2147483647 - 1), kOverflow,
+       "a header value out of range",
+       "nameBlockSize is -2147483648: cardtag ends with code 6 (Overflow)"},
+      {"negative offset", definitionsHeader(-1, 8), kBadRecordNumber,
+       "a negative name-block offset in the header",
+       "nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)"},
+      {"501 entries", names(501, 1), kSubscriptOutOfRange, "more than 500 card types",
+       "the name block holds more than 500 entries: cardtag ends with code 9 (Subscript out of "
+       "range)"},
+      {"a name of 32768", names(1, 32768), kIllegalFunctionCall,
+       "a card-type name longer than 32767 bytes",
+       "a name is longer than 32767 characters: cardtag ends with code 5 (Illegal function "
+       "call)"},
+  };
+  for (const Case& c : cases) {
+    const LoadAnswer answer = load(c.bytes);
+    EXPECT_EQ(answer.code, c.code) << c.label;
+    EXPECT_TRUE(isTableRefusal(answer.code)) << c.label;
+    EXPECT_EQ(tableRefusalCause(answer.code), c.cause) << c.label;
+    EXPECT_EQ(refusalReason(answer.code, answer.header), c.reason) << c.label;
+  }
+  // The limits themselves load, and a failed read is the host's, no refusal.
+  EXPECT_EQ(load(names(500, 1)).code, kOk);
+  EXPECT_EQ(load(names(1, 32767)).code, kOk);
+  for (Failure code : {kOk, kDeviceIoError, kFileNotFound, kPathFileAccessError})
+    EXPECT_FALSE(isTableRefusal(code)) << code;
+}
+
+TEST(TableLoadNote, AShortFileAndAnEmptyNameBlock) {
+  struct Case {
+    std::string bytes;
+    std::string note;
+  } cases[] = {
+      {"", "0 bytes, shorter than its 80-byte header: every card gets an empty card type"},
+      {std::string(27, 'x'),
+       "27 bytes, shorter than its 80-byte header: every card gets an empty card type"},
+      {definitionsHeader(80, 300).substr(0, 78), "78 bytes, shorter than its 80-byte header"},
+      {definitionsHeader(80, 1), "the name block is empty: every card gets an empty card type"},
+      {definitionsHeader(80, -7), "the name block is empty: every card gets an empty card type"},
+      {definitionsFileFor({"A"}), ""},
+  };
+  for (const Case& c : cases) {
+    const LoadAnswer answer = load(c.bytes);
+    ASSERT_EQ(answer.code, kOk) << c.note;
+    EXPECT_EQ(tableLoadNote(answer.header), c.note) << c.bytes.size();
+  }
+}
+
+}  // namespace
+}  // namespace cardtag

@@ -1,0 +1,110 @@
+#include "tabletool/build_table.h"
+
+#include <algorithm>
+
+#include "cardtable/definitions_file.h"
+#include "cardtable/load_failure.h"
+#include "platform/host_files.h"
+#include "tabletool/table_check.h"
+#include "tabletool/tool_output.h"
+
+namespace cardtag {
+
+namespace {
+
+bool isControl(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c < 32 || c == 127;
+}
+
+// "begins with a space, holds a control byte", or empty.
+std::string oddities(const std::string& name) {
+  std::vector<std::string> found;
+  if (name.front() == ' ') found.push_back("begins with a space");
+  if (name.back() == ' ') found.push_back("ends with a space");
+  if (std::any_of(name.begin(), name.end(), isControl)) found.push_back("holds a control byte");
+  std::string text;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (i > 0) text += i + 1 == found.size() ? " and " : ", ";
+    text += found[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> splitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string name = text.substr(start, end - start);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
+}
+
+void sortByKey(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return compareText(std::string_view(a).substr(0, keyLengthOf(a)),
+                       std::string_view(b).substr(0, keyLengthOf(b))) < 0;
+  });
+}
+
+std::vector<std::string> namesWarnings(const std::string& namesFile,
+                                       const std::vector<std::string>& names) {
+  std::vector<std::string> warnings;
+  if (names.empty()) {
+    DefinitionsHeader empty;
+    empty.bytesPresent = static_cast<std::uint32_t>(kHeaderSize);
+    warnings.push_back(namesFile + ": warning: no names: in the table " + tableLoadNote(empty));
+    return warnings;
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    const std::string where = namesFile + ":" + std::to_string(i + 1) + ": warning: ";
+    if (name.empty()) {
+      warnings.push_back(where +
+                         "a blank line: an empty name, whose empty key matches every card the "
+                         "scan reaches");
+    } else if (const std::string odd = oddities(name); !odd.empty()) {
+      warnings.push_back(where + "the name " + quoted(name) + " " + odd);
+    }
+  }
+  return warnings;
+}
+
+int buildTable(bool sort, const std::string& namesFile, const std::string& outFile,
+               std::string& err) {
+  std::string text, reason;
+  FileId namesId;
+  if (!readHostFile(namesFile, text, namesId, reason)) return reportTrouble(err, namesFile, reason);
+  std::vector<std::string> names = splitNames(text);
+  if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
+    return reportTrouble(err, namesFile,
+                   std::to_string(names.size()) + " names; a table holds at most 500");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string where = "line " + std::to_string(i + 1);
+    if (names[i].find('\0') != std::string::npos)
+      return reportTrouble(err, namesFile, where + ": a name cannot hold a NUL byte");
+    if (names[i].size() > kMaxNameLength)
+      return reportTrouble(err, namesFile, where + ": a name is at most 32767 bytes long");
+  }
+  const std::vector<std::string> warnings = namesWarnings(namesFile, names);
+  if (sort) sortByKey(names);
+  switch (replaceHostFile(outFile, definitionsFileFor(names), namesId, reason)) {
+    case Replaced::kept:
+      return reportTrouble(err, outFile, "the output file is the names file");
+    case Replaced::failed:
+      return reportTrouble(err, outFile, reason);
+    case Replaced::done:
+      break;
+  }
+  for (const std::string& warning : warnings) err += "cardtag-table: " + warning + "\n";
+  return 0;
+}
+
+}  // namespace cardtag

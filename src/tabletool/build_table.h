@@ -1,0 +1,33 @@
+// cardtag-table build: a definitions file from a text file of names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cardtag {
+
+// The names of a names file: one a line, LF or CR LF; a last line without
+// a line end counts.
+std::vector<std::string> splitNames(const std::string& text);
+
+// Sorts names into ascending key order, keeping the given order of equal
+// keys.
+void sortByKey(std::vector<std::string>& names);
+
+// What in the names will surprise the table's user, one warning a line
+// ("NAMES:3: warning: a blank line: ..."), `namesFile` the names file as
+// given:
+// blank lines (an empty name, whose empty key matches every card the scan
+// reaches), names with a leading or trailing space or a control byte, and
+// a file with no names at all.  Empty when there is nothing to warn of.
+std::vector<std::string> namesWarnings(const std::string& namesFile,
+                                       const std::vector<std::string>& names);
+
+// Builds OUT from NAMES (sorted with `sort`): 0, or 2 with the reason on
+// `err`.  Refused, writing nothing: a name holding a NUL, more than 500
+// names, a name longer than 32767 bytes, and an OUT that is the names file
+// itself.  The warnings go to `err` and the table is still built.
+int buildTable(bool sort, const std::string& namesFile, const std::string& outFile,
+               std::string& err);
+
+}  // namespace cardtag

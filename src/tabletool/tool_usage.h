@@ -1,0 +1,48 @@
+// cardtag-table's command line: the usage, the help and the version, and
+// each subcommand's words split into options and operands, with the word
+// that is wrong named when they do not fit.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cardtag {
+
+std::string usageText();
+std::string helpText();    // the usage, then what each subcommand does
+std::string versionText();  // "cardtag-table 1.0.0\n"
+
+// Tells on `err` what is wrong ("cardtag-table: " and `what`), then the
+// usage; the status for a usage error, 2.
+int usageError(std::string& err, const std::string& what);
+
+// A subcommand's words after its name: the options it takes stand before
+// the first operand; `operands` names the operands it needs, in order;
+// with `moreOperands` it takes any number after them.
+struct WordsWanted {
+  std::string_view command;
+  std::initializer_list<std::string_view> options;
+  std::initializer_list<std::string_view> operands;
+  bool moreOperands = false;
+};
+
+struct Words {
+  std::vector<std::string> options;   // each once, however often given
+  std::vector<std::string> operands;  // as given
+  bool has(std::string_view option) const;
+};
+
+// Splits args[1...] (args[0] is the subcommand) into `words`; false with
+// what is wrong in `problem`: an option it does not take, one after an
+// operand, a missing operand (by its name) or one too many.
+bool splitWords(const std::vector<std::string>& args, const WordsWanted& wanted, Words& words,
+                std::string& problem);
+
+// A line number of a deck: 1 or more in decimal; false with what is wrong
+// with the word in `problem`.
+bool parseLineNumber(const std::string& word, std::uint64_t& number, std::string& problem);
+
+}  // namespace cardtag
