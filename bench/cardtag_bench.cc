@@ -207,7 +207,7 @@ double scanDeck(const std::string& deck, std::size_t keep, Scan scan) {
   const auto start = Clock::now();
   for (;;) {
     cardtag::RawLine line;
-    if (cardtag::readDeckLine(reader, line) != cardtag::kOk) break;
+    if (cardtag::readDeckLine(reader, line) != cardtag::DeckRead::line) break;
     scan(line, matches);
     total += matches.count;
   }

@@ -59,18 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fs.openInput("DECK", file) != kOk) std::abort();
   DeckReader reader(*file, keep);
   std::vector<Line> lines;
-  Failure code = kOk;
+  DeckRead read = DeckRead::line;
   FirstLine first;
   for (;;) {
     RawLine line;
-    code = lines.empty() ? readFirstDeckLine(reader, line, first) : readDeckLine(reader, line);
-    if (code != kOk) break;
+    read = lines.empty() ? readFirstDeckLine(reader, line, first) : readDeckLine(reader, line);
+    if (read != DeckRead::line) break;
     if (line.kept > keep || line.kept > line.length) std::abort();
     lines.push_back({std::string(line.data, line.kept), line.length});
   }
   const std::vector<Line> expected = plainReading(deck);
-  if ((code == kInputPastEndOfFile) != expected.empty()) std::abort();
-  if (code != kDeckEnded && code != kInputPastEndOfFile) std::abort();
+  const bool empty = read == DeckRead::failed && reader.failure == kInputPastEndOfFile;
+  if (empty != expected.empty()) std::abort();
+  if (read != DeckRead::ended && !empty) std::abort();
   if (lines.size() != expected.size()) std::abort();
   if (first.read != !expected.empty()) std::abort();
   if (!expected.empty()) {

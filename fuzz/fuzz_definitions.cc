@@ -18,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto start = std::chrono::steady_clock::now();
   const Failure code = loadCardTypeTable(*file, table);
   if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(250)) std::abort();
-  switch (code) {
-    case kOk:
+  switch (code.code()) {
+    case kOk.code():
       break;
-    case kIllegalFunctionCall:
-    case kOverflow:
-    case kSubscriptOutOfRange:
-    case kBadRecordNumber:
+    case kIllegalFunctionCall.code():
+    case kOverflow.code():
+    case kSubscriptOutOfRange.code():
+    case kBadRecordNumber.code():
       return 0;
     default:
       std::abort();

@@ -17,6 +17,10 @@ const std::string kNotRead = "(device)";
 
 std::string rowTen(const std::string& text) { return std::string(9, '\n') + text + "\n"; }
 
+// The deck "deck" as the host names the file opened by it: as spelled on
+// disk, or on Windows as opened (in the command line's capitals).
+const std::string kDeck = kUnderWine ? "DECK" : "deck";
+
 TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   struct Case {
     std::string label;
@@ -31,25 +35,25 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox&) {},
        {"nodeck", "out"},
        1,
-       "cardtag: NODECK: not found\n",
+       "cardtag: nodeck: not found\n",
        "Critical Error Occured:  53\n\nCannot find file: NODECK\n"},
       {"deck a directory",
        [](const Sandbox& b) { b.mkdir("adir"); },
        {"adir", "out"},
        1,
-       "cardtag: ADIR: is a directory\n",
+       "cardtag: adir: is a directory\n",
        failureReport(75, "Path/File access error", 2)},
       {"a bad name",
        [](const Sandbox&) {},
        {"de|ck", "out"},
        1,
-       "cardtag: DE|CK: not a valid file name\n",
+       "cardtag: de|ck: not a valid file name\n",
        failureReport(64, "Bad file name", 2)},
       {"an empty deck",
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
-       "cardtag: DECK: the deck is empty\n",
+       "cardtag: " + kDeck + ": the deck is empty\n",
        failureReport(62, "Input past end of file", 5),
        ""},
       {"no LEARN.FND",
@@ -119,6 +123,32 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   }
 }
 
+// Names as the host spells the files the run opened, so that an editor or
+// grep finds them; a name that opened nothing as it was typed.
+TEST(StandardError, FilesAreNamedAsTheHostOpenedThem) {
+  SKIP_UNDER_WINE("Windows opens a name whatever its case: the name as typed is its name");
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.mkdir("decks");
+  box.write("decks/deck1.dck", "CI 1\r\nZZ 2\r\n");
+  Result r = runCardtag(box, {"DECKS\\DECK1.DCK", "out"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors,
+            "decks/deck1.dck:2: no match: ZZ 2\n"
+            "cardtag: decks/deck1.dck: 2 lines, 1 warning\n");
+  r = runCardtag(box, {"decks/Deck1.dck", "out"});
+  EXPECT_EQ(r.errors.substr(0, 17), "decks/deck1.dck:2");
+
+  box.mkdir("d");
+  EXPECT_EQ(::symlink("/dev/full", box.path("d/out.lrn").c_str()), 0);
+  r = runCardtag(box, {"decks/deck1.dck", "D\\Out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors.substr(r.errors.rfind("cardtag:")), "cardtag: d/out.lrn: disk full\n");
+
+  r = runCardtag(box, {"Decks\\None.dck", "out"});
+  EXPECT_EQ(r.errors, "cardtag: Decks\\None.dck: not found\n");
+}
+
 TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor({"*FREE", "BLANK_LINE", "PR_PRINT", "PR_PROGRAM"}));
@@ -126,10 +156,11 @@ TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "DECK:1: no match: ZZ 9 UNKNOWN CARD\n"
-            "DECK:2: several card types match: PR_PRINT, PR_PROGRAM\n"
-            "DECK:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
-            "cardtag: DECK: 5 lines, 3 warnings\n");
+            kDeck + ":1: no match: ZZ 9 UNKNOWN CARD\n" + kDeck +
+                ":2: several card types match: PR_PRINT, PR_PROGRAM\n" + kDeck +
+                ":5: internal error: assigned card type ASCII_LINE is not in LEARN.FND\n"
+                "cardtag: " +
+                kDeck + ": 5 lines, 3 warnings\n");
   EXPECT_EQ(r.screen,
             "\nLINE:      5  CARD: te   ERRS:      2\n\n\n"
             "Warning No match:      1  Card: ZZ 9 UNKNOWN CARD  ...\n"
@@ -148,7 +179,7 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "cardtag: DECK: line 1 holds 3 line feeds and no carriage return: lines must end in "
+            "cardtag: " + kDeck + ": line 1 holds 3 line feeds and no carriage return: lines must end in "
             "CR LF; convert the deck with unix2dos\n"
             "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: every card gets an "
             "empty card type\n");

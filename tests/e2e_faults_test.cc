@@ -164,9 +164,9 @@ TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
     DeckReader reader(*file, 98);
     for (;;) {
       RawLine line;
-      const Failure f = readDeckLine(reader, line);
-      if (f == kDeckEnded) break;
-      ASSERT_EQ(f, kOk);
+      const DeckRead r = readDeckLine(reader, line);
+      if (r == DeckRead::ended) break;
+      ASSERT_EQ(r, DeckRead::line);
       std::array<char, kCardWidth> text;
       const CardImage image = fillCardImage(text.data(), line);
       starts.emplace_back(image.view().substr(0, 80));
@@ -208,6 +208,56 @@ TEST(Memory, PeakResidentMemoryStaysUnderEightMegabytes) {
     RecordProperty(std::string("peak_kb_") + deck, static_cast<int>(r.peakKb));
   }
   EXPECT_EQ(box.read("OUT.LRN").size(), 100u);
+}
+
+// Address-space limits (as prlimit --as sets them) from one at which the
+// program cannot even be loaded to one at which it converts: between them
+// its storage runs out at some point of the run.  Never an abort: each run
+// converts, or ends with code 14 and its line, or cannot start at all and
+// the loader says so.
+TEST(Memory, StorageRunningOutIsCode14WithItsLineNeverAnAbort) {
+#ifdef CARDTAG_SANITIZE
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here leaves";
+#endif
+  SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  std::string deck;
+  for (int i = 0; i < 20'000; ++i) deck += (i % 2 ? "CI " : "ZZ ") + std::to_string(i) + "\r\n";
+  box.write("d1m", deck);
+  const Result full = runCardtag(box, {"d1m", "uv"});
+  ASSERT_EQ(full.status, 0);
+  const std::string complete = box.read("UV.LRN");
+  int outOfMemory = 0, converted = 0;
+  for (long mb = 2; mb <= 64; mb += 2) {
+    box.write("UV.LRN", "JUNK");
+    Options options;
+    options.addressSpaceLimit = mb << 20;
+    const Result r = runCardtag(box, {"d1m", "uv"}, options);
+    const std::string where = std::to_string(mb) + " MiB: status " + std::to_string(r.status) +
+                              "\n" + r.errors;
+    EXPECT_EQ(r.errors.find("terminate called"), std::string::npos) << where;
+    if (r.status == 0) {
+      ++converted;
+      EXPECT_EQ(box.read("UV.LRN"), complete) << where;
+    } else if (r.status == 1) {
+      EXPECT_EQ(r.errors, "cardtag: out of memory\n") << where;
+      // The failure report, unless the storage ran out before the run had
+      // a screen to show it on.
+      if (!r.screen.empty()) {
+        ++outOfMemory;
+        EXPECT_NE(r.screen.find("Critical Error Occured:  14"), std::string::npos) << where;
+        EXPECT_NE(r.screen.find("Out of string space in line 0 of module CARDTAG"),
+                  std::string::npos)
+            << where;
+      }
+    } else {
+      EXPECT_EQ(r.status, 127) << where;
+      EXPECT_FALSE(r.errors.empty()) << where;
+    }
+  }
+  EXPECT_GT(outOfMemory, 0) << "no limit left the run short of storage after it began";
+  EXPECT_GT(converted, 0);
 }
 
 }  // namespace

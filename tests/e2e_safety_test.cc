@@ -97,6 +97,36 @@ TEST(NeverWritesAnInput, AnOutputLinkedToTheDefinitionsFileIsRefused) {
   }
 }
 
+// LEARN.FND is moved aside and its name linked to the output right after
+// the run's open of it: the run goes on with the table it opened, and the
+// output ends as the conversion with that table.
+TEST(NeverWritesAnInput, TheDefinitionsFileIsReadFromTheOpenThatWasChecked) {
+#ifdef CARDTAG_SANITIZE
+  GTEST_SKIP() << "a preloaded library would come before the sanitizer's runtime";
+#endif
+  SKIP_UNDER_WINE("the race is made by a library preloaded into a POSIX process");
+#ifndef CARDTAG_SWAP_SHIM
+  GTEST_SKIP() << "this build has no library to preload";
+#else
+  Sandbox box;
+  const std::string table = definitionsFileFor({"*", "CI"});
+  box.write("LEARN.FND", table);
+  box.write("deck", "CI 1\r\nZZ 2\r\n");
+  box.write("OUT.LRN", "old output\r\n");
+  Options options;
+  options.env["LD_PRELOAD"] = CARDTAG_SWAP_SHIM;
+  options.env["CARDTAG_SWAP_NAME"] = "LEARN.FND";
+  options.env["CARDTAG_SWAP_TARGET"] = "OUT.LRN";
+  const Result r = runCardtag(box, {"deck", "out"}, options);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(box.exists("LEARN.FND.bak")) << "the swap was made";
+  const std::string converted = lrnLine("CI 1", "CI             002") + lrnLine("ZZ 2");
+  EXPECT_EQ(box.read("OUT.LRN"), converted);
+  EXPECT_EQ(box.read("LEARN.FND.bak"), table);
+  EXPECT_EQ(r.errors, "deck:2: no match: ZZ 2\ncardtag: deck: 2 lines, 1 warning\n");
+#endif
+}
+
 // Another process swaps the output's name between a link to the deck and a
 // link to another file while runs go on: no run may empty the deck.
 TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {

@@ -87,6 +87,11 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
                          static_cast<rlim_t>(options.fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
     }
+    if (options.addressSpaceLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
+                         static_cast<rlim_t>(options.addressSpaceLimit)};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(124);
+    }
     if (chdir(sandbox.path("").c_str()) != 0) _exit(125);
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, STDIN_FILENO);

@@ -39,6 +39,9 @@ struct Options {
   const char* binary = nullptr;
   // The largest file the run may write (RLIMIT_FSIZE), in bytes; 0: no limit.
   long fileSizeLimit = 0;
+  // The address space the run may take (RLIMIT_AS, as prlimit --as sets
+  // it), in bytes; 0: no limit.
+  long addressSpaceLimit = 0;
 };
 
 // The program as the unprivileged user can start it: a copy, made once, in

@@ -5,14 +5,14 @@
 namespace cardtag {
 
 std::string_view tableRefusalCause(Failure code) {
-  switch (code) {
-    case kSubscriptOutOfRange:
+  switch (code.code()) {
+    case kSubscriptOutOfRange.code():
       return "more than 500 card types";
-    case kIllegalFunctionCall:
+    case kIllegalFunctionCall.code():
       return "a card-type name longer than 32767 bytes";
-    case kOverflow:
+    case kOverflow.code():
       return "a header value out of range";
-    case kBadRecordNumber:
+    case kBadRecordNumber.code():
       return "a negative name-block offset in the header";
     default:
       return {};
@@ -21,26 +21,26 @@ std::string_view tableRefusalCause(Failure code) {
 
 std::string refusalReason(Failure code, const DefinitionsHeader& header) {
   std::string why;
-  switch (code) {
-    case kOverflow:
+  switch (code.code()) {
+    case kOverflow.code():
       why = header.nameBlockOffset == std::numeric_limits<std::int32_t>::max()
                 ? "nameBlockOffset is 2147483647"
                 : "nameBlockSize is -2147483648";
       break;
-    case kBadRecordNumber:
+    case kBadRecordNumber.code():
       why = "nameBlockOffset " + std::to_string(header.nameBlockOffset) + " is negative";
       break;
-    case kSubscriptOutOfRange:
+    case kSubscriptOutOfRange.code():
       why = "the name block holds more than 500 entries";
       break;
-    case kIllegalFunctionCall:
+    case kIllegalFunctionCall.code():
       why = "a name is longer than 32767 characters";
       break;
     default:
       why = "the file cannot be read";
       break;
   }
-  return why + ": cardtag ends with code " + std::to_string(code) + " (" +
+  return why + ": cardtag ends with code " + std::to_string(code.code()) + " (" +
          std::string(failureText(code)) + ")";
 }
 

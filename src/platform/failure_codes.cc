@@ -1,11 +1,14 @@
 #include "platform/failure_codes.h"
 
+#include <ostream>
+
 namespace cardtag {
 
 namespace {
 
 // The Windows system error codes the table knows (winerror.h).
 enum WindowsError : unsigned long {
+  kErrorInvalidFunction = 1,
   kErrorFileNotFound = 2,
   kErrorPathNotFound = 3,
   kErrorTooManyOpenFiles = 4,
@@ -20,6 +23,7 @@ enum WindowsError : unsigned long {
   kErrorSharingViolation = 32,
   kErrorLockViolation = 33,
   kErrorHandleDiskFull = 39,
+  kErrorNotSupported = 50,
   kErrorBadNetPath = 53,
   kErrorBadNetName = 67,
   kErrorCannotMake = 82,
@@ -28,71 +32,150 @@ enum WindowsError : unsigned long {
   kErrorBadPathName = 161,
   kErrorFileNameTooLong = 206,
   kErrorDirectory = 267,
+  kErrorOperationAborted = 995,
   kErrorIoDevice = 1117,
+  kErrorNoSystemResources = 1450,
+  kErrorNotEnoughQuota = 1816,
   kErrorDiskQuotaExceeded = 1295,
 };
 
 }  // namespace
 
 Failure unknownHostError(FileOp op) {
+  Failure code = kPathFileAccessError;
   switch (op) {
     case FileOp::openRead:
-      return kFileNotFound;
+      code = kFileNotFound;
+      break;
     case FileOp::create:
-      return kTooManyFiles;
+    case FileOp::lock:
+      code = kTooManyFiles;
+      break;
     case FileOp::read:
-      return kDeviceIoError;
+      code = kDeviceIoError;
+      break;
     case FileOp::write:
     case FileOp::close:
-      return kPathFileAccessError;
+      break;
   }
-  return kPathFileAccessError;
+  return code.because(HostReason::unknown);
 }
 
-Failure failureFromWindowsError(unsigned long code, FileOp op) {
+namespace {
+
+Failure windowsFailure(unsigned long code, FileOp op) {
   switch (code) {
     case kErrorFileNotFound:
-      return op == FileOp::openRead ? kFileNotFound : kPathNotFound;
+      return op == FileOp::openRead ? kFileNotFound.because(HostReason::notFound)
+                                    : kPathNotFound.because(HostReason::pathNotFound);
     case kErrorPathNotFound:
     case kErrorBadNetPath:
     case kErrorBadNetName:
     case kErrorBadPathName:
-      return kPathNotFound;
+      return kPathNotFound.because(HostReason::pathNotFound);
     case kErrorAccessDenied:
     case kErrorWriteProtect:
     case kErrorCannotMake:
+      return kPathFileAccessError.because(HostReason::permissionDenied);
     case kErrorDirectory:
-      return kPathFileAccessError;
+      return kPathFileAccessError.because(HostReason::isDirectory);
     case kErrorSharingViolation:
     case kErrorLockViolation:
-      return kPermissionDenied;
+      return kPermissionDenied.because(HostReason::inUse);
     case kErrorTooManyOpenFiles:
-      return kTooManyFiles;
+      return kTooManyFiles.because(HostReason::tooManyFiles);
     case kErrorHandleDiskFull:
     case kErrorDiskFull:
     case kErrorDiskQuotaExceeded:
-      return kDiskFull;
+      return kDiskFull.because(HostReason::diskFull);
     case kErrorInvalidDrive:
-      return kDeviceUnavailable;
+      return kDeviceUnavailable.because(HostReason::noDrive);
     case kErrorNotReady:
-      return kDiskNotReady;
+      return kDiskNotReady.because(HostReason::notReady);
     case kErrorCrc:
     case kErrorSectorNotFound:
-      return kDiskMediaError;
+      return kDiskMediaError.because(HostReason::mediaError);
     case kErrorWriteFault:
     case kErrorReadFault:
     case kErrorIoDevice:
-      return kDeviceIoError;
+      return kDeviceIoError.because(HostReason::ioError);
     case kErrorInvalidName:
     case kErrorFileNameTooLong:
-      return kBadFileName;
+      return kBadFileName.because(HostReason::badName);
+    case kErrorNoSystemResources:
+    case kErrorNotEnoughQuota:
+      return unknownHostError(op).because(HostReason::tryAgain);
+    case kErrorOperationAborted:
+      return unknownHostError(op).because(HostReason::interrupted);
+    case kErrorInvalidFunction:
+    case kErrorNotSupported:
+      return unknownHostError(op).because(HostReason::notSupported);
     default:
       return unknownHostError(op);
   }
 }
 
+}  // namespace
+
+Failure failureFromWindowsError(unsigned long code, FileOp op) {
+  // A share without byte-range locks refuses the lock as a function it
+  // does not have: the run goes on without it.
+  if (op == FileOp::lock && (code == kErrorInvalidFunction || code == kErrorNotSupported))
+    return kOk.because(HostReason::cannotLock);
+  return windowsFailure(code, op);
+}
+
+std::string_view hostReasonText(HostReason reason) {
+  switch (reason) {
+    case HostReason::none:
+    case HostReason::unknown:
+      return {};
+    case HostReason::notFound:
+      return "not found";
+    case HostReason::pathNotFound:
+      return "a directory on the way does not exist";
+    case HostReason::isDirectory:
+      return "is a directory";
+    case HostReason::permissionDenied:
+      return "permission denied";
+    case HostReason::inUse:
+      return "the file is in use";
+    case HostReason::tooManyFiles:
+      return "too many open files";
+    case HostReason::diskFull:
+      return "disk full";
+    case HostReason::ioError:
+      return "input/output error";
+    case HostReason::badName:
+      return "not a valid file name";
+    case HostReason::noDrive:
+      return "no such drive";
+    case HostReason::notReady:
+      return "the drive is not ready";
+    case HostReason::mediaError:
+      return "the disk cannot be read";
+    case HostReason::tryAgain:
+      return "resource temporarily unavailable";
+    case HostReason::interrupted:
+      return "interrupted by a signal";
+    case HostReason::noLocks:
+      return "the system has no locks left";
+    case HostReason::notSupported:
+      return "the file system does not support this operation";
+    case HostReason::cannotLock:
+      return "this file system cannot lock files; another run could write it at the same time";
+  }
+  return {};
+}
+
+std::ostream& operator<<(std::ostream& out, Failure failure) {
+  out << "code " << failure.code();
+  if (failure.reason() != HostReason::none) out << " (" << hostReasonText(failure.reason()) << ')';
+  return out;
+}
+
 std::string_view failureText(Failure code) {
-  switch (code) {
+  switch (code.code()) {
     case 5:
       return "Illegal function call";
     case 6:

@@ -9,7 +9,7 @@ TEST(FailureFromWindowsError, MapsSystemErrorCodesByOperationAsTheErrnoTableDoes
   struct Case {
     unsigned long error;
     FileOp op;
-    Failure code;
+    int code;
   } cases[] = {
       {2, FileOp::openRead, 53},   {2, FileOp::create, 76},    {3, FileOp::openRead, 76},
       {5, FileOp::openRead, 75},   {5, FileOp::create, 75},    {19, FileOp::write, 75},
@@ -21,17 +21,49 @@ TEST(FailureFromWindowsError, MapsSystemErrorCodesByOperationAsTheErrnoTableDoes
       {87, FileOp::write, 75},     {87, FileOp::read, 57},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failureFromWindowsError(c.error, c.op), c.code)
+    EXPECT_EQ(failureFromWindowsError(c.error, c.op).code(), c.code)
         << "error " << c.error << " op " << int(c.op);
   }
 }
 
+// The reasons standard error gives, as the errno table gives them, and a
+// lock that the share cannot take is no failure.
+TEST(FailureFromWindowsError, CarriesTheReasonOfEachRefusal) {
+  struct Case {
+    unsigned long error;
+    FileOp op;
+    int code;
+    HostReason reason;
+  } cases[] = {
+      {2, FileOp::openRead, 53, HostReason::notFound},
+      {3, FileOp::create, 76, HostReason::pathNotFound},
+      {5, FileOp::openRead, 75, HostReason::permissionDenied},
+      {267, FileOp::openRead, 75, HostReason::isDirectory},
+      {33, FileOp::lock, 70, HostReason::inUse},
+      {1, FileOp::lock, 0, HostReason::cannotLock},
+      {50, FileOp::lock, 0, HostReason::cannotLock},
+      {50, FileOp::write, 75, HostReason::notSupported},
+      {1, FileOp::openRead, 53, HostReason::notSupported},
+      {1450, FileOp::write, 75, HostReason::tryAgain},
+      {995, FileOp::read, 57, HostReason::interrupted},
+      {1117, FileOp::close, 57, HostReason::ioError},
+      {112, FileOp::close, 61, HostReason::diskFull},
+      {87, FileOp::lock, 67, HostReason::unknown},
+  };
+  for (const Case& c : cases) {
+    const Failure f = failureFromWindowsError(c.error, c.op);
+    EXPECT_EQ(f.code(), c.code) << "error " << c.error << " op " << int(c.op);
+    EXPECT_EQ(f.reason(), c.reason) << "error " << c.error << " op " << int(c.op);
+  }
+}
+
 TEST(FailureText, KnownCodesAndTheRest) {
-  EXPECT_EQ(failureText(62), "Input past end of file");
-  EXPECT_EQ(failureText(75), "Path/File access error");
-  EXPECT_EQ(failureText(72), "Disk-media error");
-  EXPECT_EQ(failureText(1), "Unprintable error");
-  EXPECT_EQ(failureText(999), "Unprintable error");
+  EXPECT_EQ(failureText(Failure(62)), "Input past end of file");
+  EXPECT_EQ(failureText(Failure(75)), "Path/File access error");
+  EXPECT_EQ(failureText(Failure(72)), "Disk-media error");
+  EXPECT_EQ(failureText(Failure(14)), "Out of string space");
+  EXPECT_EQ(failureText(Failure(1)), "Unprintable error");
+  EXPECT_EQ(failureText(Failure(200)), "Unprintable error");
 }
 
 }  // namespace

@@ -29,27 +29,43 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
+// What a read gave: `got` bytes (none at the end of the file), or no data
+// yet, or a failure.
+struct ReadResult {
+  std::size_t got = 0;
+  bool noDataYet = false;
+  Failure failure = kOk;
+};
+
+// What every open file tells of itself.
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // The identity of the open file.
+  [[nodiscard]] virtual Failure id(FileId& id) = 0;
+  // The name the host opened, as the host writes it (each host's files
+  // header says how it is found); empty when the host keeps none, and then
+  // the name as given stands for it.
+  virtual std::string_view hostName() const { return {}; }
+};
+
 // A file read from start to end in large blocks.  It may be a pipe or a
 // device that delivers its data slowly, or never.
-class InputFile {
+class InputFile : public OpenFile {
  public:
-  virtual ~InputFile() = default;
-  // Reads up to `capacity` bytes; got == 0 means the end of the file.
-  // Never waits for data that has not come: then it fails with kNoDataYet,
-  // having read nothing, and waitForData() says when to read again.
-  [[nodiscard]] virtual Failure read(char* buffer, std::size_t capacity, std::size_t& got) = 0;
+  // Reads up to `capacity` bytes.  Never waits for data that has not come:
+  // then it answers noDataYet, having read nothing, and waitForData() says
+  // when to read again.
+  [[nodiscard]] virtual ReadResult read(char* buffer, std::size_t capacity) = 0;
   // Waits until a read has data or the end to give, or `milliseconds` have
   // passed, or a signal arrived: whichever comes first.  A file on disk has
   // its data at once.
   [[nodiscard]] virtual Failure waitForData(int milliseconds) = 0;
-  // The identity of the open file.
-  [[nodiscard]] virtual Failure id(FileId& id) = 0;
 };
 
 // A file read at byte positions, read-only.
-class RandomFile {
+class RandomFile : public OpenFile {
  public:
-  virtual ~RandomFile() = default;
   // Reads up to n bytes at a 0-based offset; fewer (down to none) at or
   // near the end of the file, which is no failure.
   [[nodiscard]] virtual Failure readAt(std::uint64_t offset, char* buffer, std::size_t n,
@@ -59,14 +75,12 @@ class RandomFile {
 // A file written from start to end.  It opens with its old contents in
 // place, so that it can be compared with the input files and locked before
 // anything in it is lost; empty() clears it.
-class OutputFile {
+class OutputFile : public OpenFile {
  public:
-  virtual ~OutputFile() = default;
-  // The identity of the open file.
-  [[nodiscard]] virtual Failure id(FileId& id) = 0;
   // Takes an exclusive hold on the file for this run, without waiting, and
   // keeps it until close().  kPermissionDenied (70) when another run (or
-  // program) holds it.
+  // program) holds it.  On a file system that cannot lock files it is kOk
+  // with the reason HostReason::cannotLock: the file stays unlocked.
   [[nodiscard]] virtual Failure lock() = 0;
   // Empties the file (a file on disk; a device or pipe has nothing to
   // empty).  Writes begin at its start.
@@ -88,7 +102,7 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Opens an existing file for reading, without waiting for a pipe's
-  // writer.  A directory fails with 75.
+  // writer.  A directory fails with 75 and the reason isDirectory.
   [[nodiscard]] virtual Failure openInput(std::string_view name,
                                           std::unique_ptr<InputFile>& file) = 0;
   [[nodiscard]] virtual Failure openRandom(std::string_view name,
@@ -97,9 +111,6 @@ class FileSystem {
   // existing file keeps its contents until OutputFile::empty().
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
-  // Whether the name is an existing directory: asked only after a failure,
-  // to tell it in plain words.
-  virtual bool isDirectory(std::string_view name) = 0;
 };
 
 }  // namespace cardtag

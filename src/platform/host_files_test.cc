@@ -25,11 +25,12 @@ TEST_F(HostFilesTest, NamesMatchIgnoringCaseAndOneFileIsOneIdentity) {
   std::unique_ptr<InputFile> in, again;
   ASSERT_EQ(fs_->openInput(box_.path("DECKS\\DECK.DAT"), in), kOk);
   char buf[16];
-  std::size_t got = 0;
-  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
-  EXPECT_EQ(std::string(buf, got), "CI 1\r\n");
-  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
-  EXPECT_EQ(got, 0u);
+  ReadResult read = in->read(buf, sizeof buf);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(std::string(buf, read.got), "CI 1\r\n");
+  read = in->read(buf, sizeof buf);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(read.got, 0u);
   ASSERT_EQ(fs_->openInput(box_.path("decks/Deck.Dat"), again), kOk);
   FileId deck, other;
   ASSERT_EQ(in->id(deck), kOk);
@@ -97,6 +98,10 @@ TEST_F(HostFilesTest, RefusalsBecomeFailureCodes) {
       {"empty name", fs_->openOutput("", out), kBadFileName},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.code) << c.what;
+  // A directory refused for reading says so itself: nothing asks its name
+  // again to tell.
+  EXPECT_EQ(fs_->openInput(box_.path("Decks"), in).reason(), HostReason::isDirectory);
+  EXPECT_EQ(fs_->openRandom(box_.path("decks"), raw).reason(), HostReason::isDirectory);
 }
 
 TEST_F(HostFilesTest, RandomReadsComeBackShortAtTheEnd) {

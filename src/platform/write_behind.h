@@ -23,6 +23,7 @@
 //   has failed no later block is written, so the wrapped file holds a byte
 //   prefix of everything given.  Whole lines given are whole lines written
 //   at every end that reaches close().
+// - hostName() is the wrapped file's.
 // - id(), lock() and empty() go to the wrapped file at once, after the
 //   thread has written what it was given (the run calls them before any
 //   write).
@@ -50,6 +51,7 @@ class WriteBehindFile : public OutputFile {
   ~WriteBehindFile() override;
 
   Failure id(FileId& id) override;
+  std::string_view hostName() const override { return file_->hostName(); }
   Failure lock() override;
   Failure empty() override;
   Failure write(const char* data, std::size_t n) override;

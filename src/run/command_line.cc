@@ -23,7 +23,10 @@ CommandLine parseCommandLine(std::string_view tail) {
   for (char c : tail) text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   text += ' ';
 
+  // The case mapping keeps every byte in its place, so a word's place in
+  // `text` is its place in `tail` too.
   std::array<std::string, kMaxWords> words;
+  std::array<std::string_view, kMaxWords> typed;
   std::size_t count = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -36,6 +39,7 @@ CommandLine parseCommandLine(std::string_view tail) {
       result.failure = kSubscriptOutOfRange;
       return result;
     }
+    typed[count] = tail.substr(pos, space - pos);
     words[count++] = text.substr(pos, space - pos);
     pos = space;
   }
@@ -45,12 +49,15 @@ CommandLine parseCommandLine(std::string_view tail) {
   }
   result.inputName = words[0];
   result.outputName = words[1];
+  result.typedInput = typed[0];
+  result.typedOutput = typed[1];
   if (result.outputName.find(kOutputExtension) == std::string::npos) {
     if (result.outputName.find('.') != std::string::npos) {
       result.message = CommandMessage::b;
       return result;
     }
     result.outputName += kOutputExtension;
+    result.typedOutput += kOutputExtension;
   }
   if (result.outputName.size() > kMaxOutputName) {
     result.message = CommandMessage::c;

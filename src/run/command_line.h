@@ -23,6 +23,10 @@ struct CommandLine {
   CommandMessage message = CommandMessage::none;
   std::string inputName;
   std::string outputName;  // after the extension rule
+  // The same two as typed, case kept (the extension as it was added), for
+  // naming a file that never opened.
+  std::string typedInput;
+  std::string typedOutput;
 };
 
 CommandLine parseCommandLine(std::string_view tail);

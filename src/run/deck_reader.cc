@@ -70,32 +70,39 @@ std::size_t skipNuls(const char* data, std::size_t from, std::size_t to) {
   return from;
 }
 
+DeckRead failed(DeckReader& reader, Failure f) {
+  reader.failure = f;
+  return DeckRead::failed;
+}
+
 // Reads the next block; on return `position` == `end` only at the end of
-// the file.
-Failure refill(DeckReader& reader) {
+// the file.  DeckRead::line when it has read.
+DeckRead refill(DeckReader& reader) {
   bool waited = false;
   for (;;) {
-    if (reader.keyboard != nullptr && reader.keyboard->breakPending()) return kBreakPending;
-    std::size_t got = 0;
-    const Failure f = reader.file.read(reader.buffer.data(), kBlockSize, got);
-    if (f == kNoDataYet) {
+    if (reader.keyboard != nullptr && reader.keyboard->breakPending())
+      return DeckRead::breakPending;
+    const ReadResult read = reader.file.read(reader.buffer.data(), kBlockSize);
+    if (read.noDataYet) {
       if (!waited && reader.beforeWait) reader.beforeWait();
       waited = true;
-      if (const Failure w = reader.file.waitForData(kWaitSliceMs); w != kOk) return w;
+      if (const Failure w = reader.file.waitForData(kWaitSliceMs); w != kOk)
+        return failed(reader, w);
       continue;
     }
-    if (f != kOk) return f;
+    if (read.failure != kOk) return failed(reader, read.failure);
     reader.position = 0;
-    reader.end = got;
-    if (got == 0) reader.ended = true;
+    reader.end = read.got;
+    if (read.got == 0) reader.ended = true;
     findSpecial(reader);
-    return kOk;
+    return DeckRead::line;
   }
 }
 
 // Makes the next byte of data, a NUL included, the one at `position`;
-// false at the end of the data.
-Failure nextByteSlowly(DeckReader& reader, bool& available) {
+// `available` false at the end of the data.  DeckRead::line unless a read
+// stopped it.
+DeckRead nextByteSlowly(DeckReader& reader, bool& available) {
   for (;;) {
     if (reader.position < reader.end) {
       if (reader.buffer[reader.position] == kCtrlZ) {
@@ -103,21 +110,21 @@ Failure nextByteSlowly(DeckReader& reader, bool& available) {
         reader.position = reader.end = reader.special = 0;
       } else {
         available = true;
-        return kOk;
+        return DeckRead::line;
       }
     }
     if (reader.ended) {
       available = false;
-      return kOk;
+      return DeckRead::line;
     }
-    if (const Failure f = refill(reader); f != kOk) return f;
+    if (const DeckRead r = refill(reader); r != DeckRead::line) return r;
   }
 }
 
-inline Failure nextByte(DeckReader& reader, bool& available) {
+inline DeckRead nextByte(DeckReader& reader, bool& available) {
   if (reader.position < reader.special) {
     available = true;
-    return kOk;
+    return DeckRead::line;
   }
   return nextByteSlowly(reader, available);
 }
@@ -143,17 +150,17 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
 // The line reader; the first line's copy also counts its line feeds and
 // says how it ended, so that no other line pays for that.
 template <bool kFirst>
-Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
+DeckRead readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
   bool available = false;
-  if (const Failure f = nextByte(reader, available); f != kOk) return f;
-  if (!available) return kFirst ? kInputPastEndOfFile : kDeckEnded;
+  if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
+  if (!available) return kFirst ? failed(reader, kInputPastEndOfFile) : DeckRead::ended;
   const std::size_t keep = reader.keep;
   std::size_t kept = 0;
   std::uint64_t length = 0;
   bool afterLineFeed = false;
   bool byCarriageReturn = false;
   for (;;) {
-    if (const Failure f = nextByte(reader, available); f != kOk) return f;
+    if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
     if (!available) break;
     // Ordinary bytes, the bulk of every line, are taken a run at a time: up
     // to the next carriage return, NUL or Ctrl-Z.
@@ -188,7 +195,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
       afterLineFeed = false;
       continue;
     }
-    if (const Failure f = nextByte(reader, available); f != kOk) return f;
+    if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
     if (available && reader.buffer[reader.position] == '\n') ++reader.position;
     byCarriageReturn = true;
     break;
@@ -200,7 +207,7 @@ Failure readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
   line.data = reader.line.get();
   line.kept = kept;
   line.length = length;
-  return kOk;
+  return DeckRead::line;
 }
 
 }  // namespace
@@ -211,12 +218,12 @@ DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
       keep(keepLimit),
       line(std::make_unique<char[]>(std::max(keepLimit, kRawLineReadable))) {}
 
-Failure readDeckLine(DeckReader& reader, RawLine& line) {
-  if (readPlainLine(reader, line)) return kOk;
+DeckRead readDeckLine(DeckReader& reader, RawLine& line) {
+  if (readPlainLine(reader, line)) return DeckRead::line;
   return readLine<false>(reader, line, nullptr);
 }
 
-Failure readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first) {
+DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first) {
   return readLine<true>(reader, line, &first);
 }
 

@@ -39,6 +39,11 @@ struct FirstLine {
   bool endedByCarriageReturn = false;  // rather than by the end of the data
 };
 
+// What a read of the deck gave: a line, the end of the deck (the data
+// ended with the line before), a pending Ctrl-Break that stopped the
+// reading, or a failure, kept in DeckReader::failure.
+enum class DeckRead : std::uint8_t { line, ended, breakPending, failed };
+
 struct DeckReader {
   DeckReader(InputFile& file, std::size_t keep);
 
@@ -51,6 +56,7 @@ struct DeckReader {
   // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.
   std::size_t special = 0;
   bool ended = false;            // the end of the file or a Ctrl-Z was reached
+  Failure failure = kOk;         // of the read that answered DeckRead::failed
   std::size_t keep;              // bytes of a line held
   // `keep` bytes, and never fewer than a line leaves readable (card.h).
   std::unique_ptr<char[]> line;
@@ -58,13 +64,11 @@ struct DeckReader {
 
 // Reads the next line; `line` points into the reader (into the block read,
 // or into `line` for a line the block does not hold whole) until the next
-// read.  Fails with kDeckEnded when there is no data left, with
-// kBreakPending when Ctrl-Break stopped the reading, or with the read's own
-// code.
-[[nodiscard]] Failure readDeckLine(DeckReader& reader, RawLine& line);
+// read.  A failed read leaves its own code in `reader.failure`.
+[[nodiscard]] DeckRead readDeckLine(DeckReader& reader, RawLine& line);
 
 // The same for the first line of a deck, which also fills `first`; a deck
-// with no data at all fails with 62 instead.
-[[nodiscard]] Failure readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first);
+// with no data at all fails with 62 instead of ending.
+[[nodiscard]] DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first);
 
 }  // namespace cardtag

@@ -11,7 +11,8 @@ namespace cardtag {
 namespace {
 
 struct Read {
-  Failure code = kOk;
+  DeckRead end = DeckRead::line;  // how the reading ended
+  Failure failure = kOk;          // of a failed read
   std::vector<std::string> lines;
   std::vector<std::uint64_t> lengths;
 };
@@ -31,9 +32,10 @@ Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLim
   FirstLine first;
   for (;;) {
     RawLine line;
-    result.code = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line, first)
-                                                      : readDeckLine(reader, line);
-    if (result.code != kOk) return result;
+    result.end = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line, first)
+                                                     : readDeckLine(reader, line);
+    result.failure = reader.failure;
+    if (result.end != DeckRead::line) return result;
     result.lines.emplace_back(line.data, line.kept);
     result.lengths.push_back(line.length);
   }
@@ -121,7 +123,7 @@ TEST(DeckReader, LineRules) {
     for (std::size_t limit : {std::size_t{1} << 20, std::size_t{1}}) {
       for (const bool firstReader : {true, false}) {
         const Read r = readAll(c.deck, 98, limit, firstReader);
-        EXPECT_EQ(r.code, kDeckEnded) << c.label;
+        EXPECT_EQ(r.end, DeckRead::ended) << c.label;
         EXPECT_EQ(r.lines, c.lines)
             << c.label << " reads of " << limit << " first reader " << firstReader;
       }
@@ -135,9 +137,10 @@ TEST(DeckReader, NoDataIsCode62ForTheFirstLine) {
   for (const std::string& deck : {std::string(), std::string("\x1a"
                                                              "ABC")}) {
     const Read r = readAll(deck);
-    EXPECT_EQ(r.code, kInputPastEndOfFile);
+    EXPECT_EQ(r.end, DeckRead::failed);
+    EXPECT_EQ(r.failure, kInputPastEndOfFile);
     EXPECT_TRUE(r.lines.empty());
-    EXPECT_EQ(readAll(deck, 98, 1 << 20, false).code, kDeckEnded);
+    EXPECT_EQ(readAll(deck, 98, 1 << 20, false).end, DeckRead::ended);
   }
 }
 
@@ -164,10 +167,10 @@ TEST(DeckReader, AReadFailureCarriesItsCode) {
   ASSERT_EQ(fs.openInput("DECK", file), kOk);
   DeckReader reader(*file, 98);
   RawLine line;
-  ASSERT_EQ(readDeckLine(reader, line), kOk);
-  fs.failOperation = fs.operations + 1;
-  fs.injectedCode = kDeviceIoError;
-  EXPECT_EQ(readDeckLine(reader, line), kDeviceIoError);
+  ASSERT_EQ(readDeckLine(reader, line), DeckRead::line);
+  fs.failures["read DECK"] = kDeviceIoError;
+  EXPECT_EQ(readDeckLine(reader, line), DeckRead::failed);
+  EXPECT_EQ(reader.failure, kDeviceIoError);
 }
 
 // An endless line, or one endless run of NULs, still lets a break through.
@@ -183,7 +186,7 @@ TEST(DeckReader, ABreakStopsTheReadingInsideALine) {
     DeckReader reader(*file, 98);
     reader.keyboard = &keyboard;
     RawLine line;
-    EXPECT_EQ(readDeckLine(reader, line), kBreakPending) << int(filler);
+    EXPECT_EQ(readDeckLine(reader, line), DeckRead::breakPending) << int(filler);
     EXPECT_EQ(fs.operations, 1 + 4) << "the open, then one read for each poll before the break";
   }
 }
@@ -203,8 +206,8 @@ TEST(DeckReader, ADeckWithoutDataYetIsWaitedForAfterTheHook) {
   };
   Lines lines;
   RawLine line;
-  for (Failure f; (f = readDeckLine(reader, line)) != kDeckEnded;) {
-    ASSERT_EQ(f, kOk);
+  for (DeckRead r; (r = readDeckLine(reader, line)) != DeckRead::ended;) {
+    ASSERT_EQ(r, DeckRead::line);
     lines.emplace_back(line.data, line.kept);
   }
   EXPECT_EQ(lines, (Lines{"A", "B"}));
@@ -238,8 +241,8 @@ TEST(DeckReader, TheFirstLineTellsItsLineFeedsAndHowItEnded) {
       DeckReader reader(*file, 98);
       FirstLine first;
       RawLine line;
-      if (readFirstDeckLine(reader, line, first) == kOk) {
-        for (int i = 0; i < 3 && readDeckLine(reader, line) == kOk; ++i) {
+      if (readFirstDeckLine(reader, line, first) == DeckRead::line) {
+        for (int i = 0; i < 3 && readDeckLine(reader, line) == DeckRead::line; ++i) {
         }
       }
       EXPECT_EQ(first.lineFeeds, c.lineFeeds) << testing::PrintToString(c.deck) << " " << limit;

@@ -35,15 +35,15 @@ std::vector<std::string> definitionsCandidates(std::string_view pathValue, char 
 }
 
 bool definitionsSearch(FileSystem& files, std::string_view pathValue, char hostSeparator,
-                       std::string& found, std::unique_ptr<InputFile>& probe) {
+                       std::string& found, std::unique_ptr<RandomFile>& file) {
   for (const std::string& candidate : definitionsCandidates(pathValue, hostSeparator)) {
-    probe.reset();
-    if (files.openInput(candidate, probe) == kOk) {
+    file.reset();
+    if (files.openRandom(candidate, file) == kOk) {
       found = candidate;
       return true;
     }
   }
-  probe.reset();
+  file.reset();
   return false;
 }
 

@@ -25,10 +25,11 @@ inline constexpr std::string_view kDefinitionsFileName = "LEARN.FND";
 // Every candidate in the order tried, "LEARN.FND" first.
 std::vector<std::string> definitionsCandidates(std::string_view pathValue, char hostSeparator);
 
-// Tries the candidates; on success `found` is the path that opened and
-// `probe` holds the file, open for reading.
+// Tries the candidates; on success `found` is the candidate that opened and
+// `file` holds the file it opened, the one to check and load: the name is
+// never opened again, so a file put in its place later is not the one read.
 bool definitionsSearch(FileSystem& files, std::string_view pathValue, char hostSeparator,
-                       std::string& found, std::unique_ptr<InputFile>& probe);
+                       std::string& found, std::unique_ptr<RandomFile>& file);
 
 // The four-line message from row 10, with the bell.
 void showNotFoundMessage(Screen& screen);

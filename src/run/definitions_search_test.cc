@@ -47,12 +47,17 @@ TEST(FindDefinitionsFile, FailedOpensMoveOnSilently) {
   fs.openFailures["A\\LEARN.FND"] = kPathFileAccessError;
   fs.files["B\\LEARN.FND"] = "table";
   std::string found;
-  std::unique_ptr<InputFile> probe;
+  std::unique_ptr<RandomFile> probe;
   ASSERT_TRUE(definitionsSearch(fs, "A;B;C", ':', found, probe));
   EXPECT_EQ(found, "B\\LEARN.FND");
-  EXPECT_NE(probe, nullptr);
-  EXPECT_EQ(fs.log,
-            (std::vector<std::string>{"open LEARN.FND", "open A\\LEARN.FND", "open B\\LEARN.FND"}));
+  ASSERT_NE(probe, nullptr);
+  // What it hands on is the file found, open.
+  char text[8];
+  std::size_t got = 0;
+  ASSERT_EQ(probe->readAt(0, text, sizeof text, got), kOk);
+  EXPECT_EQ(std::string(text, got), "table");
+  EXPECT_EQ(fs.log, (std::vector<std::string>{"open raw LEARN.FND", "open raw A\\LEARN.FND",
+                                              "open raw B\\LEARN.FND"}));
 
   fs.files["LEARN.FND"] = "here";
   ASSERT_TRUE(definitionsSearch(fs, "A;B", ':', found, probe));

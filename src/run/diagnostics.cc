@@ -205,26 +205,29 @@ std::string_view causeInStep(Failure code, RunStep step) {
   return {};
 }
 
-std::string_view cause(Failure code, bool isDirectory) {
-  switch (code) {
-    case kFileNotFound:
-      return "not found";
-    case kPathNotFound:
-      return "a directory on the way does not exist";
-    case kPathFileAccessError:
-      return isDirectory ? "is a directory" : "permission denied";
-    case kPermissionDenied:
-      return "the file is in use";
-    case kTooManyFiles:
-      return "too many open files";
-    case kDiskFull:
-      return "disk full";
-    case kDeviceIoError:
-      return "input/output error";
-    case kBadFileName:
-      return "not a valid file name";
-    case kDeviceUnavailable:
-      return "no such drive";
+// The words for a failure the program raised itself.
+std::string_view ownCause(Failure code) {
+  switch (code.code()) {
+    case kFileNotFound.code():
+      return hostReasonText(HostReason::notFound);
+    case kPathNotFound.code():
+      return hostReasonText(HostReason::pathNotFound);
+    case kPathFileAccessError.code():
+      return hostReasonText(HostReason::permissionDenied);
+    case kPermissionDenied.code():
+      return hostReasonText(HostReason::inUse);
+    case kTooManyFiles.code():
+      return hostReasonText(HostReason::tooManyFiles);
+    case kDiskFull.code():
+      return hostReasonText(HostReason::diskFull);
+    case kDeviceIoError.code():
+      return hostReasonText(HostReason::ioError);
+    case kBadFileName.code():
+      return hostReasonText(HostReason::badName);
+    case kDeviceUnavailable.code():
+      return hostReasonText(HostReason::noDrive);
+    case kOutOfStringSpace.code():
+      return "out of memory";
     default:
       return {};
   }
@@ -255,16 +258,17 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
   return named(outputName, text);
 }
 
-std::string failureDiagnostic(Failure code, RunStep step, std::string_view file, bool isDirectory) {
+std::string failureDiagnostic(Failure code, RunStep step, std::string_view file) {
   std::string_view words = causeInStep(code, step);
   if (step == RunStep::startUp) file = {};
-  if (words.empty()) words = cause(code, isDirectory);
+  if (words.empty())
+    words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
   if (!words.empty()) return named(file, words);
   // A code without words of its own keeps the report's text and its number.
   std::string text(failureText(code));
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] + 32);
   text += " (code ";
-  text += std::to_string(code);
+  text += std::to_string(code.code());
   text += ')';
   return named(file, text);
 }

@@ -26,9 +26,9 @@ std::string commandLineDiagnostic(CommandMessage message, std::string_view outpu
 // The output naming the definitions file that was found.
 std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::string_view found);
 
-// A failure code in plain words, naming the file involved (empty for the
-// command line).  `isDirectory` tells a directory from a refused file.
-std::string failureDiagnostic(Failure code, RunStep step, std::string_view file, bool isDirectory);
+// A failure in plain words, naming the file involved (empty for the
+// command line): the host's reason where the host gave one.
+std::string failureDiagnostic(Failure failure, RunStep step, std::string_view file);
 
 std::string notFoundDiagnostic();
 // A run stopped by Ctrl-C ("interrupted"), or by a request from outside.

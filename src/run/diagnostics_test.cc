@@ -34,33 +34,41 @@ std::string multsDiagnostic(std::string_view deckAt, std::uint64_t line, const C
 
 TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
   struct Case {
-    Failure code;
+    Failure failure;
     RunStep step;
     std::string file;
-    bool directory;
     std::string line;
   } cases[] = {
-      {75, RunStep::openFiles, "ADIR", true, "cardtag: ADIR: is a directory"},
-      {75, RunStep::openFiles, "DECK", false, "cardtag: DECK: permission denied"},
-      {61, RunStep::finish, "OUT.LRN", false, "cardtag: OUT.LRN: disk full"},
-      {53, RunStep::openFiles, "DECK", false, "cardtag: DECK: not found"},
-      {62, RunStep::convert, "DECK", false, "cardtag: DECK: the deck is empty"},
-      {57, RunStep::convert, "DECK", false, "cardtag: DECK: input/output error"},
-      {76, RunStep::openFiles, "ND\\OUT.LRN", false,
+      {Failure(75, HostReason::isDirectory), RunStep::openFiles, "ADIR", "cardtag: ADIR: is a directory"},
+      {Failure(75), RunStep::openFiles, "DECK", "cardtag: DECK: permission denied"},
+      {Failure(61), RunStep::finish, "OUT.LRN", "cardtag: OUT.LRN: disk full"},
+      {Failure(53), RunStep::openFiles, "DECK", "cardtag: DECK: not found"},
+      {Failure(62), RunStep::convert, "DECK", "cardtag: DECK: the deck is empty"},
+      {Failure(57), RunStep::convert, "DECK", "cardtag: DECK: input/output error"},
+      {Failure(76), RunStep::openFiles, "ND\\OUT.LRN",
        "cardtag: ND\\OUT.LRN: a directory on the way does not exist"},
-      {9, RunStep::load, "LEARN.FND", false, "cardtag: LEARN.FND: more than 500 card types"},
-      {63, RunStep::load, "LEARN.FND", false,
+      {Failure(9), RunStep::load, "LEARN.FND", "cardtag: LEARN.FND: more than 500 card types"},
+      {Failure(63), RunStep::load, "LEARN.FND",
        "cardtag: LEARN.FND: a negative name-block offset in the header"},
-      {6, RunStep::load, "LEARN.FND", false, "cardtag: LEARN.FND: a header value out of range"},
-      {5, RunStep::load, "LEARN.FND", false,
+      {Failure(6), RunStep::load, "LEARN.FND", "cardtag: LEARN.FND: a header value out of range"},
+      {Failure(5), RunStep::load, "LEARN.FND",
        "cardtag: LEARN.FND: a card-type name longer than 32767 bytes"},
-      {9, RunStep::startUp, "", false, "cardtag: more than 10 words on the command line"},
-      // A code without words of its own keeps its report text and number.
-      {14, RunStep::convert, "OUT.LRN", false, "cardtag: OUT.LRN: out of string space (code 14)"},
-      {99, RunStep::convert, "OUT.LRN", false, "cardtag: OUT.LRN: unprintable error (code 99)"},
+      {Failure(9), RunStep::startUp, "", "cardtag: more than 10 words on the command line"},
+      {Failure(14), RunStep::convert, "", "cardtag: out of memory"},
+      // The host's reason, where it gave one, whatever the code says.
+      {Failure(75, HostReason::tryAgain), RunStep::convert, "OUT.LRN",
+       "cardtag: OUT.LRN: resource temporarily unavailable"},
+      {Failure(53, HostReason::interrupted), RunStep::openFiles, "deck1.dck",
+       "cardtag: deck1.dck: interrupted by a signal"},
+      // A code without words of its own keeps its report text and number, as
+      // does a host error that neither host's table knows.
+      {Failure(63), RunStep::convert, "OUT.LRN", "cardtag: OUT.LRN: bad record number (code 63)"},
+      {Failure(75, HostReason::unknown), RunStep::finish, "OUT.LRN",
+       "cardtag: OUT.LRN: path/File access error (code 75)"},
+      {Failure(99), RunStep::convert, "OUT.LRN", "cardtag: OUT.LRN: unprintable error (code 99)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failureDiagnostic(c.code, c.step, c.file, c.directory), c.line) << c.line;
+    EXPECT_EQ(failureDiagnostic(c.failure, c.step, c.file), c.line) << c.line;
   }
 }
 

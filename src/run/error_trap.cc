@@ -20,7 +20,6 @@ Failure closeAll(Run& run) {
   }
   run.channel1.reset();
   run.channel5.reset();
-  run.channel5Raw.reset();
   return failure;
 }
 
@@ -50,8 +49,6 @@ int exitStatusFor(RunEnd end) {
       return 0;
     case RunEnd::message:
       return 2;
-    case RunEnd::interrupted:
-      return 130;
     default:
       return 1;
   }
@@ -77,7 +74,7 @@ RunEnd trapFailure(Run& run, Failure code) {
   screen.bell();
   screen.printPlain("Critical Error Occured: ");
   std::string number = " ";
-  number += std::to_string(code);
+  number += std::to_string(code.code());
   number += ' ';
   screen.printPlain(number);
   screen.lineEnd();

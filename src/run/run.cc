@@ -1,5 +1,7 @@
 #include "run/run.h"
 
+#include <new>
+
 #include "cardtable/definitions_file.h"
 #include "convert/classifier.h"
 #include "run/command_line.h"
@@ -25,15 +27,27 @@ RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName) {
   return endRun(run, RunEnd::message);
 }
 
-RunEnd deckFailure(Run& run, Failure f) {
-  run.deckFailed = true;
+RunEnd fileFailure(Run& run, RunFile file, Failure f) {
+  run.failedFile = file;
   return trapFailure(run, f);
 }
 
-Failure sameFile(InputFile& input, OutputFile& output, bool& same) {
+// The name the host opened the file by, else the name as typed.
+std::string nameOf(const OpenFile& file, std::string_view typed) {
+  const std::string_view host = file.hostName();
+  return std::string(host.empty() ? typed : host);
+}
+
+// Whether the input (the deck or the definitions file) is the output; on a
+// failure `failed` says which of the two refused.
+Failure sameFile(OpenFile& input, RunFile inputFile, OutputFile& output, bool& same,
+                 RunFile& failed) {
   FileId in, out;
+  failed = inputFile;
   Failure f = input.id(in);
-  if (f == kOk) f = output.id(out);
+  if (f != kOk) return f;
+  failed = RunFile::output;
+  f = output.id(out);
   same = in == out;
   return f;
 }
@@ -44,56 +58,64 @@ Failure sameFile(InputFile& input, OutputFile& output, bool& same) {
 bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.step = RunStep::openFiles;
   FileSystem& files = run.host.files;
-  run.deckName = command.inputName;
-  run.deckAt = run.deckName + ':';
-  run.outputName = command.outputName;
+  run.deckName = command.typedInput;
+  run.outputName = command.typedOutput;
   run.rememberedName = command.inputName;
   run.channel1.reset();
   if (const Failure f = files.openInput(command.inputName, run.channel1); f != kOk) {
-    end = trapFailure(run, f);
+    end = fileFailure(run, RunFile::deck, f);
     return false;
   }
+  run.deckName = nameOf(*run.channel1, command.typedInput);
+  run.deckAt = run.deckName + ':';
   run.rememberedName = command.outputName;
   run.channel2.reset();
   Failure f = files.openOutput(command.outputName, run.channel2);
-  if (f == kOk) attachOutput(run.writer, run.channel2.get());
+  if (f != kOk) {
+    end = fileFailure(run, RunFile::output, f);
+    return false;
+  }
+  attachOutput(run.writer, run.channel2.get());
+  run.outputName = nameOf(*run.channel2, command.typedOutput);
   bool same = false;
-  if (f == kOk) f = sameFile(*run.channel1, *run.channel2, same);
-  if (f == kOk && same) {
+  RunFile failed = RunFile::byStep;
+  f = sameFile(*run.channel1, RunFile::deck, *run.channel2, same, failed);
+  if (f != kOk) {
+    end = fileFailure(run, failed, f);
+    return false;
+  }
+  if (same) {
     end = refuse(run, CommandMessage::d, command.outputName);
     return false;
   }
-  if (f == kOk) f = run.channel2->lock();
+  f = run.channel2->lock();
   if (f != kOk) {
-    end = trapFailure(run, f);
+    end = fileFailure(run, RunFile::output, f);
     return false;
   }
+  if (f.reason() == HostReason::cannotLock)
+    run.lockNote = failureDiagnostic(f, run.step, run.outputName);
   return true;
 }
 
 bool emptyOutput(Run& run, RunEnd& end) {
   if (const Failure f = run.channel2->empty(); f != kOk) {
-    run.outputFailed = true;
-    end = trapFailure(run, f);
+    end = fileFailure(run, RunFile::output, f);
     return false;
   }
   return true;
 }
 
-bool loadTable(Run& run, const std::string& found, CardTypeTable& table, RunEnd& end) {
+bool loadTable(Run& run, CardTypeTable& table, RunEnd& end) {
   run.step = RunStep::load;
   run.errorTrap = ErrorTrap::armed;
-  run.rememberedName = found;
-  run.definitionsName = found;
-  run.channel5.reset();
   DefinitionsHeader header;
-  Failure f = run.host.files.openRandom(found, run.channel5Raw);
-  if (f == kOk) f = loadCardTypeTable(*run.channel5Raw, table, &header);
-  if (f != kOk) {
+  if (const Failure f = loadCardTypeTable(*run.channel5, table, &header); f != kOk) {
     end = trapFailure(run, f);
     return false;
   }
-  run.definitionsNote = definitionsNote(found, header.bytesPresent, header.nameBlockSize);
+  run.definitionsNote =
+      definitionsNote(run.definitionsName, header.bytesPresent, header.nameBlockSize);
   return true;
 }
 
@@ -110,11 +132,14 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   Keyboard& keyboard = run.host.keyboard;
   // The first line is read by the reader's copy that looks at its line
   // feeds; every later one at the end of the loop.
-  Failure read =
-      keyboard.breakPending() ? kBreakPending : readFirstDeckLine(reader, line, run.firstLine);
+  DeckRead read = keyboard.breakPending() ? DeckRead::breakPending
+                                          : readFirstDeckLine(reader, line, run.firstLine);
   std::uint64_t linesToFrameQuestion = 1;
   for (;;) {
-    if (read != kOk) return read == kBreakPending ? breakRun(run) : deckFailure(run, read);
+    if (read != DeckRead::line) {
+      return read == DeckRead::breakPending ? breakRun(run)
+                                            : fileFailure(run, RunFile::deck, reader.failure);
+    }
     ++run.lineCount;
     const CardImage image = nextCardImage(run.writer, line);
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
@@ -124,8 +149,8 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
       linesToFrameQuestion = kLinesPerFrameQuestion;
       if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
     }
-    read = keyboard.breakPending() ? kBreakPending : readDeckLine(reader, line);
-    if (read == kDeckEnded) break;
+    read = keyboard.breakPending() ? DeckRead::breakPending : readDeckLine(reader, line);
+    if (read == DeckRead::ended) break;
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
@@ -161,19 +186,22 @@ RunEnd execute(Run& run, std::string_view tail) {
   }
   // The definitions file is an input file too: never the output.
   run.rememberedName = found;
+  run.definitionsName = nameOf(*run.channel5, found);
   bool same = false;
-  if (const Failure f = sameFile(*run.channel5, *run.channel2, same); f != kOk)
-    return trapFailure(run, f);
+  RunFile failed = RunFile::byStep;
+  if (const Failure f = sameFile(*run.channel5, RunFile::definitions, *run.channel2, same, failed);
+      f != kOk)
+    return fileFailure(run, failed, f);
   if (same) {
     showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
-    run.refusal = outputIsDefinitionsDiagnostic(command.outputName, found);
+    run.refusal = outputIsDefinitionsDiagnostic(command.outputName, run.definitionsName);
     return endRun(run, RunEnd::message);
   }
   if (!emptyOutput(run, end)) return end;
   if (run.host.keyboard.breakPending()) return breakRun(run);
 
   CardTypeTable table;
-  if (!loadTable(run, found, table, end)) return end;
+  if (!loadTable(run, table, end)) return end;
   return convertDeck(run, table);
 }
 
@@ -188,22 +216,77 @@ std::string commandTail(const std::vector<std::string>& words) {
   return tail;
 }
 
+namespace {
+
+// Storage held from the start and given back when the host refuses more,
+// so that the trap can still show, close and report: more than the whole
+// failure report needs.
+constexpr std::size_t kMemoryReserve = 256 * 1024;
+
+// A storage allocation refused anywhere in the run: code 14 through the
+// trap, naming no file.  The trap is armed even where the search holds it,
+// as the search only answers for its own opens.
+RunEnd outOfMemory(Run& run) {
+  run.failedFile = RunFile::none;
+  if (run.errorTrap == ErrorTrap::suspended) run.errorTrap = ErrorTrap::armed;
+  return trapFailure(run, kOutOfStringSpace);
+}
+
+// The status of a run that reached its end.  A converted run has closed
+// its output complete: a stop that came during that close, or after it,
+// changes nothing.  A stop to any other end tells in the status, which has
+// its line on standard error already.
+int statusOf(Keyboard& keyboard, RunEnd end) {
+  if (end == RunEnd::converted) return exitStatusFor(end);
+  const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
+  return end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
+}
+
+// The failure line alone, for storage refused where the screen cannot be
+// reached any more.
+int outOfMemoryLine(Host& host) {
+  host.diagnostics.note(failureDiagnostic(kOutOfStringSpace, RunStep::startUp, {}));
+  return exitStatusFor(RunEnd::failureReport);
+}
+
+int convertProgram(Host& host, std::string_view tail) {
+  std::unique_ptr<char[]> reserve;
+  std::unique_ptr<Run> run;
+  try {
+    // The run holds the output buffer: too large for the stack of a test.
+    run = std::make_unique<Run>(host);
+  } catch (const std::bad_alloc&) {
+    return outOfMemoryLine(host);
+  }
+  // A run with no room for the reserve may still have enough.
+  reserve.reset(new (std::nothrow) char[kMemoryReserve]);
+  RunEnd end = RunEnd::converted;
+  try {
+    end = execute(*run, tail);
+    host.display.finish(screenOf(*run));
+    reportEnd(*run, end);
+    return statusOf(host.keyboard, end);
+  } catch (const std::bad_alloc&) {
+    reserve.reset();
+  }
+  try {
+    end = outOfMemory(*run);
+    host.display.finish(screenOf(*run));
+    reportEnd(*run, end);
+  } catch (const std::bad_alloc&) {
+    return outOfMemoryLine(host);
+  }
+  return statusOf(host.keyboard, end);
+}
+
+}  // namespace
+
 int runProgram(Host& host, std::string_view tail) {
   int status = 0;
   if (const std::string_view text = standaloneText(tail); !text.empty()) {
     host.display.showText(text);
   } else {
-    // The run holds the output buffer: too large for the stack of a test.
-    auto run = std::make_unique<Run>(host);
-    const RunEnd end = execute(*run, tail);
-    host.display.finish(screenOf(*run));
-    reportEnd(*run, end);
-    // A request to terminate tells in the status even when it came during
-    // the final key wait; Ctrl-C there only ends the wait.
-    Keyboard& keyboard = host.keyboard;
-    const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-    status =
-        end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
+    status = convertProgram(host, tail);
   }
   if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
     host.diagnostics.note(writeErrorDiagnostic(refused));

@@ -17,7 +17,10 @@ std::string commandTail(const std::vector<std::string>& words);
 
 // Runs the program against the host and returns the exit status: the
 // keyboard's for a run stopped by a break, or one asked to terminate before
-// it returned.  The display has shown the final screen when it returns.
+// it returned, except a converted run, whose output closed complete (0).
+// The display has shown the final screen when it returns.  Storage refused
+// anywhere in the run (std::bad_alloc, caught here and nowhere else) ends
+// it with code 14 through the trap, as any failure does.
 int runProgram(Host& host, std::string_view tail);
 
 }  // namespace cardtag

@@ -6,12 +6,24 @@ namespace cardtag {
 
 namespace {
 
-// The file a failure concerns: the one being opened, or while converting
-// the deck when it was a read and otherwise the output.
+// The file a failure concerns: the one the run names, or else the one of
+// the step: the table while it loads, the output while converting.
 std::string_view failedFile(const Run& run) {
-  if (run.deckFailed) return run.deckName;
-  if (run.outputFailed) return run.outputName;
+  switch (run.failedFile) {
+    case RunFile::deck:
+      return run.deckName;
+    case RunFile::output:
+      return run.outputName;
+    case RunFile::definitions:
+      return run.definitionsName;
+    case RunFile::none:
+      return {};
+    case RunFile::byStep:
+      break;
+  }
   switch (run.failureStep) {
+    case RunStep::load:
+      return run.definitionsName;
     case RunStep::convert:
     case RunStep::finish:
       return run.outputName;
@@ -31,12 +43,8 @@ std::string endDiagnostic(Run& run, RunEnd end) {
       return notFoundDiagnostic();
     case RunEnd::interrupted:
       return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
-    default: {
-      const std::string_view file = failedFile(run);
-      const bool directory =
-          run.failure == kPathFileAccessError && !file.empty() && run.host.files.isDirectory(file);
-      return failureDiagnostic(run.failure, run.failureStep, file, directory);
-    }
+    default:
+      return failureDiagnostic(run.failure, run.failureStep, failedFile(run));
   }
 }
 
@@ -73,6 +81,7 @@ void reportEnd(Run& run, RunEnd end) {
   if (first.read && !first.endedByCarriageReturn && first.lineFeeds > 0)
     sink.note(bareLineFeedNote(run.deckName, first.lineFeeds));
   if (!run.definitionsNote.empty()) sink.note(run.definitionsNote);
+  if (!run.lockNote.empty()) sink.note(run.lockNote);
 }
 
 }  // namespace cardtag

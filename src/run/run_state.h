@@ -29,11 +29,16 @@ enum class RunEnd {
   interrupted,    // Ctrl-Break
 };
 
-// 0 converted, 2 a command-line message, 130 Ctrl-Break, 1 every other end.
+// 0 converted, 2 a command-line message, 1 every other end; a run
+// stopped by a break takes the keyboard's status instead (runProgram).
 int exitStatusFor(RunEnd end);
 
 // Steps of a run, shown as the address in the failure report.
 enum class RunStep { startUp = 1, openFiles, search, load, convert, finish };
+
+// Which file a failure concerns: byStep, the one being opened, or while
+// converting the output; none for a failure of no file.
+enum class RunFile { byStep, deck, output, definitions, none };
 
 struct Run {
   explicit Run(Host& h) : host(h) {}
@@ -48,19 +53,22 @@ struct Run {
   std::string rememberedName;
   std::unique_ptr<InputFile> channel1;      // the input deck
   std::unique_ptr<OutputFile> channel2;     // the output file
-  std::unique_ptr<InputFile> channel5;      // the definitions file, as found
-  std::unique_ptr<RandomFile> channel5Raw;  // the same, reopened for the load
+  // The definitions file as the search opened it: the file checked against
+  // the output is the file loaded.
+  std::unique_ptr<RandomFile> channel5;
   OutputWriter writer;
   std::uint64_t lineCount = 0;
 
-  // What standard error is told (run_report.h).
+  // What standard error is told (run_report.h).  Each file is named as the
+  // host opened it, or as typed while it is not open.
   std::string deckName;
   std::string outputName;
-  std::string definitionsName;  // as found
+  std::string definitionsName;
   Failure failure = kOk;        // the code the trap was given
   RunStep failureStep = RunStep::startUp;  // and the step it came in
-  bool deckFailed = false;      // that code came from reading the deck
-  bool outputFailed = false;    // or from emptying the output
+  // The file that code came from, where the step does not tell it.
+  RunFile failedFile = RunFile::byStep;
+  std::string lockNote;         // the output could not be locked
   std::string refusal;          // the line for a refused command line
   std::uint64_t warnings = 0;   // of a deck converted to its end
   std::string deckAt;           // deckName and ':', the start of every warning

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "cardtable/definitions_file.h"
@@ -105,10 +106,73 @@ TEST_F(RunTest, TheOutputNamingTheDefinitionsFileIsMessageDAndTouchesNothing) {
 TEST_F(RunTest, TheOutputIsEmptiedAfterTheLockAndBothChecks) {
   fake_.files.files["OUT.LRN"] = std::string(500, 'x');
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(fake_.files.log, (std::vector<std::string>{
-                                 "open DECK", "open out OUT.LRN", "lock OUT.LRN", "open LEARN.FND",
-                                 "empty OUT.LRN", "open raw LEARN.FND", "close OUT.LRN"}));
+  EXPECT_EQ(fake_.files.log,
+            (std::vector<std::string>{"open DECK", "open out OUT.LRN", "lock OUT.LRN",
+                                      "open raw LEARN.FND", "empty OUT.LRN", "close OUT.LRN"}));
   EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 300u);
+}
+
+// The search's open is the one checked against the output and the one
+// loaded: the name LEARN.FND given to the output right after the search
+// changes neither, and the name is never opened again.
+TEST_F(RunTest, TheDefinitionsFileFoundIsTheFileCheckedAndLoaded) {
+  fake_.files.files["OUT.LRN"] = "old output";
+  fake_.files.afterOpen = [this](const std::string& opened) {
+    if (opened != "open raw LEARN.FND") return;
+    fake_.files.files["LEARN.FND"] = fake_.files.files["OUT.LRN"];
+    fake_.files.sameFile["LEARN.FND"] = "OUT.LRN";
+  };
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"],
+            line("CI 1", "CI             004") + line("", "BLANK_LINE     003") + line("ZZ"));
+  EXPECT_EQ(std::count(fake_.files.log.begin(), fake_.files.log.end(), "open raw LEARN.FND"), 1);
+  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: DECK: 3 lines, 1 warning");
+}
+
+// A converted run whose output has been closed complete ends as converted,
+// even when a stop came while it was closing; a stop that came before the
+// close ends it as stopped, with its line.
+TEST_F(RunTest, AStopDuringTheFinalCloseLeavesAConvertedRun) {
+  fake_.keyboard.fromKeyboard = false;
+  fake_.keyboard.exitStatus = 143;
+  fake_.files.duringClose = [this](const std::string&) { fake_.keyboard.breakAtPoll = 1; };
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fake_.files.files["OUT.LRN"].size(), 300u);
+  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: DECK: 3 lines, 1 warning");
+
+  // The polls of a whole run: the last is the one after the last line.
+  FakeHost probe;
+  probe.files.files = fake_.files.files;
+  probe.keyboard.breakAtPoll = 1 << 30;
+  ASSERT_EQ(runProgram(probe.host, "deck out"), 0);
+  FakeHost first;
+  first.files.files = fake_.files.files;
+  first.keyboard.fromKeyboard = false;
+  first.keyboard.exitStatus = 143;
+  first.keyboard.breakAtPoll = probe.keyboard.polls;
+  EXPECT_EQ(runProgram(first.host, "deck out"), 143);
+  EXPECT_EQ(first.diagnostics.written.back(), "cardtag: stopped by a signal");
+  EXPECT_EQ(first.files.files["OUT.LRN"].size(), 300u);
+  EXPECT_NE(first.display.snapshot.find("*Break*"), std::string::npos);
+}
+
+// Storage refused anywhere in the run, the search included, is code 14
+// through the trap, and one line.
+TEST_F(RunTest, OutOfMemoryAnywhereIsCode14ThroughTheTrap) {
+  for (const char* at : {"open DECK", "id OUT.LRN", "open raw LEARN.FND", "read LEARN.FND",
+                         "read DECK", "write OUT.LRN", "close OUT.LRN"}) {
+    FakeHost fake;
+    fake.files.files = fake_.files.files;
+    fake.files.outOfMemoryAt = at;
+    EXPECT_EQ(runProgram(fake.host, "deck out"), 1) << at;
+    const std::string& shown = fake.display.snapshot;
+    EXPECT_NE(shown.find("Critical Error Occured:  14"), std::string::npos) << at << "\n" << shown;
+    EXPECT_NE(shown.find("Out of string space in line 0 of module CARDTAG"), std::string::npos)
+        << at << "\n" << shown;
+    ASSERT_FALSE(fake.diagnostics.written.empty()) << at;
+    EXPECT_EQ(fake.diagnostics.written.back(), "cardtag: out of memory") << at;
+    EXPECT_EQ(fake.display.finishes, 1) << at;
+  }
 }
 
 TEST_F(RunTest, AnOutputLockedByAnotherRunIsCode70AndKeepsItsBytes) {
@@ -140,14 +204,11 @@ TEST_F(RunTest, NoDefinitionsFileAnywhereLeavesTheOutputEmpty) {
                           "       Program terminated\n");
 }
 
-TEST_F(RunTest, TheDefinitionsFileIsReopenedAndItsFailureNamesTheFoundPath) {
+TEST_F(RunTest, TheDefinitionsFileFailureNamesTheFoundPath) {
   fake_.files.files.erase("LEARN.FND");
   fake_.files.files["C:\\TOOLS\\LEARN.FND"] = definitionsFileFor(kNames);
   fake_.environment.variables["PATH"] = "C:\\TOOLS";
-  // Open DECK and OUT.LRN, their identities, the lock, two probes, the
-  // identities of the found file and the output, the emptying, the reopen.
-  fake_.files.failOperation = 11;
-  fake_.files.injectedCode = kFileNotFound;
+  fake_.files.failures["read C:\\TOOLS\\LEARN.FND"] = kFileNotFound;
   EXPECT_EQ(run(), 1);
   EXPECT_NE(screen().find("Cannot find file: C:\\TOOLS\\LEARN.FND"), std::string::npos);
 }
@@ -259,10 +320,10 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
   const std::string complete = fake_.files.files["OUT.LRN"];
   const int operations = fake_.files.operations;
   ASSERT_GT(operations, 10);
-  const std::map<Failure, std::string> causes = {{kDeviceIoError, "input/output error"},
-                                                 {kDiskFull, "disk full"},
-                                                 {kPermissionDenied, "the file is in use"},
-                                                 {kPathFileAccessError, "permission denied"}};
+  const std::map<int, std::string> causes = {{kDeviceIoError.code(), "input/output error"},
+                                             {kDiskFull.code(), "disk full"},
+                                             {kPermissionDenied.code(), "the file is in use"},
+                                             {kPathFileAccessError.code(), "permission denied"}};
   for (const Failure code : {kDeviceIoError, kDiskFull, kPermissionDenied, kPathFileAccessError}) {
     for (int n = 1; n <= operations; ++n) {
       FakeHost failing;
@@ -284,10 +345,12 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       // Exactly one line on standard error tells the end, in plain words.
       ASSERT_FALSE(failing.diagnostics.written.empty()) << "operation " << n;
       const std::string& told = failing.diagnostics.written.back();
+      // A file that never opened is named as typed.
+      const std::string& cause = causes.at(code.code());
       EXPECT_TRUE(told == "cardtag: LEARN.FND not found in the current directory or PATH" ||
-                  told == "cardtag: DECK: " + causes.at(code) ||
-                  told == "cardtag: OUT.LRN: " + causes.at(code) ||
-                  told == "cardtag: LEARN.FND: " + causes.at(code))
+                  told == "cardtag: DECK: " + cause || told == "cardtag: deck: " + cause ||
+                  told == "cardtag: OUT.LRN: " + cause || told == "cardtag: out.LRN: " + cause ||
+                  told == "cardtag: LEARN.FND: " + cause)
           << "operation " << n << ": " << told;
       for (std::size_t i = 0; i + 1 < failing.diagnostics.written.size(); ++i) {
         EXPECT_EQ(failing.diagnostics.written[i].rfind("DECK:", 0), 0u) << "operation " << n;
@@ -358,10 +421,9 @@ TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
   FakeHost directory;
   directory.files.files["LEARN.FND"] = definitionsFileFor(kNames);
   directory.files.directories.insert("ADIR");
-  directory.files.openFailures["ADIR"] = kPathFileAccessError;
   EXPECT_EQ(runProgram(directory.host, "adir out"), 1);
   EXPECT_EQ(directory.diagnostics.written,
-            std::vector<std::string>{"cardtag: ADIR: is a directory"});
+            std::vector<std::string>{"cardtag: adir: is a directory"});
 }
 
 TEST_F(RunTest, HelpAndVersionTouchNoFileAndDrawNoScreen) {

@@ -20,10 +20,10 @@ template <class Visit>
   RawLine line;
   std::array<char, kCardWidth> text;
   for (std::uint64_t number = 1;; ++number) {
-    if (const Failure f = readDeckLine(reader, line); f == kDeckEnded) {
+    if (const DeckRead r = readDeckLine(reader, line); r == DeckRead::ended) {
       return number == 1 ? kInputPastEndOfFile : kOk;
-    } else if (f != kOk) {
-      return f;
+    } else if (r != DeckRead::line) {
+      return reader.failure;
     }
     const CardImage image = fillCardImage(text.data(), line);
     if (!visit(number, line, image)) return kOk;

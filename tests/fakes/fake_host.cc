@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace cardtag {
 
@@ -12,93 +13,120 @@ class FakeInputFile : public InputFile {
  public:
   FakeInputFile(FakeFileSystem& fs, std::string name)
       : fs_(fs), name_(std::move(name)), data_(fs.files[name_]) {}
-  Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
-    got = 0;
-    if (const Failure f = fs_.step(); f != kOk) return f;
+  ReadResult read(char* buffer, std::size_t capacity) override {
+    if (const Failure f = fs_.step("read " + name_); f != kOk) return {.failure = f};
     if (dry_ < fs_.readsWithoutData) {
       ++dry_;
-      return kNoDataYet;
+      return {.noDataYet = true};
     }
     dry_ = 0;
-    got = std::min({capacity, data_.size() - offset_, fs_.readLimit});
+    const std::size_t got = std::min({capacity, data_.size() - offset_, fs_.readLimit});
     std::memcpy(buffer, data_.data() + offset_, got);
     offset_ += got;
-    return kOk;
+    return {.got = got};
   }
   Failure waitForData(int) override {
     ++fs_.waits;
-    return fs_.step();
+    return fs_.step("wait " + name_);
   }
   Failure id(FileId& id) override {
-    id = fs_.idFor(name_);
-    return fs_.step();
+    id = id_;
+    return fs_.step("id " + name_);
   }
+  std::string_view hostName() const override { return hostName_; }
 
  private:
   FakeFileSystem& fs_;
   std::string name_;
   std::string data_;
+  FileId id_ = fs_.idFor(name_);
+  std::string hostName_ = fs_.hostNameOf(name_);
   std::size_t offset_ = 0;
   int dry_ = 0;
 };
 
 class FakeRandomFile : public RandomFile {
  public:
-  FakeRandomFile(FakeFileSystem& fs, std::string data) : fs_(fs), data_(std::move(data)) {}
+  FakeRandomFile(FakeFileSystem& fs, std::string name)
+      : fs_(fs), name_(std::move(name)), data_(fs.files[name_]) {}
   Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("read " + name_); f != kOk) return f;
     got = offset >= data_.size() ? 0 : std::min<std::size_t>(n, data_.size() - offset);
     if (got > 0) std::memcpy(buffer, data_.data() + offset, got);
     return kOk;
   }
+  Failure id(FileId& id) override {
+    id = id_;
+    return fs_.step("id " + name_);
+  }
+  std::string_view hostName() const override { return hostName_; }
 
  private:
   FakeFileSystem& fs_;
+  std::string name_;
   std::string data_;
+  FileId id_ = fs_.idFor(name_);
+  std::string hostName_ = fs_.hostNameOf(name_);
 };
 
 class FakeOutputFile : public OutputFile {
  public:
-  FakeOutputFile(FakeFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
+  FakeOutputFile(FakeFileSystem& fs, std::string name, std::string hostName)
+      : fs_(fs), name_(std::move(name)), hostName_(std::move(hostName)) {}
   Failure id(FileId& id) override {
     id = fs_.idFor(name_);
-    return fs_.step();
+    return fs_.step("id " + name_);
   }
+  std::string_view hostName() const override { return hostName_; }
   Failure lock() override {
     fs_.log.push_back("lock " + name_);
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("lock " + name_); f != kOk || f.reason() != HostReason::none)
+      return f;
     return fs_.lockedElsewhere.count(name_) != 0 ? kPermissionDenied : kOk;
   }
   Failure empty() override {
     fs_.log.push_back("empty " + name_);
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("empty " + name_); f != kOk) return f;
     fs_.files[name_].clear();
     return kOk;
   }
   // Writes over what is there, from the start, as a file opened for
   // writing does: output that was never emptied shows its old tail.
   Failure write(const char* data, std::size_t n) override {
-    if (const Failure f = fs_.step(); f != kOk) return f;
+    if (const Failure f = fs_.step("write " + name_); f != kOk) return f;
     fs_.files[name_].replace(position_, n, data, n);
     position_ += n;
     return kOk;
   }
   Failure close() override {
+    if (fs_.duringClose) fs_.duringClose(name_);
     fs_.log.push_back("close " + name_);
-    return fs_.step();
+    return fs_.step("close " + name_);
   }
 
  private:
   FakeFileSystem& fs_;
   std::string name_;
+  std::string hostName_;
   std::size_t position_ = 0;
 };
 
 }  // namespace
 
-Failure FakeFileSystem::step() {
+Failure FakeFileSystem::step(const std::string& label) {
   ++operations;
-  return operations == failOperation ? injectedCode : kOk;
+  if (label == outOfMemoryAt) {
+    outOfMemoryAt.clear();
+    throw std::bad_alloc();
+  }
+  if (operations == failOperation) return injectedCode;
+  const auto fail = failures.find(label);
+  return fail == failures.end() ? kOk : fail->second;
+}
+
+std::string FakeFileSystem::hostNameOf(const std::string& name) const {
+  const auto found = hostNames.find(name);
+  return found == hostNames.end() ? name : found->second;
 }
 
 FileId FakeFileSystem::idFor(const std::string& name) const {
@@ -109,7 +137,8 @@ FileId FakeFileSystem::idFor(const std::string& name) const {
 
 Failure FakeFileSystem::beginOpen(const std::string& what, const std::string& name) {
   log.push_back(what + " " + name);
-  if (const Failure f = step(); f != kOk) return f;
+  if (const Failure f = step(what + " " + name); f != kOk) return f;
+  if (directories.count(name) != 0) return kPathFileAccessError.because(HostReason::isDirectory);
   const auto fail = openFailures.find(name);
   return fail == openFailures.end() ? kOk : fail->second;
 }
@@ -119,15 +148,16 @@ Failure FakeFileSystem::openInput(std::string_view name, std::unique_ptr<InputFi
   if (const Failure f = beginOpen("open", key); f != kOk) return f;
   if (files.find(key) == files.end()) return kFileNotFound;
   file = std::make_unique<FakeInputFile>(*this, key);
+  if (afterOpen) afterOpen("open " + key);
   return kOk;
 }
 
 Failure FakeFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   const std::string key(name);
   if (const Failure f = beginOpen("open raw", key); f != kOk) return f;
-  const auto found = files.find(key);
-  if (found == files.end()) return kFileNotFound;
-  file = std::make_unique<FakeRandomFile>(*this, found->second);
+  if (files.find(key) == files.end()) return kFileNotFound;
+  file = std::make_unique<FakeRandomFile>(*this, key);
+  if (afterOpen) afterOpen("open raw " + key);
   return kOk;
 }
 
@@ -135,8 +165,10 @@ Failure FakeFileSystem::openOutput(std::string_view name, std::unique_ptr<Output
   const std::string key(name);
   if (const Failure f = beginOpen("open out", key); f != kOk) return f;
   const auto alias = sameFile.find(key);
-  files[alias == sameFile.end() ? key : alias->second];
-  file = std::make_unique<FakeOutputFile>(*this, alias == sameFile.end() ? key : alias->second);
+  const std::string& target = alias == sameFile.end() ? key : alias->second;
+  files[target];
+  file = std::make_unique<FakeOutputFile>(*this, target, hostNameOf(key));
+  if (afterOpen) afterOpen("open out " + key);
   return kOk;
 }
 

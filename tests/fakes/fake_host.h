@@ -1,13 +1,16 @@
 // In-memory stand-ins for the host, for tests.
 //
 // The fakes record what the program did and fail on demand: a name can be
-// made to fail every open, and the N-th file operation of a run (opens,
+// made to fail every open, an operation can be made to fail by its label
+// ("id DECK", "lock OUT.LRN"), and the N-th file operation of a run (opens,
 // reads, waits, identities, locks, emptyings, writes and closes counted
 // together) can be made to fail with a chosen code, so every I/O failure
-// can be driven in turn.
+// can be driven in turn.  An open file holds the bytes its name had when it
+// opened, as a file on disk does when its name is later given to another.
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,8 +32,23 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> files;
   // Names that fail every open with the given code.
   std::map<std::string, Failure> openFailures;
-  // Names that are directories (opening one should fail, by openFailures).
+  // Names that are directories: opening one fails with 75, "is a directory".
   std::set<std::string> directories;
+  // The name the host would give each file opened by this name; a file
+  // without one is named as it was opened (hostNameOf).
+  std::map<std::string, std::string> hostNames;
+  // Operations that fail, by label: "open NAME", "open raw NAME", "open out
+  // NAME", "id NAME", "read NAME", "wait NAME", "lock NAME", "empty NAME",
+  // "write NAME", "close NAME".
+  std::map<std::string, Failure> failures;
+  // The operation, by the same labels, at which the host's storage runs
+  // out: it throws std::bad_alloc once, as an allocation there would.
+  std::string outOfMemoryAt;
+  // Called after each open is logged and has succeeded, with its log entry,
+  // and at each close of an output before it is logged, with its name: a
+  // test changes the files there, or raises a stop.
+  std::function<void(const std::string&)> afterOpen;
+  std::function<void(const std::string&)> duringClose;
   // Pairs of names that are the same file (beyond equal names).
   std::map<std::string, std::string> sameFile;
   // The N-th operation (1-based) fails with injectedCode; 0 means none.
@@ -53,15 +71,14 @@ class FakeFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  bool isDirectory(std::string_view name) override {
-    return directories.count(std::string(name)) != 0;
-  }
 
-  // Counts one operation; the injected failure when it is the chosen one.
-  Failure step();
+  // Counts one operation, labelled as `failures` names it; the injected
+  // failure when it is the chosen one or its label fails.
+  Failure step(const std::string& label);
   // Logs an open, counts it, and fails it as injected or as openFailures say.
   Failure beginOpen(const std::string& what, const std::string& name);
   FileId idFor(const std::string& name) const;
+  std::string hostNameOf(const std::string& name) const;
 };
 
 class FakeKeyboard : public Keyboard {

@@ -4,34 +4,58 @@
 
 namespace cardtag {
 
-Failure failureFromErrno(int err, FileOp op) {
+namespace {
+
+Failure errnoFailure(int err, FileOp op) {
   switch (err) {
     case ENOENT:
-      return op == FileOp::openRead ? kFileNotFound : kPathNotFound;
+      return op == FileOp::openRead ? kFileNotFound.because(HostReason::notFound)
+                                    : kPathNotFound.because(HostReason::pathNotFound);
     case ENOTDIR:
-      return kPathNotFound;
+      return kPathNotFound.because(HostReason::pathNotFound);
     case EACCES:
     case EPERM:
-    case EISDIR:
     case EROFS:
-      return kPathFileAccessError;
+      return kPathFileAccessError.because(HostReason::permissionDenied);
+    case EISDIR:
+      return kPathFileAccessError.because(HostReason::isDirectory);
     case EBUSY:
     case ETXTBSY:
-      return kPermissionDenied;
+      return kPermissionDenied.because(HostReason::inUse);
     case EMFILE:
     case ENFILE:
-      return kTooManyFiles;
+      return kTooManyFiles.because(HostReason::tooManyFiles);
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return kDiskFull;
+      return kDiskFull.because(HostReason::diskFull);
     case EIO:
-      return kDeviceIoError;
+      return kDeviceIoError.because(HostReason::ioError);
     case ENAMETOOLONG:
-      return kBadFileName;
+      return kBadFileName.because(HostReason::badName);
+    case EAGAIN:
+      // A lock that does not come at once is held by another run.
+      if (op == FileOp::lock) return kPermissionDenied.because(HostReason::inUse);
+      return unknownHostError(op).because(HostReason::tryAgain);
+    case EINTR:
+      return unknownHostError(op).because(HostReason::interrupted);
+    case ENOLCK:
+      return unknownHostError(op).because(HostReason::noLocks);
+    case EOPNOTSUPP:
+      return unknownHostError(op).because(HostReason::notSupported);
     default:
       return unknownHostError(op);
   }
+}
+
+}  // namespace
+
+Failure failureFromErrno(int err, FileOp op) {
+  // A file system without a lock service (some network ones) refuses every
+  // lock: the run goes on without it.
+  if (op == FileOp::lock && (err == ENOLCK || err == EOPNOTSUPP))
+    return kOk.because(HostReason::cannotLock);
+  return errnoFailure(err, op);
 }
 
 }  // namespace cardtag

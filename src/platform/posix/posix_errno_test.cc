@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
+#include "cardtable/definitions_file.h"
+#include "fakes/fake_host.h"
 #include "platform/failure_codes.h"
+#include "run/run.h"
 
 namespace cardtag {
 namespace {
@@ -11,7 +15,7 @@ TEST(FailureFromErrno, MapsHostErrorsByOperation) {
   struct Case {
     int err;
     FileOp op;
-    Failure code;
+    int code;
   } cases[] = {
       {ENOENT, FileOp::openRead, 53},  {ENOENT, FileOp::create, 76},
       {ENOTDIR, FileOp::openRead, 76}, {EACCES, FileOp::openRead, 75},
@@ -23,9 +27,124 @@ TEST(FailureFromErrno, MapsHostErrorsByOperation) {
       {EIO, FileOp::read, 57},         {ENAMETOOLONG, FileOp::create, 64},
       {EINVAL, FileOp::openRead, 53},  {EINVAL, FileOp::create, 67},
       {EINVAL, FileOp::write, 75},     {EINVAL, FileOp::read, 57},
+      {EINVAL, FileOp::lock, 67},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(failureFromErrno(c.err, c.op), c.code) << "errno " << c.err << " op " << int(c.op);
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureFromErrno(c.err, c.op).code(), c.code)
+        << "errno " << c.err << " op " << int(c.op);
+  }
+}
+
+// The host operations the run makes, each with the file it is made on in a
+// run of "deck out", the label the fake host fails it by, and the FileOp
+// this host translates its errno with.
+struct HostOperation {
+  const char* label;
+  FileOp op;
+  const char* file;
+};
+constexpr HostOperation kOperations[] = {
+    {"open DECK", FileOp::openRead, "deck"},  {"open out OUT.LRN", FileOp::create, "out.LRN"},
+    {"id DECK", FileOp::read, "DECK"},        {"id OUT.LRN", FileOp::create, "OUT.LRN"},
+    {"read DECK", FileOp::read, "DECK"},      {"id LEARN.FND", FileOp::read, "LEARN.FND"},
+    {"read LEARN.FND", FileOp::read, "LEARN.FND"}, {"write OUT.LRN", FileOp::write, "OUT.LRN"},
+    {"lock OUT.LRN", FileOp::lock, "OUT.LRN"}, {"close OUT.LRN", FileOp::close, "OUT.LRN"},
+};
+
+const char* const kCannotLock =
+    "this file system cannot lock files; another run could write it at the same time";
+
+// (operation, errno) to the failure code the screen shows and the cause
+// standard error gives.  A lock the file system cannot take is no failure.
+TEST(FailureFromErrno, EachOperationAndErrnoHasItsCodeAndCause) {
+  struct Expected {
+    int code;
+    const char* cause;
+  };
+  struct Row {
+    FileOp op;
+    Expected enolck, eopnotsupp, eagain, eintr, eio, enospc;
+  } rows[] = {
+      {FileOp::openRead,
+       {53, "the system has no locks left"},
+       {53, "the file system does not support this operation"},
+       {53, "resource temporarily unavailable"},
+       {53, "interrupted by a signal"},
+       {57, "input/output error"},
+       {61, "disk full"}},
+      {FileOp::create,
+       {67, "the system has no locks left"},
+       {67, "the file system does not support this operation"},
+       {67, "resource temporarily unavailable"},
+       {67, "interrupted by a signal"},
+       {57, "input/output error"},
+       {61, "disk full"}},
+      {FileOp::read,
+       {57, "the system has no locks left"},
+       {57, "the file system does not support this operation"},
+       {57, "resource temporarily unavailable"},
+       {57, "interrupted by a signal"},
+       {57, "input/output error"},
+       {61, "disk full"}},
+      {FileOp::write,
+       {75, "the system has no locks left"},
+       {75, "the file system does not support this operation"},
+       {75, "resource temporarily unavailable"},
+       {75, "interrupted by a signal"},
+       {57, "input/output error"},
+       {61, "disk full"}},
+      {FileOp::lock,
+       {0, kCannotLock},
+       {0, kCannotLock},
+       {70, "the file is in use"},
+       {67, "interrupted by a signal"},
+       {57, "input/output error"},
+       {61, "disk full"}},
+      {FileOp::close,
+       {75, "the system has no locks left"},
+       {75, "the file system does not support this operation"},
+       {75, "resource temporarily unavailable"},
+       {75, "interrupted by a signal"},
+       {57, "input/output error"},
+       {61, "disk full"}},
+  };
+  for (const Row& row : rows) {
+    const std::pair<int, Expected> cells[] = {{ENOLCK, row.enolck}, {EOPNOTSUPP, row.eopnotsupp},
+                                              {EAGAIN, row.eagain}, {EINTR, row.eintr},
+                                              {EIO, row.eio},       {ENOSPC, row.enospc}};
+    for (const auto& [err, expected] : cells) {
+      const Failure f = failureFromErrno(err, row.op);
+      EXPECT_EQ(f.code(), expected.code) << "op " << int(row.op) << " errno " << err;
+      EXPECT_EQ(hostReasonText(f.reason()), expected.cause)
+          << "op " << int(row.op) << " errno " << err;
+    }
+  }
+}
+
+// The same errors met by a run: each failing line names the file the
+// operation was on, with the cause, and a lock the file system cannot take
+// leaves a converted run and one note.
+TEST(FailureFromErrno, ARunNamesTheFileEachOperationWasOn) {
+  for (const HostOperation& operation : kOperations) {
+    for (const int err : {ENOLCK, EOPNOTSUPP, EAGAIN, EINTR, EIO, ENOSPC}) {
+      const Failure f = failureFromErrno(err, operation.op);
+      FakeHost fake;
+      fake.files.files["LEARN.FND"] = definitionsFileFor({"*", "CI"});
+      fake.files.files["DECK"] = "CI 1\r\n";
+      fake.files.failures[operation.label] = f;
+      const int status = runProgram(fake.host, "deck out");
+      const std::string where = std::string(operation.label) + " errno " + std::to_string(err);
+      ASSERT_FALSE(fake.diagnostics.written.empty()) << where;
+      const std::string expected =
+          "cardtag: " + std::string(operation.file) + ": " + std::string(hostReasonText(f.reason()));
+      EXPECT_EQ(fake.diagnostics.written.back(), expected) << where;
+      EXPECT_EQ(status, f == kOk ? 0 : 1) << where;
+      if (f == kOk) {
+        EXPECT_EQ(fake.files.files["OUT.LRN"].size(), 100u) << where;
+        EXPECT_EQ(fake.diagnostics.written.size(), 1u) << where;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -55,24 +55,21 @@ Failure idOfOpen(int fd, FileOp op, FileId& id) {
 // with poll() whether it has data before it is read.
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile(int fd, bool onDisk) : fd_(fd), onDisk_(onDisk) {}
+  PosixInputFile(int fd, bool onDisk, std::string name)
+      : fd_(fd), onDisk_(onDisk), name_(std::move(name)) {}
   ~PosixInputFile() override { ::close(fd_); }
-  Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
-    got = 0;
+  ReadResult read(char* buffer, std::size_t capacity) override {
     if (!onDisk_) {
       pollfd p{fd_, POLLIN, 0};
       const int ready = ::poll(&p, 1, 0);
-      if (ready == 0 || (ready < 0 && errno == EINTR)) return kNoDataYet;
-      if (ready < 0) return failureFromErrno(errno, FileOp::read);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) return {.noDataYet = true};
+      if (ready < 0) return {.failure = failureFromErrno(errno, FileOp::read)};
     }
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
-      if (n >= 0) {
-        got = static_cast<std::size_t>(n);
-        return kOk;
-      }
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return kNoDataYet;
-      if (errno != EINTR) return failureFromErrno(errno, FileOp::read);
+      if (n >= 0) return {.got = static_cast<std::size_t>(n)};
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return {.noDataYet = true};
+      if (errno != EINTR) return {.failure = failureFromErrno(errno, FileOp::read)};
     }
   }
   Failure waitForData(int milliseconds) override {
@@ -83,15 +80,17 @@ class PosixInputFile : public InputFile {
     return kOk;
   }
   Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::read, id); }
+  std::string_view hostName() const override { return name_; }
 
  private:
   int fd_;
   bool onDisk_;
+  std::string name_;
 };
 
 class PosixRandomFile : public RandomFile {
  public:
-  explicit PosixRandomFile(int fd) : fd_(fd) {}
+  PosixRandomFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   ~PosixRandomFile() override { ::close(fd_); }
   Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
     got = 0;
@@ -106,22 +105,25 @@ class PosixRandomFile : public RandomFile {
     }
     return kOk;
   }
+  Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::read, id); }
+  std::string_view hostName() const override { return name_; }
 
  private:
   int fd_;
+  std::string name_;
 };
 
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  explicit PosixOutputFile(int fd, std::string name = {}) : fd_(fd), name_(std::move(name)) {}
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
   Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::create, id); }
+  std::string_view hostName() const override { return name_; }
   Failure lock() override {
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return kPermissionDenied;
-      if (errno != EINTR) return failureFromErrno(errno, FileOp::create);
+      if (errno != EINTR) return failureFromErrno(errno, FileOp::lock);
     }
     return kOk;
   }
@@ -143,7 +145,7 @@ class PosixOutputFile : public OutputFile {
       const ssize_t w = ::write(fd_, data, n);
       if (w < 0 && errno == EINTR) continue;
       if (w < 0) return failureFromErrno(errno, FileOp::write);
-      if (w == 0) return kDiskFull;
+      if (w == 0) return kDiskFull.because(HostReason::diskFull);
       data += w;
       n -= static_cast<std::size_t>(w);
     }
@@ -159,6 +161,7 @@ class PosixOutputFile : public OutputFile {
 
  private:
   int fd_;
+  std::string name_;
 };
 
 // The output goes out from a writer thread.  That thread takes no signals:
@@ -173,28 +176,36 @@ std::unique_ptr<OutputFile> writtenBehind(std::unique_ptr<OutputFile> file) {
   return behind;
 }
 
-// Opens the resolved name, translating every refusal.
-Failure openResolved(std::string_view name, int flags, FileOp op, int& fd) {
-  std::string path;
+// The host path as it is written: a path in the current directory without
+// the "./" that resolving puts in front of it.
+std::string writtenPath(const std::string& path) {
+  return path.starts_with("./") && path.size() > 2 ? path.substr(2) : path;
+}
+
+// Opens the resolved name, translating every refusal; `path` is the host
+// path opened.
+Failure openResolved(std::string_view name, int flags, FileOp op, int& fd, std::string& path) {
   if (const Failure f = resolveDosName(name, path); f != kOk) return f;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return failureFromErrno(errno, op);
+  path = writtenPath(path);
   return kOk;
 }
 
 // An existing file, not a directory: a directory opens on this host but
 // not on DOS.
-Failure openForReading(std::string_view name, int& fd, bool& onDisk) {
-  if (const Failure f = openResolved(name, O_RDONLY | O_NONBLOCK, FileOp::openRead, fd); f != kOk)
+Failure openForReading(std::string_view name, int& fd, bool& onDisk, std::string& path) {
+  if (const Failure f = openResolved(name, O_RDONLY | O_NONBLOCK, FileOp::openRead, fd, path);
+      f != kOk)
     return f;
   struct stat st;
   Failure failure = kOk;
   if (::fstat(fd, &st) != 0) {
     failure = failureFromErrno(errno, FileOp::openRead);
   } else if (S_ISDIR(st.st_mode)) {
-    failure = kPathFileAccessError;
+    failure = failureFromErrno(EISDIR, FileOp::openRead);
   }
   if (failure != kOk) {
     ::close(fd);
@@ -249,24 +260,27 @@ Failure resolveDosName(std::string_view name, std::string& hostPath) {
 Failure PosixFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   int fd = -1;
   bool onDisk = false;
-  if (const Failure f = openForReading(name, fd, onDisk); f != kOk) return f;
-  file = std::make_unique<PosixInputFile>(fd, onDisk);
+  std::string path;
+  if (const Failure f = openForReading(name, fd, onDisk, path); f != kOk) return f;
+  file = std::make_unique<PosixInputFile>(fd, onDisk, std::move(path));
   return kOk;
 }
 
 Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   int fd = -1;
   bool onDisk = false;
-  if (const Failure f = openForReading(name, fd, onDisk); f != kOk) return f;
-  file = std::make_unique<PosixRandomFile>(fd);
+  std::string path;
+  if (const Failure f = openForReading(name, fd, onDisk, path); f != kOk) return f;
+  file = std::make_unique<PosixRandomFile>(fd, std::move(path));
   return kOk;
 }
 
 Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   int fd = -1;
-  if (const Failure f = openResolved(name, O_WRONLY | O_CREAT, FileOp::create, fd); f != kOk)
+  std::string path;
+  if (const Failure f = openResolved(name, O_WRONLY | O_CREAT, FileOp::create, fd, path); f != kOk)
     return f;
-  file = writtenBehind(std::make_unique<PosixOutputFile>(fd));
+  file = writtenBehind(std::make_unique<PosixOutputFile>(fd, std::move(path)));
   return kOk;
 }
 
@@ -312,24 +326,18 @@ std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::str
   struct stat st;
   const int fd = openHostPath(path, reason, st);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixRandomFile>(fd);
+  return std::make_unique<PosixRandomFile>(fd, path);
 }
 
 std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
   struct stat st;
   const int fd = openHostPath(path, reason, st);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixInputFile>(fd, S_ISREG(st.st_mode));
+  return std::make_unique<PosixInputFile>(fd, S_ISREG(st.st_mode), path);
 }
 
 std::unique_ptr<OutputFile> standardOutputFile() {
   return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
-}
-
-bool PosixFileSystem::isDirectory(std::string_view name) {
-  std::string path;
-  struct stat st;
-  return resolveDosName(name, path) == kOk && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace cardtag

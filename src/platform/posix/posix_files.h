@@ -4,7 +4,9 @@
 // directory without regard to the case of a to z (the first match in byte
 // order wins), so DECK finds deck.  A file that is created takes the
 // spelling given.  A missing directory on the way is code 76.  A FileId
-// is the file's device and inode numbers.
+// is the file's device and inode numbers.  An open file's host name is the
+// path it was opened by, each component spelled as on disk, relative paths
+// without a leading "./" (decks/deck1.dck for DECKS\DECK1.DCK).
 #pragma once
 
 #include <string>
@@ -18,7 +20,6 @@ class PosixFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  bool isDirectory(std::string_view name) override;
 };
 
 // Turns a DOS name into a host path with "/" separators, spelling kept.

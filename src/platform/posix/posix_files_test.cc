@@ -60,9 +60,9 @@ TEST_F(PosixFilesTest, DriveCIsTheRootOfThisHost) {
   std::unique_ptr<InputFile> in;
   ASSERT_EQ(fs_.openInput("C:" + dir_ + "\\DECKS\\DECK.DAT", in), kOk);
   char buf[16];
-  std::size_t got = 0;
-  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
-  EXPECT_EQ(std::string(buf, got), "CI 1\r\n");
+  const ReadResult read = in->read(buf, sizeof buf);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(std::string(buf, read.got), "CI 1\r\n");
   std::unique_ptr<OutputFile> out;
   EXPECT_EQ(fs_.openOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
 }
@@ -114,22 +114,26 @@ TEST_F(PosixFilesTest, APipeIsOpenedAndReadWithoutWaiting) {
   std::unique_ptr<InputFile> in;
   ASSERT_EQ(fs_.openInput(fifo, in), kOk);
   char buf[8];
-  std::size_t got = 99;
-  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
-  EXPECT_EQ(got, 0u);
+  ReadResult read = in->read(buf, sizeof buf);
+  EXPECT_TRUE(read.noDataYet);
+  EXPECT_EQ(read.got, 0u);
   EXPECT_EQ(in->waitForData(10), kOk);
-  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
+  EXPECT_TRUE(in->read(buf, sizeof buf).noDataYet);
   const int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, "ab", 2), 2);
   EXPECT_EQ(in->waitForData(1000), kOk);
-  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
-  EXPECT_EQ(std::string(buf, got), "ab");
-  EXPECT_EQ(in->read(buf, sizeof buf, got), kNoDataYet);
+  read = in->read(buf, sizeof buf);
+  ASSERT_FALSE(read.noDataYet);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(std::string(buf, read.got), "ab");
+  EXPECT_TRUE(in->read(buf, sizeof buf).noDataYet);
   close(writer);
   EXPECT_EQ(in->waitForData(1000), kOk);
-  ASSERT_EQ(in->read(buf, sizeof buf, got), kOk);
-  EXPECT_EQ(got, 0u) << "the writer's close is the end";
+  read = in->read(buf, sizeof buf);
+  ASSERT_FALSE(read.noDataYet);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(read.got, 0u) << "the writer's close is the end";
 }
 
 TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {

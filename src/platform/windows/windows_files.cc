@@ -43,29 +43,27 @@ namespace {
 // cannot reach it.
 class WindowsInputFile : public InputFile {
  public:
-  explicit WindowsInputFile(HANDLE handle)
-      : handle_(handle), pipe_(GetFileType(handle) == FILE_TYPE_PIPE) {}
+  WindowsInputFile(HANDLE handle, std::string name)
+      : handle_(handle), pipe_(GetFileType(handle) == FILE_TYPE_PIPE), name_(std::move(name)) {}
   ~WindowsInputFile() override { CloseHandle(handle_); }
-  Failure read(char* buffer, std::size_t capacity, std::size_t& got) override {
-    got = 0;
+  ReadResult read(char* buffer, std::size_t capacity) override {
     if (pipe_) {
       DWORD available = 0;
       if (!PeekNamedPipe(handle_, nullptr, 0, nullptr, &available, nullptr)) {
         // A pipe whose writer has gone is at its end.
-        if (GetLastError() == ERROR_BROKEN_PIPE) return kOk;
-        return lastFailure(FileOp::read);
+        if (GetLastError() == ERROR_BROKEN_PIPE) return {};
+        return {.failure = lastFailure(FileOp::read)};
       }
-      if (available == 0) return kNoDataYet;
+      if (available == 0) return {.noDataYet = true};
       capacity = std::min<std::size_t>(capacity, available);
     }
     DWORD n = 0;
     if (!ReadFile(handle_, buffer, static_cast<DWORD>(std::min(capacity, kMaxTransfer)), &n,
                   nullptr)) {
-      if (GetLastError() != ERROR_BROKEN_PIPE) return lastFailure(FileOp::read);
+      if (GetLastError() != ERROR_BROKEN_PIPE) return {.failure = lastFailure(FileOp::read)};
       n = 0;
     }
-    got = n;
-    return kOk;
+    return {.got = n};
   }
   // A pipe has no event to wait on that says "data": it is looked at every
   // few milliseconds.
@@ -78,16 +76,18 @@ class WindowsInputFile : public InputFile {
     return kOk;
   }
   Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::read, id); }
+  std::string_view hostName() const override { return name_; }
 
  private:
   static constexpr int kPipeLook = 5;
   HANDLE handle_;
   bool pipe_;
+  std::string name_;
 };
 
 class WindowsRandomFile : public RandomFile {
  public:
-  explicit WindowsRandomFile(HANDLE handle) : handle_(handle) {}
+  WindowsRandomFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
   ~WindowsRandomFile() override { CloseHandle(handle_); }
   Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
     got = 0;
@@ -107,18 +107,23 @@ class WindowsRandomFile : public RandomFile {
     }
     return kOk;
   }
+  Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::read, id); }
+  std::string_view hostName() const override { return name_; }
 
  private:
   HANDLE handle_;
+  std::string name_;
 };
 
 class WindowsOutputFile : public OutputFile {
  public:
-  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
+  explicit WindowsOutputFile(HANDLE handle, std::string name = {})
+      : handle_(handle), name_(std::move(name)) {}
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
   Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::create, id); }
+  std::string_view hostName() const override { return name_; }
   // The whole of the file's range, held until the handle closes.  A device
   // or pipe has no range to lock.
   Failure lock() override {
@@ -126,7 +131,7 @@ class WindowsOutputFile : public OutputFile {
     OVERLAPPED whole{};
     if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
                     MAXDWORD, &whole))
-      return lastFailure(FileOp::create);
+      return lastFailure(FileOp::lock);
     return kOk;
   }
   Failure empty() override {
@@ -141,7 +146,7 @@ class WindowsOutputFile : public OutputFile {
       DWORD w = 0;
       if (!WriteFile(handle_, data, static_cast<DWORD>(std::min(n, kMaxTransfer)), &w, nullptr))
         return lastFailure(FileOp::write);
-      if (w == 0) return kDiskFull;
+      if (w == 0) return kDiskFull.because(HostReason::diskFull);
       data += w;
       n -= w;
     }
@@ -156,6 +161,7 @@ class WindowsOutputFile : public OutputFile {
 
  private:
   HANDLE handle_;
+  std::string name_;
 };
 
 bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u; }
@@ -174,30 +180,39 @@ Failure checkDosName(std::string_view name, std::wstring& wide) {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+bool isDirectory(const std::wstring& wide) {
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // An existing file for reading.  A directory does not open without backup
-// semantics, and Windows refuses it as access denied: code 75, as on DOS.
+// semantics, and Windows refuses it as access denied: code 75, as on DOS,
+// told as a directory while the refusal is fresh.
 Failure openForReading(std::string_view name, HANDLE& handle) {
   std::wstring wide;
   if (const Failure f = checkDosName(name, wide); f != kOk) return f;
   handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return lastFailure(FileOp::openRead);
-  return kOk;
+  if (handle != INVALID_HANDLE_VALUE) return kOk;
+  const Failure refused = lastFailure(FileOp::openRead);
+  if (refused.reason() == HostReason::permissionDenied && isDirectory(wide))
+    return refused.because(HostReason::isDirectory);
+  return refused;
 }
 
 }  // namespace
 
 Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
-  HANDLE handle;
+  HANDLE handle = INVALID_HANDLE_VALUE;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsInputFile>(handle);
+  file = std::make_unique<WindowsInputFile>(handle, std::string(name));
   return kOk;
 }
 
 Failure WindowsFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
-  HANDLE handle;
+  HANDLE handle = INVALID_HANDLE_VALUE;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsRandomFile>(handle);
+  file = std::make_unique<WindowsRandomFile>(handle, std::string(name));
   return kOk;
 }
 
@@ -211,15 +226,9 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   if (handle == INVALID_HANDLE_VALUE) return lastFailure(FileOp::create);
   // From a writer thread of its own; the console's control handler has a
   // thread of its own too, so no signal has to be kept from it.
-  file = std::make_unique<WriteBehindFile>(std::make_unique<WindowsOutputFile>(handle));
+  file = std::make_unique<WriteBehindFile>(
+      std::make_unique<WindowsOutputFile>(handle, std::string(name)));
   return kOk;
-}
-
-bool WindowsFileSystem::isDirectory(std::string_view name) {
-  std::wstring wide;
-  if (checkDosName(name, wide) != kOk) return false;
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 namespace {
@@ -236,13 +245,13 @@ HANDLE openHostPath(const std::string& path, std::string& reason) {
 std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
   const HANDLE handle = openHostPath(path, reason);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsRandomFile>(handle);
+  return std::make_unique<WindowsRandomFile>(handle, path);
 }
 
 std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
   const HANDLE handle = openHostPath(path, reason);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsInputFile>(handle);
+  return std::make_unique<WindowsInputFile>(handle, path);
 }
 
 std::unique_ptr<OutputFile> standardOutputFile() {

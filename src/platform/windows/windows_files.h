@@ -4,7 +4,9 @@
 // with the wide-character API: Windows itself knows drive letters, "\" and
 // names that match whatever their case.  Only what Windows would not tell
 // apart from other refusals is checked first: a drive letter that does not
-// exist is code 68, and the bytes DOS refuses in a name are code 64.
+// exist is code 68, and the bytes DOS refuses in a name are code 64.  An
+// open file's host name is the name it was opened by, which Windows finds
+// whatever its case (and gives a file it creates).
 #pragma once
 
 #include "platform/files.h"
@@ -18,7 +20,6 @@ class WindowsFileSystem : public FileSystem {
   // The identity of a file on disk is its volume's serial number and its
   // index; the output's lock is LockFileEx on the whole file.
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  bool isDirectory(std::string_view name) override;
 };
 
 // The identity of an open handle (a HANDLE) as FileId tells it.
