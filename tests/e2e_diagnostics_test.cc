@@ -7,6 +7,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
+#include "run/diagnostics.h"
 
 namespace cardtag::e2e {
 namespace {
@@ -60,7 +61,8 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
        {"deck", "out"},
        1,
-       "cardtag: LEARN.FND not found in the current directory or PATH\n",
+       // The example table where the binary under test says it is.
+       notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE) + "\n",
        rowTen("ERROR: Cannot find LEARN.FND\n       Must be in path or current directory\n\n"
               "       Program terminated"),
        ""},
@@ -193,7 +195,7 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
     const Result r = runCardtag(box, {word});
     EXPECT_EQ(r.status, 0) << word;
     EXPECT_EQ(r.screen.rfind("usage: cardtag DECK OUT\n", 0), 0u) << word;
-    for (const char* part : {"LEARN.FND", "PATH", "Exit status", "man cardtag"}) {
+    for (const char* part : {"LEARN.FND", "PATH", "cardtag-table", "Exit status", "man cardtag"}) {
       EXPECT_NE(r.screen.find(part), std::string::npos) << word << " " << part;
     }
     EXPECT_EQ(r.errors, "") << word;
@@ -236,6 +238,92 @@ TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
   const Result help = runCardtag(box, {"--help"}, {}, "/dev/full");
   EXPECT_EQ(help.status, 1);
   expectError(help.errors);
+}
+
+// A byte that a terminal obeys, left raw: below 32 (the line end aside),
+// 127, or 0x9B (CSI on terminals that read 8-bit controls).
+std::string rawControl(const std::string& errors) {
+  for (const char ch : errors) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 32 && c != '\n') || c == 127 || c == 0x9b) return std::to_string(c);
+  }
+  return "";
+}
+
+// Names holding ESC, BEL and 0x9B, wherever a name reaches standard error:
+// the deck's, the output's, the definitions file found along PATH, both
+// tools' arguments.  The bytes arrive as escapes.
+TEST(StandardError, NamesCannotDriveTheTerminal) {
+  SKIP_UNDER_WINE("such bytes in file names");
+  const std::string evil = "\x1b]2;PWNED\x07\x1b[2J\x9b";
+  const std::string shown = "\\033]2;PWNED\\007\\033[2J\\x9b";
+  struct Case {
+    std::string label;
+    std::vector<std::string> args;
+    std::string pathDir;  // a folder for LEARN.FND along PATH, else the current one
+    std::vector<std::string> table;
+    std::string deck;
+    std::string errors;
+    const char* binary = nullptr;
+  } cases[] = {
+      // A byte below 32 makes a name that cardtag refuses, and says so.
+      {"a deck name", {"n" + evil, "out"}, "", kAssignedNames, "",
+       "cardtag: n" + shown + ": not a valid file name\n"},
+      {"an output name too long",
+       {"deck", "o" + evil + "longer"},
+       "",
+       kAssignedNames,
+       "CI 1\r\n",
+       "cardtag: O" + shown + "LONGER.LRN: the output file name is longer than 12 characters\n"},
+      {"an output name", {"deck", "o\x1b\x07\x9b"}, "", kAssignedNames, "CI 1\r\n",
+       "cardtag: o\\033\\007\\x9b.LRN: not a valid file name\n"},
+      {"a deck with warnings",
+       {"d\x7f\x9b", "out"},
+       "",
+       kAssignedNames,
+       "ZZ\r\n",
+       "d\\177\\x9b:1: no match: ZZ\ncardtag: d\\177\\x9b: 1 line, 1 warning\n"},
+      {"LEARN.FND along PATH",
+       {"deck", "out"},
+       "t\x7f\x9b",
+       {"A"},
+       "\r\n",
+       "deck:1: internal error: assigned card type BLANK_LINE is not in t\\177\\x9b/LEARN.FND\n"
+       "cardtag: deck: 1 line, 1 warning\n"},
+      {"cardtag-table list",
+       {"list", "x" + evil},
+       "",
+       kAssignedNames,
+       "",
+       "cardtag-table: x" + shown + ": No such file or directory\n",
+       CARDTAG_TABLE_BINARY},
+      {"cardtag-table build",
+       {"build", "names", "no" + evil + "/T.FND"},
+       "",
+       kAssignedNames,
+       "",
+       "cardtag-table: no" + shown + "/T.FND: No such file or directory\n",
+       CARDTAG_TABLE_BINARY},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("names", "A\n");
+    if (c.pathDir.empty()) {
+      box.write("LEARN.FND", definitionsFileFor(c.table));
+    } else {
+      box.mkdir(c.pathDir);
+      box.write(c.pathDir + "/LEARN.FND", definitionsFileFor(c.table));
+    }
+    // Named as typed: the run names the file it opened.
+    if (!c.deck.empty()) box.write(c.args[0], c.deck);
+    if (!c.deck.empty()) box.write("deck", c.deck);
+    Options options;
+    options.binary = c.binary;
+    if (!c.pathDir.empty()) options.env["PATH"] = c.pathDir;
+    const Result r = runCardtag(box, c.args, options);
+    EXPECT_EQ(r.errors, c.errors) << c.label;
+    EXPECT_EQ(rawControl(r.errors), "") << c.label;
+  }
 }
 
 }  // namespace

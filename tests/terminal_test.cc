@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -44,6 +46,29 @@ std::string normalized(const std::string& screen) {
   for (const std::string& row : rows) out += row + "\n";
   return out;
 }
+
+// The window after a live run whose standard error holds `lines` at its
+// end: the final screen's rows, then the lines from the row below its last
+// text, or from `cursorRow` (where the run left the cursor) when that is
+// lower.  The cursor rests on the row after the last line; a row past 25
+// scrolls the window.
+std::string withLinesBelow(const std::string& screen, int cursorRow, const std::string& lines) {
+  std::vector<std::string> rows;
+  std::istringstream in(normalized(screen));
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  const auto start = std::max<std::size_t>(rows.size() + 1, static_cast<std::size_t>(cursorRow));
+  rows.resize(start - 1);
+  std::istringstream added(lines);
+  for (std::string row; std::getline(added, row);) rows.push_back(row);
+  rows.emplace_back();  // the cursor's row
+  if (rows.size() > 25) rows.erase(rows.begin(), rows.end() - 25);
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
+  return normalized(out);
+}
+
+// A converted run leaves the cursor on row 23.
+constexpr int kParkedRow = 23;
 
 class TerminalTest : public ::testing::Test {
  protected:
@@ -125,7 +150,9 @@ TEST_F(TerminalTest, TheTerminalShowsTheSnapshotsRows) {
     start(box, "deck out");
     ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); })) << c.label;
     EXPECT_EQ(box.read("status"), "0\n") << c.label;
-    EXPECT_EQ(pane(), normalized(piped.screen)) << c.label;
+    // Both runs warned: only their closing count, below the screen.
+    const std::string count = piped.errors.substr(piped.errors.rfind("cardtag: "));
+    EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, count)) << c.label;
     tmux("kill-session -t run");
   }
 }
@@ -146,7 +173,10 @@ TEST_F(TerminalTest, TheFailureReportWaitsForAKeyOnlyAtTheConsole) {
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
   EXPECT_EQ(box.read("status"), "1\n");
-  EXPECT_EQ(pane(), waiting) << "the key is not shown";
+  // The reason the piped run wrote, in the name this host gives the deck.
+  ASSERT_NE(piped.errors.find(": the deck is empty\n"), std::string::npos) << piped.errors;
+  EXPECT_EQ(pane(), waiting + piped.errors)
+      << "the key is not shown, and the reason follows it";
 }
 
 // Opens the writing end of a pipe once the reader has it open.
@@ -187,7 +217,8 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
     close(writer);
     ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); }));
     EXPECT_EQ(box.read("status"), "0\n");
-    EXPECT_EQ(pane(), normalized(piped.screen)) << input;
+    EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, "cardtag: deck: 3 lines, 2 warnings\n"))
+        << input;
     EXPECT_EQ(box.read("after"), box.read("before")) << input;
     tmux("kill-session -t run");
   }
@@ -228,18 +259,88 @@ TEST_F(TerminalTest, AFailingRunInTheBackgroundEndsWithoutAKeyWait) {
   EXPECT_EQ(pane().find("Hit any key"), std::string::npos) << pane();
 }
 
-TEST_F(TerminalTest, TheLiveScreenWritesNoLineToItsOwnTerminalButToAnyOther) {
+// On its own terminal the live screen shows the warnings, and only the
+// closing count is written, below the final screen; any other standard
+// error gets every line.
+TEST_F(TerminalTest, TheLiveScreenWritesNoWarningLineToItsOwnTerminalButToAnyOther) {
   SKIP_UNDER_WINE("this host's terminal devices");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(exampleNames()));
   box.write("deck", "JB 1\r\nZZ 2\r\nPR 3\r\n");
   const Result piped = runCardtag(box, {"deck", "out"});
   ASSERT_EQ(piped.status, 0);
-  ASSERT_NE(piped.errors, "");
+  ASSERT_EQ(piped.errors.find("cardtag: deck: 3 lines, 2 warnings\n"), piped.errors.rfind("cardtag"));
   const std::string run = "env -i TERM=xterm " CARDTAG_BINARY " deck out";
-  EXPECT_EQ(windowAfter(box, "80x25", run), normalized(piped.screen));
+  EXPECT_EQ(windowAfter(box, "80x25", run),
+            withLinesBelow(piped.screen, kParkedRow, "cardtag: deck: 3 lines, 2 warnings\n"));
   EXPECT_EQ(windowAfter(box, "80x25", run + " 2> errors"), normalized(piped.screen));
   EXPECT_EQ(box.read("errors"), piped.errors);
+}
+
+// A run without warnings or notes leaves the window as its screen.
+TEST_F(TerminalTest, ACleanRunWritesNothingBelowTheScreen) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+  box.write("deck", "JB 1\r\nCI 2\r\n");
+  const Result piped = runCardtag(box, {"deck", "out"});
+  ASSERT_EQ(piped.status, 0);
+  ASSERT_EQ(piped.errors, "");
+  EXPECT_EQ(windowAfter(box, "80x25", "env -i TERM=xterm " + shellCommand() + " deck out"),
+            normalized(piped.screen));
+}
+
+// At the console the reason of a failing end is on the window once the key
+// has been pressed, below the prompt; after many warnings, the true count.
+TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
+  SKIP_UNDER_WINE("chmod");
+  struct Case {
+    std::string label;
+    std::function<void(const Sandbox&)> setup;
+    std::string args;
+    std::string reason;
+    bool rootReadsIt = false;
+  } cases[] = {
+      {"an empty deck", [](const Sandbox& b) { b.write("deck", ""); }, "deck out",
+       "cardtag: deck: the deck is empty"},
+      {"a directory", [](const Sandbox& b) { b.mkdir("adir"); }, "adir out",
+       "cardtag: adir: is a directory"},
+      {"a bad name", [](const Sandbox&) {}, "'de|ck' out", "cardtag: de|ck: not a valid file name"},
+      {"an unreadable deck",
+       [](const Sandbox& b) {
+         b.write("deck", "CI 1\r\n");
+         ::chmod(b.path("deck").c_str(), 0);
+       },
+       "deck out", "cardtag: deck: permission denied", true},
+  };
+  for (const Case& c : cases) {
+    if (c.rootReadsIt && geteuid() == 0) continue;
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+    c.setup(box);
+    start(box, c.args);
+    ASSERT_TRUE(waitFor([&] { return pane().find("Hit any key") != std::string::npos; }))
+        << c.label << "\n" << pane();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(pane().find(c.reason), std::string::npos) << c.label << ": not before the key";
+    tmux("send-keys -t run x");
+    ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); })) << c.label;
+    const std::string shown = pane();
+    const std::size_t prompt = shown.find("Hit any key to return to system\n");
+    ASSERT_NE(prompt, std::string::npos) << c.label << "\n" << shown;
+    EXPECT_EQ(shown.substr(prompt), "Hit any key to return to system\n" + c.reason + "\n")
+        << c.label << "\n" << shown;
+    tmux("kill-session -t run");
+  }
+
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+  std::string deck;
+  for (int i = 0; i < 20; ++i) deck += "ZZ " + std::to_string(i) + "\r\n";
+  box.write("deck", deck);
+  const Result piped = runCardtag(box, {"deck", "out"});
+  ASSERT_NE(piped.screen.find("ERRS:     19"), std::string::npos) << piped.screen;
+  EXPECT_EQ(windowAfter(box, "80x25", "env -i TERM=xterm " CARDTAG_BINARY " deck out"),
+            withLinesBelow(piped.screen, kParkedRow, "cardtag: deck: 20 lines, 20 warnings\n"));
 }
 
 // Where the screen does not fit, or TERM cannot draw it, the run prints

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/decimal.h"
+
 namespace cardtag {
 
 // Text of bounded length, so that filling a template allocates nothing:
@@ -52,15 +54,6 @@ enum class WarningKind { noMatch, mults };
 
 // The columns of the card image a warning line shows.
 inline constexpr std::size_t kWarningCardWidth = 18;
-
-// Writes n in decimal, at most 20 digits, so that its last digit is at
-// end[-1]; returns where its first digit is.
-char* writeDecimal(char* end, std::uint64_t n);
-
-// Writes n in decimal from `out` on and returns the end of its digits.  The
-// 20 bytes from `out` are its own: those after the last digit may be
-// overwritten too.
-char* putDecimal(char* out, std::uint64_t n);
 
 // `cardColumns` is columns 1 and 2 of the card image.
 LineText fillStatusLine(std::uint64_t lineCount, std::string_view cardColumns,

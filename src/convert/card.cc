@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "convert/short_copy.h"
+#include "platform/short_copy.h"
 
 namespace cardtag {
 

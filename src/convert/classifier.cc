@@ -98,34 +98,4 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
   }
 }
 
-Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display, OutputWriter& writer,
-                     const RawLine& line, CardImage image, std::uint64_t lineCount) {
-  const Decision decision = decideCard(classifier, line, image);
-  const std::string_view card = image.view().substr(0, kWarningCardWidth);
-  Failure shown = kOk;
-  switch (decision.outcome) {
-    case Outcome::tagged:
-      return writeTaggedCard(writer, image, classifier.tags[decision.number - 1]);
-    case Outcome::noMatch:
-      classifier.lastWarning.outcome = Outcome::noMatch;
-      shown = showNoMatchWarning(display, lineCount, card);
-      break;
-    case Outcome::mults:
-      classifier.lastWarning.outcome = Outcome::mults;
-      shown = showMultsWarning(display, lineCount, card);
-      break;
-    case Outcome::internalError:
-      classifier.lastWarning = decision;
-      settledScreen(display).bell();
-      shown = showInternalError(display, decision.assignedName);
-      if (shown == kOk) settledScreen(display).bell();
-      break;
-  }
-  if (shown != kOk) return shown;
-  ++classifier.errorCount;
-  if (classifier.onWarning != nullptr)
-    classifier.onWarning(classifier.warningContext, classifier, line, image);
-  return writeUntaggedCard(writer, image);
-}
-
 }  // namespace cardtag

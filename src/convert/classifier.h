@@ -1,4 +1,4 @@
-// The card classifier: which card type each line is, and carrying that out.
+// The card classifier: which card type each line is.
 //
 // The rules, in order: a blank line (empty, or spaces only in its first 80
 // characters) is "BLANK_LINE"; "*FREE" at the start of the card image turns
@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "cardtable/card_type_table.h"
-#include "console/display.h"
 #include "convert/card.h"
 #include "convert/card_tag.h"
 #include "convert/key_memo.h"
@@ -76,18 +75,7 @@ struct CardClassifier {
   // "CI" and "*", in that order; 0 when there is none.
   std::array<int, 4> assignedNumbers{};
   bool freeFormat = false;
-  std::uint64_t errorCount = 0;
   MatchList matchList;
-  // The decision of the latest warning or internal error (its outcome, and
-  // for an internal error the name); with the match list, what a report of
-  // that warning needs.
-  Decision lastWarning;
-  // Called with warningContext for every warning and internal error once it
-  // is counted, before its line is written; the run tells standard error.
-  // A plain function: the check costs the per-line path nothing more.
-  void (*onWarning)(void* context, const CardClassifier& classifier, const RawLine& line,
-                    const CardImage& image) = nullptr;
-  void* warningContext = nullptr;
 };
 
 CardClassifier prepareClassifier(const CardTypeTable& table);
@@ -101,14 +89,5 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier);
 // rule was blank or freeFormat it holds no matches, and its stoppedBy is
 // left from an earlier line).
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image);
-
-// Decides the line and carries the outcome out: the tagged card is written,
-// or the warning (or the internal-error block between two bells) is shown,
-// errorCount grows by one, onWarning is called and the untagged card is
-// written.  Fails only with
-// the display's or the writer's failure.
-[[nodiscard]] Failure classifyCard(CardClassifier& classifier, ConsoleDisplay& display,
-                                   OutputWriter& writer, const RawLine& line, CardImage image,
-                                   std::uint64_t lineCount);
 
 }  // namespace cardtag

@@ -146,38 +146,5 @@ TEST(Classifier, KeysLongerThanTheCardImageReadTheRawLine) {
       << "a prefix of the long key ends the scan";
 }
 
-TEST(ClassifyCard, WarningsAreShownThenCountedThenWrittenUntagged) {
-  const CardTypeTable table = tableOf({"A", "B_1", "B_2"});
-  CardClassifier classifier = prepareClassifier(table);
-  FakeFileSystem fs;
-  std::unique_ptr<OutputFile> file;
-  ASSERT_EQ(fs.openOutput("OUT.LRN", file), kOk);
-  auto writer = std::make_unique<OutputWriter>();
-  attachOutput(*writer, file.get());
-  Screen screen;
-  ConsoleDisplay display{screen};
-
-  const std::string lines[] = {"A", "Z", "B", ""};
-  std::uint64_t count = 0;
-  for (const std::string& text : lines) {
-    const HeldLine held(text);
-    const RawLine line = held.raw();
-    const CardImage image = nextCardImage(*writer, line);
-    ASSERT_EQ(classifyCard(classifier, display, *writer, line, image, ++count), kOk);
-  }
-  ASSERT_EQ(flushOutput(*writer), kOk);
-  EXPECT_EQ(classifier.errorCount, 3u);
-  EXPECT_EQ(screen.rowText(5).substr(0, 24), "Warning No match:      2");
-  EXPECT_EQ(screen.rowText(6).substr(0, 24), "Warning Mults   :      3");
-  EXPECT_EQ(screen.rowText(7).substr(0, 3), "***");
-  EXPECT_EQ(screen.rowText(9).substr(0, 35), "Assigned Card not found: BLANK_LINE");
-  EXPECT_EQ(screen.bellCount(), 2u);
-  const std::string out = fs.files["OUT.LRN"];
-  ASSERT_EQ(out.size(), 400u);
-  EXPECT_EQ(out.substr(80, 20), "A              001\r\n");
-  EXPECT_EQ(out.substr(100, 100), "Z" + std::string(97, ' ') + "\r\n");
-  EXPECT_EQ(out.substr(300, 100), std::string(98, ' ') + "\r\n");
-}
-
 }  // namespace
 }  // namespace cardtag

@@ -4,74 +4,86 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <string>
 
 #include "sandbox.h"
 
 namespace cardtag {
 namespace {
 
-// A report written in place that outgrows the held buffer and crosses the
-// size at which the sink writes: the lines before it, its own first bytes
-// and the lines after it all arrive, in order, each with one line end.
-TEST(BufferedDiagnosticSink, AReportWrittenInPlaceKeepsItsBytesWhenTheBufferMoves) {
+// What a sink writing to a file left there.
+template <typename Write>
+std::string writtenBy(bool onLiveScreen, Write write) {
   e2e::Sandbox box;
   const int fd = ::open(box.path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  const std::string tail(200000, 'x');
+  EXPECT_GE(fd, 0);
   {
-    BufferedDiagnosticSink sink(fd, true);
-    sink.report("first");
-    std::memcpy(sink.reportSpace(0, 10), "0123456789", 10);
-    char* const p = sink.reportSpace(10, tail.size());
-    std::memcpy(p + 10, tail.data(), tail.size());
-    sink.endReport(10 + tail.size());
-    sink.report("after");
-    sink.note("note");
+    BufferedDiagnosticSink sink(fd, onLiveScreen);
+    write(sink);
   }
   ::close(fd);
-  EXPECT_EQ(box.read("err"), "first\n0123456789" + tail + "\nafter\nnote\n");
+  return box.read("err");
 }
 
-// Reports of every length from 0 to 99 written in the room lent, far past
-// the size at which the sink writes, with reports and notes between them:
-// every byte arrives once, in order.
-TEST(BufferedDiagnosticSink, ReportsWrittenInPlaceAcrossManyWritesArriveInOrder) {
-  e2e::Sandbox box;
-  const int fd = ::open(box.path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
+// A line built in pieces that outgrows the held buffer and crosses the size
+// at which the sink writes: the lines before it, its own bytes and the
+// lines after it all arrive, in order, each with one line end.
+TEST(BufferedDiagnosticSink, ALineThatOutgrowsTheBufferKeepsItsBytes) {
+  const std::string tail(200000, 'x');
+  EXPECT_EQ(writtenBy(false,
+                      [&](DiagnosticSink& sink) {
+                        sink.writeLine("first");
+                        sink.line().append("0123456789");
+                        sink.line().append(tail);
+                        sink.endLine();
+                        sink.writeLine("after");
+                      }),
+            "first\n0123456789" + tail + "\nafter\n");
+}
+
+// Lines of every length from 0 to 99, built whole or in pieces, far past
+// the size at which the sink writes: every byte arrives once, in order.
+TEST(BufferedDiagnosticSink, LinesAcrossManyWritesArriveInOrder) {
   std::string expected;
-  {
-    BufferedDiagnosticSink sink(fd, true);
+  const std::string got = writtenBy(false, [&](DiagnosticSink& sink) {
     for (int i = 0; i < 5000; ++i) {
       const std::string line(static_cast<std::size_t>(i % 100), static_cast<char>('a' + i % 26));
-      if (i % 7 == 0) {
-        sink.note(line);
-      } else if (i % 7 == 1) {
-        sink.report(line);
+      if (i % 3 == 0) {
+        sink.writeLine(line);
       } else {
-        std::memcpy(sink.reportSpace(0, 100), line.data(), line.size());
-        sink.endReport(line.size());
+        sink.line().append(std::string_view(line).substr(0, line.size() / 2));
+        sink.line().append(std::string_view(line).substr(line.size() / 2));
+        sink.endLine();
       }
       expected += line + "\n";
     }
-  }
-  ::close(fd);
-  EXPECT_EQ(box.read("err"), expected);
+  });
+  EXPECT_GT(expected.size(), 3 * DiagnosticSink::kHeldBytes);
+  EXPECT_EQ(got, expected);
 }
 
-TEST(BufferedDiagnosticSink, AQuietSinkDropsReportsAndKeepsNotes) {
-  e2e::Sandbox box;
-  const int fd = ::open(box.path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  {
-    BufferedDiagnosticSink sink(fd, false);
-    EXPECT_FALSE(sink.reporting());
-    sink.report("dropped");
-    sink.note("kept");
+// On the live screen's terminal the sink takes no warnings, and its lines
+// go below the final screen; elsewhere both change nothing.
+TEST(BufferedDiagnosticSink, OnTheLiveScreenItsLinesGoBelowTheScreen) {
+  for (const bool live : {true, false}) {
+    EXPECT_EQ(writtenBy(live,
+                        [&](DiagnosticSink& sink) {
+                          EXPECT_EQ(sink.warnings(), !live);
+                          sink.placeBelowScreen(2);
+                          sink.writeLine("kept");
+                          sink.flush();
+                          sink.writeLine("later");
+                        }),
+              live ? "\n\nkept\nlater\n" : "kept\nlater\n")
+        << live;
+    EXPECT_EQ(writtenBy(live,
+                        [&](DiagnosticSink& sink) {
+                          sink.placeBelowScreen(2);
+                          sink.flush();
+                        }),
+              "")
+        << "no line, no line end: " << live;
   }
-  ::close(fd);
-  EXPECT_EQ(box.read("err"), "kept\n");
 }
 
 }  // namespace

@@ -79,4 +79,23 @@ std::string_view Screen::rowText(int row) const {
   return {reinterpret_cast<const char*>(cells_[row - 1].data()), kCols};
 }
 
+int lineEndsBelowText(const Screen& screen) {
+  const auto blank = [&](int row) {
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      const unsigned char c = screen.cell(row, col);
+      if (c != ' ' && c != 0) return false;
+    }
+    return true;
+  };
+  // A cursor past column 1 first ends its row.
+  int lineEnds = screen.cursorCol() == 1 ? 0 : 1;
+  int row = screen.cursorRow() + lineEnds;
+  int lastText = 0;
+  for (int r = Screen::kRows; r >= row && lastText == 0; --r) {
+    if (!blank(r)) lastText = r;
+  }
+  if (lastText >= row) lineEnds += lastText + 1 - row;
+  return lineEnds;
+}
+
 }  // namespace cardtag

@@ -69,4 +69,11 @@ class Screen {
   int pendingBells_ = 0;
 };
 
+// How many line ends bring a terminal that shows `screen`, with its cursor
+// where the model's cursor is, to the start of a row with only blank rows
+// from there down (0 and spaces show blank): text written then stands below
+// everything the screen shows.  When row 25 holds text, the last of them
+// scrolls the terminal by one row.
+int lineEndsBelowText(const Screen& screen);
+
 }  // namespace cardtag

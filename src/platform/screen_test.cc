@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -121,6 +122,40 @@ TEST(Screen, ControlBytesAreOrdinaryCells) {
   EXPECT_EQ(s.cursorRow(), 1);
   EXPECT_EQ(s.cursorCol(), 6);
   EXPECT_EQ(s.cell(1, 3), '\n');
+}
+
+// Text written after the run goes below everything the screen shows.
+TEST(Screen, LineEndsBelowTheLastTextFromTheCursor) {
+  struct Case {
+    std::string label;
+    std::vector<int> textRows;
+    int row, col;
+    int lineEnds;
+  } cases[] = {
+      {"blank below the parked cursor", {2, 5, 20}, 23, 1, 0},
+      {"text on the cursor's row", {2, 23}, 23, 1, 1},
+      {"text two rows down", {24}, 22, 1, 3},
+      {"text on row 25 scrolls once", {25}, 23, 1, 3},
+      {"the cursor past column 1 ends its row", {}, 10, 5, 1},
+      {"the cursor past column 80", {3}, 3, 81, 1},
+      {"a blank screen", {}, 1, 1, 0},
+      {"text above only", {1, 2, 3}, 4, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    for (const int r : c.textRows) {
+      ASSERT_EQ(s.placeCursor(r, 40), kOk);
+      s.print("x");
+    }
+    ASSERT_EQ(s.placeCursor(c.row, c.col == 81 ? 80 : c.col), kOk);
+    if (c.col == 81) s.print("y");
+    EXPECT_EQ(lineEndsBelowText(s), c.lineEnds) << c.label;
+  }
+  Screen zeros;
+  ASSERT_EQ(zeros.placeCursor(24, 1), kOk);
+  zeros.print(std::string(3, '\0'));
+  ASSERT_EQ(zeros.placeCursor(23, 1), kOk);
+  EXPECT_EQ(lineEndsBelowText(zeros), 0) << "a NUL shows as a space";
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // warnings, written straight into the sink): one line each, without its
 // line end, in the forms compilers and GNU tools use ("cardtag: NAME:
 // cause", "DECK:17: what"), so that grep, editors and CI logs understand
-// them.  Card text is shown as its code page 437 glyphs,
-// so no card sends control characters to a terminal.
+// them.  Card text is shown as its code page 437 glyphs and every file name
+// as shownName() writes it, so neither sends control characters to a
+// terminal.
 #pragma once
 
 #include <cstdint>
@@ -30,22 +31,27 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
 // command line): the host's reason where the host gave one.
 std::string failureDiagnostic(Failure failure, RunStep step, std::string_view file);
 
-std::string notFoundDiagnostic();
+// No definitions file anywhere, and how to get one: a copy of the example
+// table (`exampleTable`, where it is installed), or one built from names.
+std::string notFoundDiagnostic(std::string_view exampleTable);
 // A run stopped by Ctrl-C ("interrupted"), or by a request from outside.
 std::string interruptedDiagnostic(bool fromKeyboard);
 
+// The start of every warning line of the deck: its shown name and ':'.
+std::string warningPrefix(std::string_view deck);
+
 // Warnings: "DECK:17: no match: CARD" with the card's first 80 columns,
 // trailing spaces removed; the names of every matching card type; the
-// assigned name that the definitions file lacks.  A deck can hold a warning
-// on every line, so each is written straight into the sink as one report
-// (reportSpace), only while it is reporting(); `deckAt` is the deck's name
-// followed by ':', made once per run.
+// assigned name that the definitions file lacks.  Each is one line of the
+// sink, written only while it takes warnings(); `deckAt` is the deck's
+// warningPrefix, made once per run.
 // For a no-match warning, `image` is the card image and `kept` the number
 // of its characters that are the line's own.
 void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                    const CardImage& image, std::size_t kept);
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                  const CardTypeTable& table, const MatchList& matches);
+// `definitions` is the definitions file's name as shownName() gives it.
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions);
 

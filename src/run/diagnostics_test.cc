@@ -9,11 +9,13 @@
 namespace cardtag {
 namespace {
 
-// A warning as the sink receives it: one report, built in the sink's space.
+// A warning as it leaves the sink: one line.  A fresh sink's buffer holds
+// exactly what the line asked for, so the sanitizers catch a write past it.
 template <typename Write>
 std::string reported(Write write) {
   FakeDiagnostics sink;
   write(sink);
+  sink.flush();
   EXPECT_EQ(sink.written.size(), 1u);
   return sink.written.empty() ? std::string() : sink.written[0];
 }
@@ -43,6 +45,7 @@ TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
       {Failure(75), RunStep::openFiles, "DECK", "cardtag: DECK: permission denied"},
       {Failure(61), RunStep::finish, "OUT.LRN", "cardtag: OUT.LRN: disk full"},
       {Failure(53), RunStep::openFiles, "DECK", "cardtag: DECK: not found"},
+      {Failure(53), RunStep::openFiles, "A\x1b[2J\x9b", "cardtag: A\\033[2J\\x9b: not found"},
       {Failure(62), RunStep::convert, "DECK", "cardtag: DECK: the deck is empty"},
       {Failure(57), RunStep::convert, "DECK", "cardtag: DECK: input/output error"},
       {Failure(76), RunStep::openFiles, "ND\\OUT.LRN",
@@ -72,8 +75,22 @@ TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
   }
 }
 
+// Every name is shown as shownName writes it, the found definitions file's
+// and the deck's in its warnings too.
+TEST(Diagnostics, NamesAreShownSafely) {
+  EXPECT_EQ(outputIsDefinitionsDiagnostic("OUT.LRN", "T\x07\\LEARN.FND"),
+            "cardtag: OUT.LRN: the output file is the definitions file T\\007\\LEARN.FND");
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "\x1b]2;X\x07.LRN"),
+            "cardtag: \\033]2;X\\007.LRN: the output file name is longer than 12 characters");
+  EXPECT_EQ(warningPrefix("D\x9b"), "D\\x9b:");
+  EXPECT_EQ(closingCount("D\x7f", 2, 1), "cardtag: D\\177: 2 lines, 1 warning");
+}
+
 TEST(Diagnostics, TheOtherEnds) {
-  EXPECT_EQ(notFoundDiagnostic(), "cardtag: LEARN.FND not found in the current directory or PATH");
+  EXPECT_EQ(notFoundDiagnostic("/usr/share/cardtag/examples/LEARN.FND"),
+            "cardtag: LEARN.FND not found in the current directory or PATH; to get one, copy the "
+            "example table /usr/share/cardtag/examples/LEARN.FND or run cardtag-table build NAMES "
+            "LEARN.FND");
   EXPECT_EQ(interruptedDiagnostic(true), "cardtag: interrupted");
   EXPECT_EQ(interruptedDiagnostic(false), "cardtag: stopped by a signal");
   EXPECT_EQ(writeErrorDiagnostic("No space left on device"),

@@ -4,6 +4,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "convert/classifier.h"
+#include "platform/shown_name.h"
+#include "run/carry_out.h"
 #include "run/command_line.h"
 #include "run/deck_reader.h"
 #include "run/definitions_search.h"
@@ -67,7 +69,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     return false;
   }
   run.deckName = nameOf(*run.channel1, command.typedInput);
-  run.deckAt = run.deckName + ':';
+  run.deckAt = warningPrefix(run.deckName);
   run.rememberedName = command.outputName;
   run.channel2.reset();
   Failure f = files.openOutput(command.outputName, run.channel2);
@@ -122,8 +124,6 @@ bool loadTable(Run& run, CardTypeTable& table, RunEnd& end) {
 RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   run.step = RunStep::convert;
   CardClassifier classifier = prepareClassifier(table);
-  classifier.onWarning = reportWarning;
-  classifier.warningContext = &run;
   DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
   reader.keyboard = &run.host.keyboard;
   // A deck that is slow to come shows how far it has got.
@@ -142,8 +142,11 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     }
     ++run.lineCount;
     const CardImage image = nextCardImage(run.writer, line);
-    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), classifier.errorCount);
-    if (f == kOk) f = classifyCard(classifier, run.console, run.writer, line, image, run.lineCount);
+    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), run.warnings);
+    if (f == kOk) {
+      const Decision decision = decideCard(classifier, line, image);
+      f = carryOutCard(run, classifier, decision, line, image);
+    }
     if (f != kOk) return trapFailure(run, f);
     if (--linesToFrameQuestion == 0) {
       linesToFrameQuestion = kLinesPerFrameQuestion;
@@ -154,7 +157,6 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   }
   if (run.host.keyboard.breakPending()) return breakRun(run);
   if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
-  run.warnings = classifier.errorCount;
   return endRun(run, RunEnd::converted);
 }
 
@@ -187,6 +189,7 @@ RunEnd execute(Run& run, std::string_view tail) {
   // The definitions file is an input file too: never the output.
   run.rememberedName = found;
   run.definitionsName = nameOf(*run.channel5, found);
+  run.definitionsShown = shownName(run.definitionsName);
   bool same = false;
   RunFile failed = RunFile::byStep;
   if (const Failure f = sameFile(*run.channel5, RunFile::definitions, *run.channel2, same, failed);
@@ -245,8 +248,15 @@ int statusOf(Keyboard& keyboard, RunEnd end) {
 // The failure line alone, for storage refused where the screen cannot be
 // reached any more.
 int outOfMemoryLine(Host& host) {
-  host.diagnostics.note(failureDiagnostic(kOutOfStringSpace, RunStep::startUp, {}));
+  host.diagnostics.writeLine(failureDiagnostic(kOutOfStringSpace, RunStep::startUp, {}));
   return exitStatusFor(RunEnd::failureReport);
+}
+
+// The final screen, then what standard error still holds, below it.
+void endAfterScreen(Run& run, RunEnd end) {
+  run.host.display.finish(screenOf(run));
+  run.host.diagnostics.placeBelowScreen(lineEndsBelowText(screenOf(run)));
+  reportEnd(run, end);
 }
 
 int convertProgram(Host& host, std::string_view tail) {
@@ -263,16 +273,14 @@ int convertProgram(Host& host, std::string_view tail) {
   RunEnd end = RunEnd::converted;
   try {
     end = execute(*run, tail);
-    host.display.finish(screenOf(*run));
-    reportEnd(*run, end);
+    endAfterScreen(*run, end);
     return statusOf(host.keyboard, end);
   } catch (const std::bad_alloc&) {
     reserve.reset();
   }
   try {
     end = outOfMemory(*run);
-    host.display.finish(screenOf(*run));
-    reportEnd(*run, end);
+    endAfterScreen(*run, end);
   } catch (const std::bad_alloc&) {
     return outOfMemoryLine(host);
   }
@@ -289,7 +297,7 @@ int runProgram(Host& host, std::string_view tail) {
     status = convertProgram(host, tail);
   }
   if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
-    host.diagnostics.note(writeErrorDiagnostic(refused));
+    host.diagnostics.writeLine(writeErrorDiagnostic(refused));
     if (status == 0) status = 1;
   }
   host.diagnostics.flush();

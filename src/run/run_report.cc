@@ -1,6 +1,7 @@
 #include "run/run_report.h"
 
 #include "run/diagnostics.h"
+#include "run/usage.h"
 
 namespace cardtag {
 
@@ -40,7 +41,7 @@ std::string endDiagnostic(Run& run, RunEnd end) {
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
-      return notFoundDiagnostic();
+      return notFoundDiagnostic(exampleTable());
     case RunEnd::interrupted:
       return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
     default:
@@ -50,12 +51,10 @@ std::string endDiagnostic(Run& run, RunEnd end) {
 
 }  // namespace
 
-void reportWarning(void* context, const CardClassifier& classifier, const RawLine& line,
-                   const CardImage& image) {
-  Run& run = *static_cast<Run*>(context);
+void reportWarning(Run& run, const CardClassifier& classifier, const Decision& decision,
+                   const RawLine& line, const CardImage& image) {
   DiagnosticSink& sink = run.host.diagnostics;
-  if (!sink.reporting()) return;
-  const Decision& decision = classifier.lastWarning;
+  if (!sink.warnings()) return;
   switch (decision.outcome) {
     case Outcome::noMatch:
       reportNoMatch(sink, run.deckAt, run.lineCount, image, line.kept);
@@ -65,7 +64,7 @@ void reportWarning(void* context, const CardClassifier& classifier, const RawLin
       break;
     case Outcome::internalError:
       reportInternalError(sink, run.deckAt, run.lineCount, decision.assignedName,
-                          run.definitionsName);
+                          run.definitionsShown);
       break;
     case Outcome::tagged:
       break;
@@ -74,14 +73,12 @@ void reportWarning(void* context, const CardClassifier& classifier, const RawLin
 
 void reportEnd(Run& run, RunEnd end) {
   DiagnosticSink& sink = run.host.diagnostics;
-  if (sink.reporting()) {
-    if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.report(line);
-  }
+  if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.writeLine(line);
   const FirstLine& first = run.firstLine;
   if (first.read && !first.endedByCarriageReturn && first.lineFeeds > 0)
-    sink.note(bareLineFeedNote(run.deckName, first.lineFeeds));
-  if (!run.definitionsNote.empty()) sink.note(run.definitionsNote);
-  if (!run.lockNote.empty()) sink.note(run.lockNote);
+    sink.writeLine(bareLineFeedNote(run.deckName, first.lineFeeds));
+  if (!run.definitionsNote.empty()) sink.writeLine(run.definitionsNote);
+  if (!run.lockNote.empty()) sink.writeLine(run.lockNote);
 }
 
 }  // namespace cardtag

@@ -1,5 +1,7 @@
-// What a run tells standard error: each warning as it happens, and at the
-// end the failing end or the closing count, then the notes.  The lines are
+// What a run tells standard error: each warning as it happens (unless the
+// live screen shows it), and at the end the failing end or the closing
+// count, then the notes.  A run that converts without a warning or a note
+// writes nothing.  The lines are
 // formatted by diagnostics.h and go out through the host's sink.
 #pragma once
 
@@ -9,12 +11,14 @@
 
 namespace cardtag {
 
-// The warning that the classifier counted last, for line run.lineCount:
-// the classifier's onWarning, with the run as its context.
-void reportWarning(void* run, const CardClassifier& classifier, const RawLine& line,
-                   const CardImage& image);
+// The warning or internal error `decision` of line run.lineCount, whose
+// image is `image`; nothing when the sink takes no warnings.
+void reportWarning(Run& run, const CardClassifier& classifier, const Decision& decision,
+                   const RawLine& line, const CardImage& image);
 
-// Called once, after the final screen.
+// Called once, after the final screen: the failing end or the closing
+// count, then the notes.  They are written in every case, the live
+// screen's terminal included: there they stand below the final screen.
 void reportEnd(Run& run, RunEnd end);
 
 }  // namespace cardtag

@@ -70,8 +70,9 @@ struct Run {
   RunFile failedFile = RunFile::byStep;
   std::string lockNote;         // the output could not be locked
   std::string refusal;          // the line for a refused command line
-  std::uint64_t warnings = 0;   // of a deck converted to its end
-  std::string deckAt;           // deckName and ':', the start of every warning
+  std::uint64_t warnings = 0;   // and internal errors, counted as they come
+  std::string deckAt;           // the start of every warning (warningPrefix)
+  std::string definitionsShown;  // definitionsName as standard error shows it
   FirstLine firstLine;
   std::string definitionsNote;
 };

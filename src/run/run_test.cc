@@ -7,6 +7,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
+#include "run/diagnostics.h"
+#include "run/usage.h"
 
 namespace cardtag {
 namespace {
@@ -347,7 +349,7 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       const std::string& told = failing.diagnostics.written.back();
       // A file that never opened is named as typed.
       const std::string& cause = causes.at(code.code());
-      EXPECT_TRUE(told == "cardtag: LEARN.FND not found in the current directory or PATH" ||
+      EXPECT_TRUE(told == notFoundDiagnostic(exampleTable()) ||
                   told == "cardtag: DECK: " + cause || told == "cardtag: deck: " + cause ||
                   told == "cardtag: OUT.LRN: " + cause || told == "cardtag: out.LRN: " + cause ||
                   told == "cardtag: LEARN.FND: " + cause)
@@ -380,21 +382,45 @@ TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWe
   FakeHost quiet;
   quiet.files.files["LEARN.FND"] = fake_.files.files["LEARN.FND"];
   quiet.files.files["DECK"] = fake_.files.files["DECK"];
-  quiet.diagnostics.reportsOn = false;
+  quiet.diagnostics.setOnLiveScreen(true);
   EXPECT_EQ(runProgram(quiet.host, "deck out"), 0);
-  EXPECT_TRUE(quiet.diagnostics.written.empty());
+  // Without the single warnings, the closing count still tells them.
+  EXPECT_EQ(quiet.diagnostics.written,
+            std::vector<std::string>{"cardtag: DECK: 5 lines, 3 warnings"});
   EXPECT_EQ(quiet.display.snapshot, screen());
   EXPECT_EQ(quiet.files.files["OUT.LRN"], fake_.files.files["OUT.LRN"]);
 }
 
-TEST_F(RunTest, NotesAreWrittenEvenWhenReportsAreNot) {
+// Where the live screen shows the warnings, every other line is still
+// written: the failing ends, and nothing at all for a clean run.
+TEST_F(RunTest, WithoutWarningLinesTheEndsAreStillTold) {
+  struct Case {
+    std::string deck;
+    int status;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"", 1, {"cardtag: DECK: the deck is empty"}},
+      {"CI 1\r\n", 0, {}},
+  };
+  for (const Case& c : cases) {
+    FakeHost quiet;
+    quiet.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    quiet.files.files["DECK"] = c.deck;
+    quiet.diagnostics.setOnLiveScreen(true);
+    EXPECT_EQ(runProgram(quiet.host, "deck out"), c.status) << c.deck;
+    EXPECT_EQ(quiet.diagnostics.written, c.written) << c.deck;
+  }
+}
+
+TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
   fake_.files.files["DECK"] = "ZZ\nZZ\n";
-  fake_.diagnostics.reportsOn = false;
+  fake_.diagnostics.setOnLiveScreen(true);
   EXPECT_EQ(run(), 0);
   const std::string bareLineFeeds =
       "cardtag: DECK: line 1 holds 2 line feeds and no carriage return: lines must end in CR LF; "
       "convert the deck with unix2dos";
-  EXPECT_EQ(fake_.diagnostics.written, std::vector<std::string>{bareLineFeeds});
+  EXPECT_EQ(fake_.diagnostics.written,
+            (std::vector<std::string>{"cardtag: DECK: 1 line, 1 warning", bareLineFeeds}));
 
   FakeHost loud;
   loud.files.files["LEARN.FND"] = "";

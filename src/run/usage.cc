@@ -16,7 +16,8 @@ constexpr std::string_view kUsage =
     "        be at most 12 characters long and must not name DECK\n"
     "\n"
     "Both names are raised to upper case.  LEARN.FND is looked for in the current\n"
-    "directory, then in each directory of PATH.\n"
+    "directory, then in each directory of PATH; cardtag-table lists, checks and\n"
+    "builds it (see cardtag-table --help).\n"
     "\n"
     "Exit status: 0 converted (warnings included), 1 a failure (11 or more\n"
     "words on the command line too), 2 a refused command line, 130 stopped by\n"
@@ -28,6 +29,8 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kVersion = "cardtag " CARDTAG_VERSION "\n";
 
 }  // namespace
+
+std::string_view exampleTable() { return CARDTAG_EXAMPLE_TABLE; }
 
 std::string_view standaloneText(std::string_view tail) {
   if (tail == "--help" || tail == "-h") return kUsage;

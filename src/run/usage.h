@@ -11,4 +11,8 @@ namespace cardtag {
 // The text for this command tail, or the empty text when it is to run.
 std::string_view standaloneText(std::string_view tail);
 
+// Where the example definitions file is installed, as this build was
+// configured: a path, or on Windows where it lies beside the program.
+std::string_view exampleTable();
+
 }  // namespace cardtag

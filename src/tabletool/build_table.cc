@@ -5,6 +5,7 @@
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
 #include "platform/host_files.h"
+#include "platform/shown_name.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"
 
@@ -60,12 +61,13 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
   if (names.empty()) {
     DefinitionsHeader empty;
     empty.bytesPresent = static_cast<std::uint32_t>(kHeaderSize);
-    warnings.push_back(namesFile + ": warning: no names: in the table " + tableLoadNote(empty));
+    warnings.push_back(shownName(namesFile) + ": warning: no names: in the table " +
+                       tableLoadNote(empty));
     return warnings;
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    const std::string where = namesFile + ":" + std::to_string(i + 1) + ": warning: ";
+    const std::string where = shownName(namesFile) + ":" + std::to_string(i + 1) + ": warning: ";
     if (name.empty()) {
       warnings.push_back(where +
                          "a blank line: an empty name, whose empty key matches every card the "

@@ -1,5 +1,6 @@
 #include "tabletool/tool_output.h"
 
+#include "platform/shown_name.h"
 #include "platform/write_error.h"
 
 namespace cardtag {
@@ -15,7 +16,7 @@ void drainOutput(ToolOutput& out, bool all) {
 }
 
 int reportTrouble(std::string& err, const std::string& file, const std::string& reason) {
-  err += "cardtag-table: " + file + ": " + reason + "\n";
+  err += "cardtag-table: " + shownName(file) + ": " + reason + "\n";
   return 2;
 }
 

@@ -177,4 +177,13 @@ std::string FakeEnvironment::get(std::string_view name) {
   return found == variables.end() ? std::string() : found->second;
 }
 
+void FakeDiagnostics::send(std::string_view lines) {
+  ++flushes;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    written.emplace_back(lines.substr(0, end));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  }
+}
+
 }  // namespace cardtag

@@ -138,39 +138,19 @@ class FakeDisplay : public Display {
   }
 };
 
+// Records each line as it leaves the sink, in order.  Lines leave at a
+// flush (the run flushes once, at its very end) or once the held lines pass
+// kHeldBytes.
 class FakeDiagnostics : public DiagnosticSink {
  public:
-  bool reportsOn = true;
-  std::vector<std::string> written;  // every line that reached the sink, in order
+  FakeDiagnostics() : DiagnosticSink(false) {}
+  std::vector<std::string> written;  // every line that left the sink, in order
   int flushes = 0;
-
-  bool reporting() override { return reportsOn; }
-  void report(std::string_view line) override {
-    if (reportsOn) written.emplace_back(line);
-  }
-  void note(std::string_view line) override { written.emplace_back(line); }
-  void flush() override { ++flushes; }
+  // As if standard error were the live screen's terminal.
+  void setOnLiveScreen(bool on) { onLiveScreen_ = on; }
 
  private:
-  // Each room is a fresh block of exactly the room asked for and the line
-  // end's byte, lent as empty, so that every reportSpace comes here and a
-  // writer that keeps a stale pointer or writes past that block is caught
-  // under the sanitizers.  Its mark is its start: every report ends here.
-  char* moreRoom(std::size_t used, std::size_t more) override {
-    auto fresh = std::make_unique<char[]>(used + more + 1);
-    if (used > 0) std::memcpy(fresh.get(), space_.get(), used);
-    space_ = std::move(fresh);
-    lendRoom(space_.get(), space_.get(), space_.get());
-    return space_.get();
-  }
-  void reportsPastMark() override {
-    const auto used = static_cast<std::size_t>(roomStart() - space_.get()) - 1;
-    if (reportsOn) written.emplace_back(space_.get(), used);
-    space_.reset();
-    lendRoom(nullptr, nullptr, nullptr);
-  }
-
-  std::unique_ptr<char[]> space_;
+  void send(std::string_view lines) override;
 };
 
 // All the fakes, and a Host over them.

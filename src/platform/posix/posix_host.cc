@@ -24,7 +24,7 @@ bool liveScreenHere() {
 struct SystemHost::Parts {
   explicit Parts(bool liveScreen)
       : live(liveScreen),
-        diagnostics(STDERR_FILENO, !(live && sameTerminal(STDOUT_FILENO, STDERR_FILENO))) {}
+        diagnostics(STDERR_FILENO, live && sameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
 
   bool live;
   PosixKeyboard keyboard;

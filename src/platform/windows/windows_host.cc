@@ -35,11 +35,11 @@ HANDLE liveConsole() {
 }  // namespace
 
 // A process has one console: standard error on a console is the one the
-// live screen is drawn on, which shows the reports already.
+// live screen is drawn on, which shows the warnings already.
 struct SystemHost::Parts {
   explicit Parts(HANDLE live)
       : console(live != nullptr ? std::make_unique<WindowsConsoleDisplay>(live) : nullptr),
-        diagnostics(2, !(console && isConsole(GetStdHandle(STD_ERROR_HANDLE)))),
+        diagnostics(2, console && isConsole(GetStdHandle(STD_ERROR_HANDLE))),
         host{console ? static_cast<Display&>(*console) : snapshot, keyboard, files, environment,
              diagnostics} {}
 
