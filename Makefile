@@ -8,8 +8,11 @@ FUZZ_TARGETS = definitions deck_reader classifier command_line
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 300000
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+TSAN = -fsanitize=thread -fno-omit-frame-pointer
+# The install, package and demo tests check files and text, not threads.
+TSAN_SKIP = ^(install|manual|package|lintian|mandoc|demo)$$
 
-.PHONY: all build tools test demo bench install uninstall package sanitize fuzz fuzz-ci fuzz-build clean
+.PHONY: all build tools test demo bench install uninstall package sanitize tsan fuzz fuzz-ci fuzz-build clean
 
 all: build
 
@@ -68,6 +71,16 @@ sanitize:
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# The tests again under ThreadSanitizer, cardtag and its writer thread
+# included; any report fails the test it comes in.  Optimized, since the
+# sanitizer slows every memory access.
+tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDTAG_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS="$(TSAN)" -DCMAKE_EXE_LINKER_FLAGS="$(TSAN)"
+	cmake --build build-tsan -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1 \
+	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -E '$(TSAN_SKIP)'
+
 fuzz-build:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCARDTAG_FUZZ=ON -DBUILD_TESTING=OFF \
@@ -92,7 +105,7 @@ fuzz-ci: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) $(TOOLS_BUILD) build-asan build-fuzz build-win
+	rm -rf $(BUILD) $(TOOLS_BUILD) build-asan build-tsan build-fuzz build-win
 
 # Windows, cross-built with MinGW-w64 and tested under Wine.
 WIN_BUILD = build-win

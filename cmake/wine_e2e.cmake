@@ -22,4 +22,6 @@ target_compile_definitions(cardtag_wine_e2e PRIVATE
   CARDTAG_WINE="${CARDTAG_WINE}"
   CARDTAG_WINEPREFIX="${CARDTAG_WINDOWS_BUILD}/wineprefix"
   CARDTAG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  CARDTAG_BUILD_DIR="${CARDTAG_WINDOWS_BUILD}")
+  CARDTAG_BUILD_DIR="${CARDTAG_WINDOWS_BUILD}"
+  CARDTAG_PEAK_LAUNCHER="$<TARGET_FILE:peak_launcher>")
+add_dependencies(cardtag_wine_e2e peak_launcher)

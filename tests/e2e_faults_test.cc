@@ -199,11 +199,12 @@ TEST(Memory, PeakResidentMemoryStaysUnderEightMegabytes) {
     const std::string block(1 << 20, 'A');
     for (int i = 0; i < 200; ++i) huge << block;
   }
+  Options options;
+  options.peakOnly = true;
   for (const char* deck : {"lines", "huge"}) {
-    const Result r = runCardtag(box, {deck, "out"});
+    const Result r = runCardtag(box, {deck, "out"}, options);
     EXPECT_EQ(r.status, 0) << deck;
-    // The figure includes this test process as it was when forked: an upper
-    // bound for cardtag's own.
+    EXPECT_GT(r.peakKb, 0) << deck << ": no figure";
     EXPECT_LT(r.peakKb, 8192) << deck;
     RecordProperty(std::string("peak_kb_") + deck, static_cast<int>(r.peakKb));
   }

@@ -291,6 +291,81 @@ TEST(Signals, CtrlCIsHonouredWhateverTheDeckDoes) {
   }
 }
 
+// An output that is a named pipe: a stop ends the run within a fraction of
+// a second, as a break does, when nobody opens the pipe to read and when
+// its reader takes one block and then reads no more.  What the pipe was
+// given is whole lines, in order.
+TEST(Signals, AStopEndsAWaitForTheOutputsReader) {
+  SKIP_UNDER_WINE("signals and a named pipe");
+  constexpr int kLines = 200'000;  // far more than the pipe and the writer hold
+  std::string deck;
+  for (int i = 0; i < kLines; ++i) deck += "CI " + std::to_string(i) + "\r\n";
+  for (const bool reader : {false, true}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      const std::string label =
+          std::string(reader ? "a reader that stops" : "no reader") + ", signal " +
+          std::to_string(signal);
+      Sandbox box;
+      box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+      box.write("deck", deck);
+      ASSERT_EQ(mkfifo(box.path("OUT.LRN").c_str(), 0600), 0);
+      const int pipe = reader ? open(box.path("OUT.LRN").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+      Running running = startCardtag(box, {"deck", "out"});
+      std::string taken;
+      if (reader) {
+        char block[65536];
+        ASSERT_TRUE(waitUntil(
+            [&] {
+              const ssize_t n = read(pipe, block, sizeof block);
+              if (n > 0) taken.assign(block, static_cast<std::size_t>(n));
+              return n > 0;
+            },
+            std::chrono::seconds(10)))
+            << label;
+      }
+      // Long enough for the run to be waiting on the pipe, and off the beat
+      // of the writer's looks at the stop (every 25 ms), so that the figure
+      // printed is near the longest.
+      std::this_thread::sleep_for(std::chrono::milliseconds(290));
+      const auto sent = Clock::now();
+      kill(running.pid, signal);
+      const Result r = finishWithin(running, std::chrono::seconds(5));
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+      EXPECT_EQ(r.status, 128 + signal) << label << "\n" << r.screen;
+      EXPECT_EQ(r.errors, signal == SIGINT ? "cardtag: interrupted\n"
+                                           : "cardtag: stopped by a signal\n")
+          << label;
+      // A tenth of a second is what the program promises; the margin is for
+      // a loaded machine.
+      EXPECT_LT(ms, 1000) << label;
+      std::printf("%s: ended %lld ms after the signal\n", label.c_str(),
+                  static_cast<long long>(ms));
+      if (!reader) {
+        EXPECT_EQ(r.screen, "*Break*\n") << label;
+        continue;
+      }
+      EXPECT_EQ(r.screen.find("Critical"), std::string::npos) << label << "\n" << r.screen;
+      EXPECT_EQ(r.screen.substr(r.screen.size() - 8), "*Break*\n") << label << "\n" << r.screen;
+      // The run has ended: the rest of what the pipe holds, up to its end.
+      char block[65536];
+      for (ssize_t n; (n = read(pipe, block, sizeof block)) != 0;) {
+        if (n > 0) taken.append(block, static_cast<std::size_t>(n));
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+      }
+      close(pipe);
+      ASSERT_EQ(taken.size() % 100, 0u) << label;
+      ASSERT_GT(taken.size(), 0u) << label;
+      ASSERT_LT(taken.size(), kLines * 100u) << label << ": the run ended before the signal";
+      for (std::size_t i = 0; i < taken.size() / 100; i += 97) {
+        ASSERT_EQ(taken.substr(i * 100, 100),
+                  lrnLine("CI " + std::to_string(i), "CI             004"))
+            << label << ", line " << i + 1;
+      }
+    }
+  }
+}
+
 TEST(Signals, AWritePastTheFileSizeLimitIsDiskFull) {
   SKIP_UNDER_WINE("a file-size limit");
   Sandbox box;

@@ -78,6 +78,16 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
   envText.push_back("WINEDEBUG=-all");
 #endif
   command.insert(command.end(), args.begin(), args.end());
+  std::string peakFile;
+  if (options.peakOnly) {
+    // Outside the sandbox, whose files the tests compare.
+    char name[] = "/tmp/cardtag-peak-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) throw std::runtime_error("no file for the peak under /tmp");
+    ::close(fd);
+    peakFile = name;
+    command.insert(command.begin(), {CARDTAG_PEAK_LAUNCHER, peakFile});
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
@@ -119,7 +129,7 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
     close(out[0]);
     out[0] = -1;
   }
-  return {pid, out[0], err[0]};
+  return {pid, out[0], err[0], peakFile};
 }
 
 Result finish(Running& running) {
@@ -147,6 +157,11 @@ Result finish(Running& running) {
   wait4(running.pid, &status, 0, &usage);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.peakKb = usage.ru_maxrss;
+  if (!running.peakFile.empty()) {
+    result.peakKb = -1;  // no figure: the launcher failed
+    std::ifstream(running.peakFile) >> result.peakKb;
+    ::unlink(running.peakFile.c_str());
+  }
   return result;
 }
 

@@ -26,7 +26,7 @@ struct Result {
   int status = -1;     // exit status, or 128 + signal
   std::string screen;  // what the program printed on standard output
   std::string errors;  // what it printed on standard error
-  long peakKb = 0;     // peak resident memory, from wait4
+  long peakKb = 0;     // peak resident memory (Options::peakOnly says whose)
 };
 
 struct Options {
@@ -42,6 +42,10 @@ struct Options {
   // The address space the run may take (RLIMIT_AS, as prlimit --as sets
   // it), in bytes; 0: no limit.
   long addressSpaceLimit = 0;
+  // Start the program through a small launcher, so that peakKb is the
+  // program's own; else it is from wait4 on the forked test process, whose
+  // pages before the exec count too.
+  bool peakOnly = false;
 };
 
 // The program as the unprivileged user can start it: a copy, made once, in
@@ -56,6 +60,7 @@ struct Running {
   int pid = -1;
   int output = -1;  // read end of its standard output (-1 when a file)
   int errors = -1;  // read end of its standard error
+  std::string peakFile;  // where the launcher writes the peak (peakOnly)
 };
 
 // Starts cardtag with these arguments in the sandbox; standard input is

@@ -25,6 +25,7 @@ TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
   }
   Options options;
   options.binary = CARDTAG_TABLE_BINARY;
+  options.peakOnly = true;
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -38,7 +39,7 @@ TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
     const Result r = runCardtag(box, c.args, options);
     EXPECT_EQ(r.status, c.status) << c.args[1];
     EXPECT_EQ(std::count(r.screen.begin(), r.screen.end(), '\n'), c.lines) << c.args[1];
-    // As for cardtag: an upper bound, this test process included.
+    EXPECT_GT(r.peakKb, 0) << c.args[1] << ": no figure";
     EXPECT_LT(r.peakKb, 8192) << c.args[1];
     RecordProperty("peak_kb_" + c.args[0] + "_" + c.args[1], static_cast<int>(r.peakKb));
   }

@@ -93,12 +93,16 @@ class TerminalTest : public ::testing::Test {
                                 shellCommand() + " " + args + "; echo \\$? > status; sleep 600";
     tmux("new-session -d -x 80 -y 25 -s run \"" + command + "\"");
   }
-  // Runs a shell script in the sandbox in a detached 80x25 window; `$CARDTAG`
-  // is the binary.  The window stays open after the script.
-  void startScript(const Sandbox& box, const std::string& script) {
+  // Runs a shell script in the sandbox in a detached window of `size`
+  // ("COLSxROWS"); `$CARDTAG` is the binary.  The window stays open after
+  // the script.
+  void startScript(const Sandbox& box, const std::string& script,
+                   const std::string& size = "80x25") {
     box.write("run.sh",
               "cd '" + box.path("") + "'\nCARDTAG=" CARDTAG_BINARY "\n" + script + "\nsleep 600\n");
-    tmux("new-session -d -x 80 -y 25 -s run \"sh '" + box.path("run.sh") + "'\"");
+    const std::size_t x = size.find('x');
+    tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) +
+         " -s run \"sh '" + box.path("run.sh") + "'\"");
   }
   bool waitFor(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -224,25 +228,69 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
   }
 }
 
-// A signal that ends the key wait leaves the terminal as it found it.
+// A signal that ends the key wait leaves every terminal setting as it was
+// before the run, on a live screen as on a dumb terminal, where only the
+// key wait changed any.
 TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
   SKIP_UNDER_WINE("signals and stty");
-  for (const int signal : {SIGTERM, SIGQUIT}) {
-    Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(exampleNames()));
-    box.write("deck", "");
+  for (const std::string term : {"xterm", "dumb"}) {
+    for (const int signal : {SIGTERM, SIGQUIT}) {
+      const std::string label = "TERM=" + term + ", signal " + std::to_string(signal);
+      Sandbox box;
+      box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+      box.write("deck", "");
+      startScript(box, "stty -a > before\nsh -c 'echo $$ > pid; exec env -i TERM=" + term +
+                           " $0 deck out' $CARDTAG\necho $? > status\nstty -a > after");
+      ASSERT_TRUE(waitFor([&] { return pane().find("Hit any key") != std::string::npos; }))
+          << label << "\n"
+          << pane();
+      // Past the pause before the wait, so that the terminal is in its
+      // one-key mode.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      kill(std::stoi(box.read("pid")), signal);
+      ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << label;
+      EXPECT_EQ(box.read("status"), std::to_string(128 + signal) + "\n") << label;
+      EXPECT_EQ(box.read("after"), box.read("before")) << label;
+      tmux("kill-session -t run");
+    }
+  }
+}
+
+// Where the screen is printed as text, the key wait prints it up to and
+// including the prompt before it waits, and the prompt's line end after the
+// key: the text of the end is the same, in the order it is meant to be read.
+TEST_F(TerminalTest, ADumbOrSmallTerminalShowsThePromptBeforeTheKeyWait) {
+  SKIP_UNDER_WINE("TERM, which Windows does not read");
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(exampleNames()));
+  box.write("deck", "");
+  const Result piped = runCardtag(box, {"deck", "out"});
+  ASSERT_EQ(piped.status, 1);
+  const std::string whole = piped.screen + "\nHit any key to return to system\n";
+  box.write("head", whole.substr(0, whole.size() - 1));
+  // Standard error is no live screen's: its line stands below.
+  box.write("whole", whole + piped.errors);
+  struct Case {
+    std::string size, term;
+  } cases[] = {{"80x25", "dumb"}, {"60x20", "xterm"}};
+  for (const Case& c : cases) {
+    const std::string label = c.size + " TERM=" + c.term;
+    const std::string waiting = windowAfter(box, c.size, "cat head");
+    const std::string ended = windowAfter(box, c.size, "cat whole");
     startScript(box,
-                "stty -a > before\nsh -c 'echo $$ > pid; exec env -i TERM=xterm $0 deck out' "
-                "$CARDTAG\necho $? > status\nstty -a > after");
-    ASSERT_TRUE(waitFor([&] { return pane().find("Hit any key") != std::string::npos; })) << pane();
-    // Past the pause before the wait, so that the terminal is in its
-    // one-key mode.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    kill(std::stoi(box.read("pid")), signal);
-    ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << "signal " << signal;
-    EXPECT_EQ(box.read("status"), std::to_string(128 + signal) + "\n");
-    EXPECT_EQ(box.read("after"), box.read("before")) << "signal " << signal;
+                "stty -a > before\nenv -i TERM=" + c.term +
+                    " $CARDTAG deck out\necho $? > status\nstty -a > after",
+                c.size);
+    ASSERT_TRUE(waitFor([&] { return pane() == waiting; })) << label << "\n" << pane();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(box.exists("status")) << label << ": it must wait for the key";
+    tmux("send-keys -t run x");
+    ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << label;
+    EXPECT_EQ(box.read("status"), "1\n") << label;
+    EXPECT_EQ(pane(), ended) << label;
+    EXPECT_EQ(box.read("after"), box.read("before")) << label;
     tmux("kill-session -t run");
+    for (const char* file : {"status", "before", "after"}) unlink(box.path(file).c_str());
   }
 }
 

@@ -22,6 +22,7 @@
 namespace cardtag {
 
 inline constexpr std::size_t kOutputLineSize = kCardWidth + 2;
+static_assert(kOutputLineSize == kOutputRecordSize, "the files write the output in its lines");
 
 struct OutputWriter {
   OutputFile* file = nullptr;

@@ -20,8 +20,13 @@ class Display {
   // the display wants to show the screen now, and flush() follows.  Must
   // stay cheap.
   virtual bool frameDue() = 0;
-  // Shows the model as it is now, before the program waits for a key.
+  // Shows the model as it is now, while the program waits for the deck.
   virtual void flush(Screen& screen) = 0;
+  // The model ends in the prompt of the wait for a key, the cursor just past
+  // it; the prompt's line end comes after the key, and then finish().  Shows
+  // the screen up to and including the prompt now, so that the person sees
+  // what is waited for.  A live display draws the model (flush()).
+  virtual void showKeyPrompt(Screen& screen) { flush(screen); }
   // Called once at every end of a run, after the last print.
   virtual void finish(Screen& screen) = 0;
   // Plain text in place of any screen (the usage, the version), written as
@@ -51,24 +56,34 @@ class OutputChannel {
 // as its glyph (cp437.h).  A blank screen gives the empty text.
 std::string screenSnapshot(const Screen& screen);
 
+// The head of the final snapshot that can stand before the key wait:
+// `screen` ends in the prompt, the cursor just past it; the snapshot of the
+// screen after the prompt's line end, up to and including the prompt,
+// without the prompt's "\n".
+std::string snapshotUpToPrompt(const Screen& screen);
+
 // The ANSI text that brings a terminal from its last frame to the model:
 // the changed rows (all rows, after clearing, when `first`), one BEL when
 // bells are pending, and the cursor where the model's cursor is.  Takes the
 // model's changed rows and pending bells.
 std::string terminalFrame(Screen& screen, bool first);
 
-// Prints the snapshot once, at the end of the run; nothing before.
+// Prints the snapshot once, at the end of the run; nothing before, but
+// the head of it that ends in the key wait's prompt, before the wait
+// (snapshotUpToPrompt): finish() then prints the rest.
 class SnapshotDisplay : public Display {
  public:
   explicit SnapshotDisplay(int fd) : out_(fd) {}
   bool frameDue() override { return false; }
   void flush(Screen&) override {}
+  void showKeyPrompt(Screen& screen) override;
   void finish(Screen& screen) override;
   void showText(std::string_view text) override { out_.write(text); }
   std::string closeOutput() override { return out_.close(); }
 
  private:
   OutputChannel out_;
+  std::string shown_;  // the head printed before the key wait
 };
 
 // When a live display draws: the first time at once, then at most about 30

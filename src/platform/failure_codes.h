@@ -83,6 +83,12 @@ inline constexpr Failure kDiskMediaError{72};
 inline constexpr Failure kPathFileAccessError{75};
 inline constexpr Failure kPathNotFound{76};
 
+// Not a failure of the run but an answer that travels the same way: a stop
+// request (Keyboard::breakPending()) ended a wait of the host's, for an
+// output pipe's reader (files.h).  The run then ends as Ctrl-Break ends it;
+// this code never reaches the failure report.
+inline constexpr Failure kBreakPending{255};
+
 // What the program was doing when the host refused; the same error can mean
 // different things for an open for reading and for creating the output.
 // An identity asked of an open file (fstat) counts as the file's open.

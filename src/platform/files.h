@@ -72,6 +72,11 @@ class RandomFile : public OpenFile {
                                        std::size_t& got) = 0;
 };
 
+// The program's output is lines of this many bytes (convert/output_writer.h),
+// given to an output file in whole lines: a host may write a pipe in whole
+// lines, so that a stop leaves whole lines in it.
+inline constexpr std::size_t kOutputRecordSize = 100;
+
 // A file written from start to end.  It opens with its old contents in
 // place, so that it can be compared with the input files and locked before
 // anything in it is lost; empty() clears it.
@@ -87,7 +92,11 @@ class OutputFile : public OpenFile {
   [[nodiscard]] virtual Failure empty() = 0;
   // Writes all n bytes, or fails; what was written before a failure stays.
   // Code 61 when the disk took fewer bytes than were sent, or the file
-  // would grow past the size this process may write.
+  // would grow past the size this process may write.  A write that waits
+  // for a pipe's reader to take more is ended by a stop request (the
+  // keyboard's breakPending()) within a tenth of a second, with
+  // kBreakPending, when the reader takes nothing more; the pipe then holds
+  // whole lines.  (The POSIX host's files: posix/posix_files.h.)
   [[nodiscard]] virtual Failure write(const char* data, std::size_t n) = 0;
   // Closes the file; what the host refuses on closing is a failure too.
   [[nodiscard]] virtual Failure close() = 0;
@@ -108,7 +117,10 @@ class FileSystem {
   [[nodiscard]] virtual Failure openRandom(std::string_view name,
                                            std::unique_ptr<RandomFile>& file) = 0;
   // Opens the file for writing, creating it when there is none; an
-  // existing file keeps its contents until OutputFile::empty().
+  // existing file keeps its contents until OutputFile::empty().  A pipe
+  // that nobody reads yet is waited for until a reader comes, or a stop
+  // request ends the wait within a tenth of a second: kBreakPending, and
+  // no file is open.  (The POSIX host's files, as for write().)
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
 };

@@ -28,10 +28,35 @@ std::string screenSnapshot(const Screen& screen) {
   return out;
 }
 
+std::string snapshotUpToPrompt(const Screen& screen) {
+  // The line end may scroll the prompt up a row: the head is cut from the
+  // screen as it will be, so that head and rest are the final snapshot.
+  Screen after = screen;
+  after.lineEnd();
+  const std::string text = screenSnapshot(after);
+  std::size_t end = 0;
+  for (int row = 1; row < after.cursorRow(); ++row) {
+    const std::size_t next = text.find('\n', end);
+    if (next == std::string::npos) break;
+    end = next + 1;
+  }
+  return text.substr(0, end > 0 ? end - 1 : 0);
+}
+
+void SnapshotDisplay::showKeyPrompt(Screen& screen) {
+  shown_ = snapshotUpToPrompt(screen);
+  out_.write(shown_);
+}
+
 void SnapshotDisplay::finish(Screen& screen) {
   screen.takeDirtyRows();
   screen.takePendingBells();
-  out_.write(screenSnapshot(screen));
+  const std::string text = screenSnapshot(screen);
+  if (text.compare(0, shown_.size(), shown_) == 0) {
+    out_.write(std::string_view(text).substr(shown_.size()));
+  } else {
+    out_.write("\n" + text);  // the screen changed after the head was shown
+  }
 }
 
 }  // namespace cardtag

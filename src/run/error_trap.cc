@@ -24,24 +24,32 @@ Failure closeAll(Run& run) {
 }
 
 // How the failure report ends, and Ctrl-Break too: every file is closed,
-// and at the console the program waits for a key, unless the program has
-// been asked from outside to stop and nobody may be there to press one.
+// and the key wait is asked for (finishScreen).
 RunEnd closeAndWait(Run& run, RunEnd end) {
   (void)closeAll(run);
-  Keyboard& keyboard = run.host.keyboard;
-  const bool stoppedFromOutside = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-  if (!stoppedFromOutside && keyboard.isConsole()) {
-    Screen& screen = screenOf(run);
-    screen.lineEnd();
-    screen.printPlain("Hit any key to return to system");
-    run.host.display.flush(screen);
-    keyboard.waitForKey();
-    screen.lineEnd();
-  }
+  run.keyWait = true;
   return end;
 }
 
 }  // namespace
+
+void finishScreen(Run& run) {
+  Screen& screen = screenOf(run);
+  Display& display = run.host.display;
+  Keyboard& keyboard = run.host.keyboard;
+  // Nobody may be there to press a key when the stop came from outside.
+  const auto stoppedFromOutside = [&keyboard] {
+    return keyboard.breakPending() && !keyboard.breakFromKeyboard();
+  };
+  if (run.keyWait && !stoppedFromOutside() && keyboard.isConsole()) {
+    screen.lineEnd();
+    screen.printPlain("Hit any key to return to system");
+    display.showKeyPrompt(screen);
+    keyboard.waitForKey();
+    screen.lineEnd();
+  }
+  display.finish(screen);
+}
 
 int exitStatusFor(RunEnd end) {
   switch (end) {
@@ -66,6 +74,7 @@ std::string failureReportLine(Failure code, RunStep step) {
 }
 
 RunEnd trapFailure(Run& run, Failure code) {
+  if (code == kBreakPending) return breakRun(run);
   run.failure = code;
   run.failureStep = run.step;
   if (run.errorTrap != ErrorTrap::armed) return reportFailure(run, code);
@@ -107,6 +116,7 @@ RunEnd breakRun(Run& run) {
 RunEnd endRun(Run& run, RunEnd end) {
   run.step = RunStep::finish;
   if (const Failure f = closeAll(run); f != kOk) {
+    if (f == kBreakPending) return breakRun(run);
     run.errorTrap = ErrorTrap::handling;
     return reportFailure(run, f);
   }

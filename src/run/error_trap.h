@@ -4,7 +4,9 @@
 // Occured: " with the code at the cursor.  Code 53 then names the remembered
 // file and the run ends; any other code goes on to the failure report.  A
 // failure while the trap is not armed goes straight to the failure report.
-// Every end closes all files; what was written to the output stays.
+// Every end closes all files; what was written to the output stays.  A
+// stop that ended a wait of the host's (files.h: kBreakPending) ends the run
+// as Ctrl-Break does, wherever it comes.
 #pragma once
 
 #include "platform/failure_codes.h"
@@ -22,6 +24,12 @@ RunEnd reportFailure(Run& run, Failure code);
 
 // Ctrl-Break: "*Break*" at the cursor, then the end of a failure report.
 RunEnd breakRun(Run& run);
+
+// The screen's part of every end, once the run has ended: after a failure
+// report or a break at the console (unless a stop came from outside), the
+// prompt, shown with the screen up to it before the wait for a key, then
+// its line end; then the final screen (Display::finish).
+void finishScreen(Run& run);
 
 // Closes every file.  A failure while closing (the last of the output not
 // fitting on the disk) gives the failure report.

@@ -252,9 +252,11 @@ int outOfMemoryLine(Host& host) {
   return exitStatusFor(RunEnd::failureReport);
 }
 
-// The final screen, then what standard error still holds, below it.
+// The end, in this order: the screen up to the key wait's prompt, the
+// wait, the prompt's line end and the rest of the screen (finishScreen);
+// then what standard error still holds, below it.
 void endAfterScreen(Run& run, RunEnd end) {
-  run.host.display.finish(screenOf(run));
+  finishScreen(run);
   run.host.diagnostics.placeBelowScreen(lineEndsBelowText(screenOf(run)));
   reportEnd(run, end);
 }

@@ -58,6 +58,8 @@ struct Run {
   std::unique_ptr<RandomFile> channel5;
   OutputWriter writer;
   std::uint64_t lineCount = 0;
+  // The end asks for the key wait at the console: a failure report, a break.
+  bool keyWait = false;
 
   // What standard error is told (run_report.h).  Each file is named as the
   // host opened it, or as typed while it is not open.

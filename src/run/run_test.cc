@@ -82,7 +82,8 @@ TEST_F(RunTest, AtTheConsoleTheFailureReportWaitsForAKey) {
   EXPECT_EQ(run(), 1);
   EXPECT_NE(screen().find("\n\nHit any key to return to system\n"), std::string::npos);
   EXPECT_EQ(fake_.keyboard.keyWaits, 1);
-  EXPECT_EQ(fake_.display.flushes, 1) << "the screen is shown before the wait";
+  EXPECT_EQ(fake_.display.prompts, 1) << "the screen is shown before the wait";
+  EXPECT_EQ(fake_.display.promptShown + "\n", screen()) << "up to the prompt, then its line end";
 }
 
 TEST_F(RunTest, TheOutputNamingTheDeckIsMessageDAndTouchesNothing) {
@@ -276,6 +277,47 @@ TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
     EXPECT_EQ(fake.display.snapshot, c.screen);
     EXPECT_EQ(fake.files.files["OUT.LRN"], "") << "emptied as at every end after the opens";
   }
+}
+
+// A stop that ends a wait of the host's (for the output's reader, at its
+// open or a write) comes as the answer of that operation: whichever
+// operation gives it, the run ends as a break does, with whole lines.
+TEST_F(RunTest, AStopThatEndsAHostsWaitEndsTheRunAsABreak) {
+  std::string deck;
+  for (int i = 0; i < 2000; ++i) deck += "CI " + std::to_string(i) + "\r\n";
+  fake_.files.files["DECK"] = deck;
+  fake_.files.readLimit = 20000;
+  ASSERT_EQ(run(), 0);
+  const std::string complete = fake_.files.files["OUT.LRN"];
+  const int operations = fake_.files.operations;
+  int breaks = 0;
+  for (int n = 1; n <= operations; ++n) {
+    FakeHost stopped;
+    stopped.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    stopped.files.files["DECK"] = deck;
+    stopped.files.readLimit = 20000;
+    stopped.files.failOperation = n;
+    stopped.files.injectedCode = kBreakPending;
+    stopped.keyboard.console = true;
+    const int status = runProgram(stopped.host, "deck out");
+    const std::string& shown = stopped.display.snapshot;
+    // A probe of the search that fails is passed over: the table is then
+    // not found.
+    if (shown.find("Cannot find LEARN.FND") != std::string::npos) continue;
+    ++breaks;
+    EXPECT_EQ(status, 130) << "operation " << n << "\n" << shown;
+    EXPECT_EQ(shown.find("Critical"), std::string::npos) << "operation " << n << "\n" << shown;
+    EXPECT_NE(shown.find("*Break*\nHit any key to return to system\n"), std::string::npos)
+        << "operation " << n << "\n" << shown;
+    EXPECT_EQ(stopped.keyboard.keyWaits, 1) << "operation " << n;
+    ASSERT_FALSE(stopped.diagnostics.written.empty()) << "operation " << n;
+    EXPECT_EQ(stopped.diagnostics.written.back(), "cardtag: interrupted") << "operation " << n;
+    const auto out = stopped.files.files.find("OUT.LRN");
+    if (out == stopped.files.files.end()) continue;
+    EXPECT_EQ(out->second.size() % 100, 0u) << "operation " << n;
+    EXPECT_EQ(complete.compare(0, out->second.size(), out->second), 0) << "operation " << n;
+  }
+  EXPECT_GT(breaks, operations / 2);
 }
 
 TEST_F(RunTest, ADeckSlowToComeShowsTheScreenBeforeEachWait) {

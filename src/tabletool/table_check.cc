@@ -11,7 +11,7 @@ namespace cardtag {
 namespace {
 
 std::string number(int n) {
-  char text[8];
+  char text[16];  // room for any int, so no build warns of a cut
   std::snprintf(text, sizeof text, "%03d", n);
   return text;
 }

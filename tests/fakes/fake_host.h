@@ -116,6 +116,8 @@ class FakeDisplay : public Display {
   bool frameIsDue = false;  // what frameDue() answers
   int frameQuestions = 0;
   int flushes = 0;
+  int prompts = 0;           // showKeyPrompt() calls
+  std::string promptShown;   // the screen then, as a dumb terminal gets it
   int finishes = 0;
   std::string snapshot;  // the final screen, as a pipe would get it
   std::string text;      // what showText() was given
@@ -127,6 +129,10 @@ class FakeDisplay : public Display {
     return frameIsDue;
   }
   void flush(Screen&) override { ++flushes; }
+  void showKeyPrompt(Screen& screen) override {
+    ++prompts;
+    promptShown = snapshotUpToPrompt(screen);
+  }
   void finish(Screen& screen) override {
     ++finishes;
     snapshot = screenSnapshot(screen);

@@ -7,13 +7,17 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
+#include "platform/posix/posix_stop.h"
 #include "platform/write_behind.h"
 
 namespace cardtag {
@@ -113,9 +117,16 @@ class PosixRandomFile : public RandomFile {
   std::string name_;
 };
 
+// A file on disk is written as it is given.  Anything else (a pipe, a
+// terminal) is open without blocking, so that a wait for its reader is one
+// a stop can end: the writer waits for room in slices and gives up when a
+// stop is pending and no room came in a slice.  A pipe is given whole lines
+// of at most PIPE_BUF bytes at a time, which it takes whole or not at all,
+// so that whatever it holds at a stop ends with a whole line.
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int fd, std::string name = {}) : fd_(fd), name_(std::move(name)) {}
+  PosixOutputFile(int fd, std::string name, bool nonBlocking, bool pipe)
+      : fd_(fd), name_(std::move(name)), nonBlocking_(nonBlocking), pipe_(pipe) {}
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -142,8 +153,13 @@ class PosixOutputFile : public OutputFile {
   }
   Failure write(const char* data, std::size_t n) override {
     while (n > 0) {
-      const ssize_t w = ::write(fd_, data, n);
+      const std::size_t piece = pipe_ ? std::min(n, kPipePiece) : n;
+      const ssize_t w = ::write(fd_, data, piece);
       if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && nonBlocking_ && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (const Failure f = waitForRoom(); f != kOk) return f;
+        continue;
+      }
       if (w < 0) return failureFromErrno(errno, FileOp::write);
       if (w == 0) return kDiskFull.because(HostReason::diskFull);
       data += w;
@@ -160,8 +176,24 @@ class PosixOutputFile : public OutputFile {
   }
 
  private:
+  static constexpr std::size_t kPipePiece = PIPE_BUF / kOutputRecordSize * kOutputRecordSize;
+  static_assert(kPipePiece > 0);
+
+  // A reader that has gone away shows as ready: the next write says so.
+  Failure waitForRoom() {
+    for (;;) {
+      pollfd p{fd_, POLLOUT, 0};
+      const int ready = ::poll(&p, 1, kStopLookMs);
+      if (ready > 0) return kOk;
+      if (ready < 0 && errno != EINTR) return failureFromErrno(errno, FileOp::write);
+      if (ready == 0 && stopRequested()) return kBreakPending;
+    }
+  }
+
   int fd_;
   std::string name_;
+  bool nonBlocking_;
+  bool pipe_;
 };
 
 // The output goes out from a writer thread.  That thread takes no signals:
@@ -192,6 +224,25 @@ Failure openResolved(std::string_view name, int flags, FileOp op, int& fd, std::
   if (fd < 0) return failureFromErrno(errno, op);
   path = writtenPath(path);
   return kOk;
+}
+
+// Without blocking: a pipe that nobody reads yet refuses such an open, and
+// is waited for in slices, as a blocking open would wait, until a reader
+// comes or a stop is pending.
+Failure openForWriting(const std::string& path, int& fd) {
+  for (;;) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) return kOk;
+    const int err = errno;
+    if (err == EINTR) continue;
+    struct stat st;
+    if (err != ENXIO || ::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
+      return failureFromErrno(err, FileOp::create);
+    if (stopRequested()) return kBreakPending;
+    const timespec slice{0, kStopLookMs * 1'000'000L};
+    nanosleep(&slice, nullptr);
+    if (stopRequested()) return kBreakPending;
+  }
 }
 
 // An existing file, not a directory: a directory opens on this host but
@@ -276,11 +327,20 @@ Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<Rando
 }
 
 Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
-  int fd = -1;
   std::string path;
-  if (const Failure f = openResolved(name, O_WRONLY | O_CREAT, FileOp::create, fd, path); f != kOk)
+  if (const Failure f = resolveDosName(name, path); f != kOk) return f;
+  int fd = -1;
+  if (const Failure f = openForWriting(path, fd); f != kOk) return f;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const Failure f = failureFromErrno(errno, FileOp::create);
+    ::close(fd);
     return f;
-  file = writtenBehind(std::make_unique<PosixOutputFile>(fd, std::move(path)));
+  }
+  const bool onDisk = S_ISREG(st.st_mode);
+  if (onDisk) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file = writtenBehind(std::make_unique<PosixOutputFile>(fd, writtenPath(path), !onDisk,
+                                                         S_ISFIFO(st.st_mode)));
   return kOk;
 }
 
@@ -337,7 +397,8 @@ std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::strin
 }
 
 std::unique_ptr<OutputFile> standardOutputFile() {
-  return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+  return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0),
+                                           std::string(), false, false);
 }
 
 }  // namespace cardtag

@@ -6,7 +6,11 @@
 // spelling given.  A missing directory on the way is code 76.  A FileId
 // is the file's device and inode numbers.  An open file's host name is the
 // path it was opened by, each component spelled as on disk, relative paths
-// without a leading "./" (decks/deck1.dck for DECKS\DECK1.DCK).
+// without a leading "./" (decks/deck1.dck for DECKS\DECK1.DCK).  An output
+// that is a pipe (or a terminal) is written without blocking and waited for
+// in slices of kStopLookMs (posix_stop.h), so that a stop ends a wait for
+// its reader, at the open as at a write; a pipe takes whole lines of at
+// most PIPE_BUF bytes at a time.
 #pragma once
 
 #include <string>

@@ -8,10 +8,12 @@ namespace cardtag {
 
 // Ctrl-C (SIGINT) is Ctrl-Break, and SIGTERM and SIGHUP ask to stop the
 // same way: the handler only sets a flag, which the run looks at between
-// its steps.  SIGQUIT and the other signals that end a process put the
-// terminal back before they take their usual course.  SIGXFSZ is ignored.
-// The key wait reads one key from the terminal without echo and puts the
-// terminal back as it was; the console is used only from the foreground.
+// its steps, and so do the files' waits for a pipe's reader (posix_stop.h).
+// Every terminal setting the keyboard changes (hideTyping(), the key
+// wait's one-key mode without echo) is put back at every end: SIGQUIT and
+// the other signals that end a process put it back before they take their
+// usual course.  SIGXFSZ is ignored.  The console is used only from the
+// foreground.
 // A run stopped by Ctrl-C ends with 130, one stopped by SIGTERM or SIGHUP
 // with 128 + the signal's number (143, 129).
 class PosixKeyboard : public Keyboard {

@@ -4,25 +4,36 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
 #include "platform/posix/posix_host.h"
+#include "platform/posix/posix_stop.h"
 
 namespace cardtag {
 
 namespace {
 
-// Written only by the signal handlers.
-volatile sig_atomic_t stopSignal = 0;   // the first signal that asked to stop
+// Written only by the signal handlers.  The stop is read by the output's
+// writer thread too: an atomic, lock-free so that a handler may set it.
+std::atomic<int> stopSignal{0};         // the first signal that asked to stop
 volatile sig_atomic_t signalsSeen = 0;  // every one, so a wait sees a new one
+static_assert(std::atomic<int>::is_always_lock_free);
 
-// The settings of the terminal the screen is drawn on (standard output)
-// from before hideTyping(), put back at every end.  Echo belongs to the
-// terminal, so keys typed would show there even with standard input
-// elsewhere.
-termios originalTerminal;
-volatile sig_atomic_t terminalChanged = 0;
+// Every terminal setting the run changes, with what it was before, put
+// back at every end, one by a signal included: the echo of the terminal
+// the screen is drawn on (standard output; echo belongs to the terminal,
+// so keys typed would show there even with standard input elsewhere), and
+// the one-key mode of the key wait (standard input).  Put back last change
+// first, so that the same terminal ends as it was before either.
+struct ChangedTerminal {
+  int fd;
+  termios before;
+  volatile sig_atomic_t held;
+};
+enum TerminalChange { kHiddenTyping, kKeyWait, kTerminalChanges };
+ChangedTerminal changed[kTerminalChanges];
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Signals that end the process at once: the terminal is put back first.
@@ -32,18 +43,37 @@ struct sigaction previousAction[NSIG];
 
 // Async-signal-safe.  A run in the background may still put the terminal
 // back: with SIGTTOU blocked the change is made instead of stopping us.
-void restoreTerminal() {
-  if (!terminalChanged) return;
+void putBack(TerminalChange change) {
+  ChangedTerminal& c = changed[change];
+  if (!c.held) return;
   sigset_t ttou, old;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   sigprocmask(SIG_BLOCK, &ttou, &old);
-  tcsetattr(STDOUT_FILENO, TCSANOW, &originalTerminal);
+  tcsetattr(c.fd, TCSANOW, &c.before);
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  c.held = 0;
+}
+
+// Held before the change is made: a signal between the two puts back
+// settings that are still the same.
+bool makeChange(TerminalChange change, int fd, const termios& before, const termios& after) {
+  ChangedTerminal& c = changed[change];
+  c.fd = fd;
+  c.before = before;
+  c.held = 1;
+  if (tcsetattr(fd, TCSANOW, &after) == 0) return true;
+  c.held = 0;
+  return false;
+}
+
+void restoreTerminal() {
+  for (int i = kTerminalChanges - 1; i >= 0; --i) putBack(static_cast<TerminalChange>(i));
 }
 
 void onStop(int signal) {
-  if (stopSignal == 0) stopSignal = signal;
+  int none = 0;
+  stopSignal.compare_exchange_strong(none, signal, std::memory_order_relaxed);
   signalsSeen = signalsSeen + 1;
 }
 
@@ -62,7 +92,15 @@ void onFatal(int signal, siginfo_t* info, void*) {
 
 bool inForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
+// An end through exit() skips the keyboard's destructor.
+void restoreAtExit() {
+  static const bool registered = std::atexit(restoreTerminal) == 0;
+  (void)registered;
+}
+
 }  // namespace
+
+bool stopRequested() { return stopSignal.load(std::memory_order_relaxed) != 0; }
 
 PosixKeyboard::PosixKeyboard() {
   struct sigaction action {};
@@ -91,11 +129,13 @@ PosixKeyboard::PosixKeyboard() {
 
 PosixKeyboard::~PosixKeyboard() { restoreTerminal(); }
 
-bool PosixKeyboard::breakPending() { return stopSignal != 0; }
+bool PosixKeyboard::breakPending() { return stopRequested(); }
 
-bool PosixKeyboard::breakFromKeyboard() { return stopSignal == SIGINT; }
+bool PosixKeyboard::breakFromKeyboard() {
+  return stopSignal.load(std::memory_order_relaxed) == SIGINT;
+}
 
-int PosixKeyboard::breakExitStatus() { return 128 + stopSignal; }
+int PosixKeyboard::breakExitStatus() { return 128 + stopSignal.load(std::memory_order_relaxed); }
 
 void PosixKeyboard::discardTyped() {
   if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
@@ -111,7 +151,8 @@ void PosixKeyboard::waitForKey() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  restoreAtExit();
+  if (!makeChange(kKeyWait, STDIN_FILENO, saved, raw)) return;
   tcflush(STDIN_FILENO, TCIFLUSH);
   // Polled in slices, so that a signal arriving just before a wait still
   // ends it.
@@ -123,7 +164,7 @@ void PosixKeyboard::waitForKey() {
       break;
     }
   }
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  putBack(kKeyWait);
 }
 
 bool PosixKeyboard::isConsole() {
@@ -131,18 +172,14 @@ bool PosixKeyboard::isConsole() {
 }
 
 void PosixKeyboard::hideTyping() {
-  if (terminalChanged || !isatty(STDOUT_FILENO) || !inForeground(STDOUT_FILENO)) return;
-  if (tcgetattr(STDOUT_FILENO, &originalTerminal) != 0) return;
-  termios quiet = originalTerminal;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-  terminalChanged = 1;
-  if (tcsetattr(STDOUT_FILENO, TCSANOW, &quiet) != 0) {
-    terminalChanged = 0;
+  if (changed[kHiddenTyping].held || !isatty(STDOUT_FILENO) || !inForeground(STDOUT_FILENO))
     return;
-  }
-  // An end through exit() skips the keyboard's destructor.
-  static const bool registered = std::atexit(restoreTerminal) == 0;
-  (void)registered;
+  termios before;
+  if (tcgetattr(STDOUT_FILENO, &before) != 0) return;
+  termios quiet = before;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  restoreAtExit();
+  (void)makeChange(kHiddenTyping, STDOUT_FILENO, before, quiet);
 }
 
 std::string PosixEnvironment::get(std::string_view name) {
