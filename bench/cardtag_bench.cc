@@ -1,6 +1,6 @@
 // Measures cardtag against the floor the disk sets.
 //
-//   cardtag_bench CARDTAG DISK_FLOOR WORKDIR
+//   cardtag_bench CARDTAG DISK_FLOOR WORKDIR [small]
 //
 // Generates decks of 1,000,000 and 10,000,000 mixed lines, card-type tables
 // of 500 and 20 entries and a deck that is a single line of 1 GB in
@@ -10,35 +10,33 @@
 // /dev/null and on a terminal (a pty), and prints wall and CPU times side
 // by side, best of five; then the plain ordered and the indexed key scans
 // over the same lines, instructions per line counted by callgrind (when
-// valgrind is installed), and peak memory.
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <termios.h>
+// valgrind is installed), and peak memory.  Last the small decks
+// (small_decks.h), each beside the floor; with `small`, those alone.
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "small_decks.h"
 #include "cardtable/definitions_file.h"
 #include "convert/classifier.h"
 #include "convert/key_scan.h"
 #include "fakes/fake_host.h"
 #include "run/deck_reader.h"
-#include "tabletool/build_table.h"
-#include "tabletool/table_tool.h"
 
 namespace {
 
+using bench::Measured;
+using bench::Stdout;
+using bench::keepBest;
+using bench::runProcess;
 using Clock = std::chrono::steady_clock;
 constexpr long kLines = 1'000'000;
 constexpr long kManyLines = 10'000'000;
@@ -46,153 +44,6 @@ constexpr int kRounds = 11;
 
 double seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::vector<std::string> makeTable(std::mt19937& rng, int size) {
-  std::vector<std::string> names = {"*", "*FIX", "*FREE", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
-  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  while (static_cast<int>(names.size()) < size) {
-    std::string key(2 + rng() % 4, 'A');
-    for (char& c : key) c = letters[rng() % letters.size()];
-    names.push_back(key + "_CARD");
-  }
-  cardtag::sortByKey(names);
-  return names;
-}
-
-// The mix: 60% keyed cards, 10% blank, 10% unknown, 8% CI, 2% format
-// switches, 5% comments, 5% lines of 200 characters.  Written in pieces,
-// so that a deck of any size costs little memory here.
-std::size_t writeDeck(std::mt19937& rng, const std::vector<std::string>& names, long lines,
-                      const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  std::string deck;
-  std::size_t total = 0;
-  for (long i = 0; i < lines; ++i) {
-    const unsigned pick = rng() % 100;
-    if (pick < 60) {
-      const std::string& name = names[rng() % names.size()];
-      deck += name.substr(0, name.find('_'));
-      deck += " 12 34 56 FIELD VALUES";
-    } else if (pick < 70) {
-      deck += "";
-    } else if (pick < 80) {
-      deck += "zz no such card " + std::to_string(i);
-    } else if (pick < 88) {
-      deck += "CI 1 2 3 4 5";
-    } else if (pick < 90) {
-      deck += pick % 2 ? "*FREE" : "*FIX";
-    } else if (pick < 95) {
-      deck += "* comment card";
-    } else {
-      deck += std::string(200, 'L');
-    }
-    deck += "\r\n";
-    if (deck.size() > (1 << 20) || i + 1 == lines) {
-      out << deck;
-      total += deck.size();
-      deck.clear();
-    }
-  }
-  return total;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct Measured {
-  double seconds = 0;
-  double cpuSeconds = 0;  // user and system
-  long peakKb = 0;
-  int status = -1;
-  std::vector<double> walls;  // of every round, for the median
-
-  double median() const {
-    std::vector<double> sorted = walls;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? seconds : sorted[sorted.size() / 2];
-  }
-};
-
-enum class Stdout { devNull, terminal };
-
-// A pty whose other end the child gets as its standard output, 80x25.
-struct Pty {
-  int master = -1;
-  std::string slaveName;
-};
-
-Pty openPty() {
-  Pty pty;
-  pty.master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) return {};
-  pty.slaveName = ptsname(pty.master);
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  ioctl(pty.master, TIOCSWINSZ, &size);
-  return pty;
-}
-
-// Runs a program in `dir`, its standard input /dev/null and its standard
-// output /dev/null or a terminal; a terminal's output is read as it comes.
-Measured runProcess(const std::vector<std::string>& args, const std::string& dir, Stdout screen) {
-  const Pty pty = screen == Stdout::terminal ? openPty() : Pty{};
-  if (screen == Stdout::terminal && pty.master < 0) return {};
-  // Opened before the fork, so that the pty has its other end open from
-  // the start to the child's end.
-  const int slave =
-      screen == Stdout::terminal ? open(pty.slaveName.c_str(), O_RDWR | O_NOCTTY) : -1;
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(125);
-    const int in = open("/dev/null", O_RDONLY);
-    dup2(in, STDIN_FILENO);
-    const int out = open("/dev/null", O_WRONLY);
-    dup2(out, STDERR_FILENO);  // the deck's warnings, one line each
-    if (screen == Stdout::terminal) {
-      setsid();
-      ioctl(slave, TIOCSCTTY, 0);
-      dup2(slave, STDOUT_FILENO);
-      close(slave);
-      // cardtag draws live only for a TERM that can draw.
-      setenv("TERM", "xterm", 1);
-    } else {
-      dup2(out, STDOUT_FILENO);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (screen == Stdout::terminal) {
-    // Taken as it comes; the read fails once the child, the only holder of
-    // the other end, has ended.
-    close(slave);
-    char buffer[65536];
-    while (read(pty.master, buffer, sizeof buffer) > 0) {
-    }
-  }
-  wait4(pid, &status, 0, &usage);
-  const double elapsed = seconds(start);
-  if (pty.master >= 0) close(pty.master);
-  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return {elapsed, cpu, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
-}
-
-// The best (shortest) wall time of several runs, keeping its other figures,
-// and every run's wall time.
-void keepBest(Measured& best, const Measured& run, int round) {
-  std::vector<double> walls = std::move(best.walls);
-  walls.push_back(run.seconds);
-  if (round == 0 || run.seconds < best.seconds) best = run;
-  best.walls = std::move(walls);
 }
 
 template <typename Scan>
@@ -216,25 +67,6 @@ double scanDeck(const std::string& deck, std::size_t keep, Scan scan) {
   return elapsed;
 }
 
-// Instructions that cardtag executes on a deck, counted by callgrind: the
-// same for the same binary and input whatever else the machine is doing.
-// 0 when valgrind is not installed.
-long long instructions(const std::string& binary, const std::string& dir, const std::string& deck) {
-  const std::string command =
-      "cd '" + dir + "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-fd=3 '" +
-      binary + "' " + deck + " out 3>&1 >/dev/null 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return 0;
-  long long count = 0;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    const char* collected = std::strstr(line, "Collected : ");
-    if (collected != nullptr) count = std::atoll(collected + 12);
-  }
-  pclose(pipe);
-  return count;
-}
-
 void row(const char* what, const Measured& m, long lines) {
   std::printf("  %-40s %7.3f s %7.3f s %7.3f s %9.1f ns %6.2f M/s  exit %d\n", what, m.seconds,
               m.median(), m.cpuSeconds, m.seconds / static_cast<double>(lines) * 1e9,
@@ -249,8 +81,9 @@ void scanRow(const char* what, double secs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: cardtag_bench CARDTAG DISK_FLOOR WORKDIR\n");
+  const bool smallOnly = argc == 5 && std::string(argv[4]) == "small";
+  if (argc != 4 && !smallOnly) {
+    std::fprintf(stderr, "usage: cardtag_bench CARDTAG DISK_FLOOR WORKDIR [small]\n");
     return 2;
   }
   char binaryPath[4096], floorPath[4096];
@@ -260,14 +93,18 @@ int main(int argc, char** argv) {
   }
   const std::string binary = binaryPath, floorBinary = floorPath, dir = argv[3];
   std::mt19937 rng(12345);
-  const std::vector<std::string> big = makeTable(rng, 500), small = makeTable(rng, 20);
+  const std::vector<std::string> big = bench::makeTable(rng, 500), small = bench::makeTable(rng, 20);
+  constexpr int kSmallRounds = 41;
+  if (smallOnly) {
+    return bench::benchSmallDecks(binary, floorBinary, dir, big, small, kSmallRounds) ? 0 : 1;
+  }
   // Each table gets a deck drawn from its own keys, so that both see the
   // same mix of outcomes and only the table's size differs.
-  const std::size_t smallBytes = writeDeck(rng, small, kLines, dir + "/small-deck");
-  const std::size_t deckBytes = writeDeck(rng, big, kLines, dir + "/deck");
-  const std::size_t manyBytes = writeDeck(rng, big, kManyLines, dir + "/many-deck");
-  writeFile(dir + "/big.fnd", cardtag::definitionsFileFor(big));
-  writeFile(dir + "/small.fnd", cardtag::definitionsFileFor(small));
+  const std::size_t smallBytes = bench::writeDeck(rng, small, kLines, dir + "/small-deck");
+  const std::size_t deckBytes = bench::writeDeck(rng, big, kLines, dir + "/deck");
+  const std::size_t manyBytes = bench::writeDeck(rng, big, kManyLines, dir + "/many-deck");
+  bench::writeFile(dir + "/big.fnd", cardtag::definitionsFileFor(big));
+  bench::writeFile(dir + "/small.fnd", cardtag::definitionsFileFor(small));
   const std::string bigTable = cardtag::definitionsFileFor(big);
   const std::string smallTable = cardtag::definitionsFileFor(small);
 
@@ -291,7 +128,7 @@ int main(int argc, char** argv) {
                       Stdout::devNull);
   };
   auto cardtagRun = [&](const std::string& table, const std::string& deck, Stdout screen) {
-    writeFile(dir + "/LEARN.FND", table);
+    bench::writeFile(dir + "/LEARN.FND", table);
     settle("OUT.LRN");
     return runProcess({binary, deck, "out"}, dir, screen);
   };
@@ -354,11 +191,11 @@ int main(int argc, char** argv) {
   scanRow("in memory: read + indexed scan", indexed);
 
   long long bigCount = 0, smallCount = 0;
-  if (std::system("command -v valgrind >/dev/null 2>&1") == 0) {
-    writeFile(dir + "/LEARN.FND", bigTable);
-    bigCount = instructions(binary, dir, "deck");
-    writeFile(dir + "/LEARN.FND", smallTable);
-    smallCount = instructions(binary, dir, "small-deck");
+  if (bench::haveValgrind()) {
+    bench::writeFile(dir + "/LEARN.FND", bigTable);
+    bigCount = bench::instructions({binary, "deck", "out"}, dir);
+    bench::writeFile(dir + "/LEARN.FND", smallTable);
+    smallCount = bench::instructions({binary, "small-deck", "out"}, dir);
   }
 
   const auto perLine = [](const Measured& m, long lines) { return m.seconds / lines * 1e9; };
@@ -389,5 +226,7 @@ int main(int argc, char** argv) {
   const bool allConverted = floor.status == 0 && withBig.status == 0 && withSmall.status == 0 &&
                             onTerminal.status == 0 && many.status == 0 && huge.status == 0;
   if (!allConverted) std::printf("a run did not end with status 0: the figures are void\n");
-  return allConverted ? 0 : 1;
+  const bool smallExpected =
+      bench::benchSmallDecks(binary, floorBinary, dir, big, small, kSmallRounds);
+  return allConverted && smallExpected ? 0 : 1;
 }

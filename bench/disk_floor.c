@@ -1,6 +1,7 @@
 /* The floor any conversion of a deck must pay: read the deck in 1 MiB
  * blocks and write 100 bytes for each of its lines in 1 MiB blocks, a read
- * and a write in turn, and nothing else.
+ * and a write in turn, and nothing else.  Only the bytes it writes are
+ * filled, so that a small deck's floor is not a 1 MiB memset.
  *
  *   disk_floor DECK OUT LINES
  */
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   long long left = atoll(argv[3]) * kLineSize;
-  memset(output, 'x', sizeof output);
+  memset(output, 'x', left <= 0 ? 0 : left < kBlock ? (size_t)left : sizeof output);
   int reading = 1;
   while (reading || left > 0) {
     if (reading) {

@@ -56,6 +56,8 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHea
   if (nameBlockSize == std::numeric_limits<std::int32_t>::min()) return kOverflow;
 
   table.entries.assign(1, CardType{});
+  // Room for the largest table: no entry is moved while the names arrive.
+  table.entries.reserve(kMaxCardTypes);
   std::uint64_t position = static_cast<std::uint64_t>(nameBlockOffset);
   std::uint64_t remaining = nameBlockSize > 1 ? static_cast<std::uint64_t>(nameBlockSize) - 1 : 0;
   // Large reads: a huge nameBlockSize still ends quickly, since 501 NULs
@@ -65,15 +67,18 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHea
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::uint64_t>(remaining, chunk.size()));
     if (const Failure f = readZeroFilled(file, position, chunk.data(), n); f != kOk) return f;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (chunk[i] == '\0') {
-        if (table.count() == kMaxCardTypes) return kSubscriptOutOfRange;
-        table.entries.emplace_back();
-      } else {
-        std::string& name = table.entries.back().name;
-        if (name.size() == kMaxNameLength) return kIllegalFunctionCall;
-        name += chunk[i];
-      }
+    // A name's characters are taken up to its NUL in one piece; a name
+    // that would pass the limit fails where its 32,768th character is.
+    for (std::size_t i = 0; i < n;) {
+      const auto* nul = static_cast<const char*>(std::memchr(chunk.data() + i, '\0', n - i));
+      const std::size_t end = nul ? static_cast<std::size_t>(nul - chunk.data()) : n;
+      std::string& name = table.entries.back().name;
+      if (end - i > kMaxNameLength - name.size()) return kIllegalFunctionCall;
+      name.append(chunk.data() + i, end - i);
+      if (end == n) break;
+      if (table.count() == kMaxCardTypes) return kSubscriptOutOfRange;
+      table.entries.emplace_back();
+      i = end + 1;
     }
     position += n;
     remaining -= n;

@@ -104,6 +104,24 @@ TEST(LoadCardTypeTable, NamesOfAtMost32767Characters) {
   EXPECT_EQ(load(fileWith(80, 32769, longest + "a\0")).code, kIllegalFunctionCall);
 }
 
+// The name block is read 64 KiB at a time: a name that straddles two reads
+// is whole, its key ends at its first "_" even when that is in the second
+// read, and the limit counts both parts.
+TEST(LoadCardTypeTable, ANameAcrossTwoReadsIsWholeAndKeepsTheLimit) {
+  const std::string first(32767, 'a'), second(100, 'b');
+  const std::string across = std::string(32700, 'c') + "_" + std::string(66, 'c');  // 32767
+  const std::string block = first + '\0' + second + '\0' + across + '\0';
+  ASSERT_LT(first.size() + second.size() + 2, 65536u);
+  ASSERT_GT(block.size(), 65536u);
+  const Loaded loaded = load(fileWith(80, static_cast<std::int32_t>(block.size()), block));
+  ASSERT_EQ(loaded.code, kOk);
+  EXPECT_EQ(loaded.names, (Names{first, second, across}));
+  EXPECT_EQ(loaded.keyLengths, (std::vector<int>{32767, 100, 32700}));
+  const std::string tooLong = first + '\0' + second + '\0' + across + "c" + '\0';
+  EXPECT_EQ(load(fileWith(80, static_cast<std::int32_t>(tooLong.size()), tooLong)).code,
+            kIllegalFunctionCall);
+}
+
 TEST(LoadCardTypeTable, HugeBlocksEndQuickly) {
   const auto start = std::chrono::steady_clock::now();
   std::string many;

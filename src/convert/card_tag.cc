@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/short_copy.h"
+
 namespace cardtag {
 
 CardTag buildCardTag(int n, std::string_view name) {
   CardTag tag;
   tag.fill(' ');
-  tag[15] = '0';
-  tag[16] = '0';
-  tag[17] = '0';
-  for (std::size_t pos = kCardTagWidth; n > 0 && pos > 0; n /= 10) {
-    tag[--pos] = static_cast<char>('0' + n % 10);
-  }
-  std::copy_n(name.begin(), std::min(name.size(), kCardTagWidth), tag.begin());
+  tag[15] = static_cast<char>('0' + n / 100);
+  tag[16] = static_cast<char>('0' + n / 10 % 10);
+  tag[17] = static_cast<char>('0' + n % 10);
+  copyShort<16>(tag.data(), name.data(), std::min(name.size(), kCardTagWidth));
   return tag;
 }
 

@@ -44,11 +44,12 @@ CardClassifier prepareClassifier(const CardTypeTable& table) {
   classifier.table = &table;
   classifier.keyIndex = buildKeyIndex(table);
   classifier.keyMemo = makeKeyScanMemo(classifier.keyIndex);
-  for (int n = 1; n <= table.count(); ++n) {
+  classifier.tags.reserve(table.entries.size());
+  for (int n = 1; n <= table.count(); ++n)
     classifier.tags.push_back(taggedLineEnd(buildCardTag(n, table.entry(n).name)));
-    for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
-      if (classifier.assignedNumbers[a] == 0 && table.entry(n).name == kAssignedNames[a])
-        classifier.assignedNumbers[a] = n;
+  for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
+    for (int n = 1; n <= table.count() && classifier.assignedNumbers[a] == 0; ++n) {
+      if (table.entry(n).name == kAssignedNames[a]) classifier.assignedNumbers[a] = n;
     }
   }
   return classifier;

@@ -27,7 +27,10 @@ constexpr std::array<Mask, KeyScanMemo::kLongestKey + 1> kMasks = [] {
 KeyScanMemo makeKeyScanMemo(const KeyIndex& index) {
   KeyScanMemo memo;
   memo.used = index.maxKeyLength <= KeyScanMemo::kLongestKey;
-  if (memo.used) memo.slots.resize(std::size_t{2} << KeyScanMemo::kSetBits);
+  if (!memo.used) return memo;
+  constexpr std::size_t kSlots = std::size_t{2} << KeyScanMemo::kSetBits;
+  memo.slots = std::make_unique_for_overwrite<KeyScanMemo::Slot[]>(kSlots);
+  for (std::size_t i = 0; i < kSlots; ++i) memo.slots[i].length = KeyScanMemo::kEmpty;
   return memo;
 }
 
@@ -48,7 +51,7 @@ void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_vie
   KeyScanMemo::Slot* const set = &memo.slots[2 * (hash >> (64 - KeyScanMemo::kSetBits))];
   for (int way = 0; way < 2; ++way) {
     const KeyScanMemo::Slot& slot = set[way];
-    if (slot.low == low && slot.high == high && slot.length == n) {
+    if (slot.length == n && slot.low == low && slot.high == high) {
       matches.count = slot.count;
       matches.stoppedBy = slot.stoppedBy;
       std::memcpy(matches.numbers.data(), slot.numbers.data(), sizeof slot.numbers);
@@ -57,7 +60,7 @@ void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_vie
   }
   indexedKeyScan(index, beginning, matches);
   if (matches.count > KeyScanMemo::kRememberedMatches) return;
-  set[1] = set[0];
+  std::memcpy(&set[1], &set[0], sizeof set[0]);  // an empty slot is only its length
   KeyScanMemo::Slot& slot = set[0];
   slot.low = low;
   slot.high = high;

@@ -15,8 +15,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "convert/key_scan.h"
 
@@ -26,17 +26,20 @@ struct KeyScanMemo {
   static constexpr std::size_t kLongestKey = 16;
   static constexpr int kRememberedMatches = 4;
   static constexpr int kSetBits = 10;
+  static constexpr std::uint8_t kEmpty = 0xff;
 
+  // A slot whose length is kEmpty holds nothing, and nothing else of it is
+  // read: an empty memo costs one store a slot to make.
   struct Slot {
-    std::uint64_t low = 0, high = 0;  // the beginning, zero past its length
-    std::uint8_t length = 0xff;       // 0xff: the slot holds nothing
-    std::uint8_t count = 0;
-    std::int16_t stoppedBy = kNoStop;
-    std::array<std::int16_t, kRememberedMatches> numbers{};
+    std::uint64_t low, high;  // the beginning, zero past its length
+    std::uint8_t length;      // the beginning's, or kEmpty
+    std::uint8_t count;
+    std::int16_t stoppedBy;
+    std::array<std::int16_t, kRememberedMatches> numbers;
   };
 
-  bool used = false;        // the index's keys are short enough
-  std::vector<Slot> slots;  // set s is slots 2s and 2s + 1
+  bool used = false;              // the index's keys are short enough
+  std::unique_ptr<Slot[]> slots;  // set s is slots 2s and 2s + 1
 };
 
 // An empty memo for `index`; it refers to nothing in it.

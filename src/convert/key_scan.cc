@@ -10,67 +10,6 @@ namespace {
 // Nodes with more children than this get a row of firstAtLeast.
 constexpr std::int32_t kScannedChildren = 4;
 
-struct Builder {
-  KeyIndex& index;
-  std::vector<std::string_view> keys;  // index: table number - 1
-  std::vector<std::int16_t> order;     // table numbers sorted by key, then number
-
-  std::string_view key(std::size_t i) const { return keys[order[i] - 1]; }
-
-  // Builds the node for order[lo, hi), whose keys all share `depth` bytes;
-  // returns the smallest table number beneath it.
-  std::int16_t build(std::int32_t nodeIndex, std::size_t lo, std::size_t hi, std::int32_t depth) {
-    std::int16_t smallest = kNoStop;
-    std::size_t i = lo;
-    index.nodes[nodeIndex].depth = depth;
-    index.nodes[nodeIndex].label = key(lo).data();
-    index.nodes[nodeIndex].firstEnd = static_cast<std::int32_t>(index.ends.size());
-    for (; i < hi && key(i).size() == static_cast<std::size_t>(depth); ++i) {
-      index.ends.push_back(order[i]);
-      smallest = std::min(smallest, order[i]);
-    }
-    index.nodes[nodeIndex].endCount = static_cast<std::int32_t>(i - lo);
-
-    struct Group {
-      std::size_t lo, hi;
-      std::int32_t depth;
-    };
-    std::vector<Group> groups;
-    while (i < hi) {
-      const char b = key(i)[depth];
-      std::size_t j = i;
-      while (j < hi && key(j)[depth] == b) ++j;
-      const std::string_view first = key(i), last = key(j - 1);
-      std::size_t common = static_cast<std::size_t>(depth) + 1;
-      while (common < first.size() && common < last.size() && first[common] == last[common])
-        ++common;
-      groups.push_back({i, j, static_cast<std::int32_t>(common)});
-      i = j;
-    }
-    const auto firstChild = static_cast<std::int32_t>(index.children.size());
-    index.nodes[nodeIndex].firstChild = firstChild;
-    index.nodes[nodeIndex].childCount = static_cast<std::int32_t>(groups.size());
-    index.children.resize(index.children.size() + groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      const auto child = static_cast<std::int32_t>(index.nodes.size());
-      index.nodes.emplace_back();
-      const std::int16_t below = build(child, groups[g].lo, groups[g].hi, groups[g].depth);
-      KeyIndex::Child& slot = index.children[firstChild + g];
-      slot.byte = static_cast<unsigned char>(key(groups[g].lo)[depth]);
-      slot.node = child;
-      slot.subtreeMin = below;
-      smallest = std::min(smallest, below);
-    }
-    std::int16_t suffix = kNoStop;
-    for (std::size_t g = groups.size(); g-- > 0;) {
-      KeyIndex::Child& slot = index.children[firstChild + g];
-      suffix = std::min(suffix, slot.subtreeMin);
-      slot.suffixMin = suffix;
-    }
-    return smallest;
-  }
-};
-
 }  // namespace
 
 void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& matches) {
@@ -88,28 +27,104 @@ void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& 
   }
 }
 
+// The nodes are made breadth first: a node's children are made together,
+// so they stand side by side in `children`, and every node stands after
+// its parent.  The smallest table numbers beneath each child are then
+// gathered from the last node back to the root.
 KeyIndex buildKeyIndex(const CardTypeTable& table) {
   KeyIndex index;
-  Builder builder{index, {}, std::vector<std::int16_t>(table.entries.size())};
+  const std::size_t count = table.entries.size();
+  std::vector<std::string_view> keys;  // index: table number - 1, until sorted
+  keys.reserve(count);
   for (const CardType& entry : table.entries) {
-    builder.keys.push_back(entry.key());
-    index.maxKeyLength = std::max(index.maxKeyLength, builder.keys.back().size());
+    keys.push_back(entry.key());
+    index.maxKeyLength = std::max(index.maxKeyLength, keys.back().size());
   }
-  std::iota(builder.order.begin(), builder.order.end(), std::int16_t{1});
-  std::stable_sort(builder.order.begin(), builder.order.end(), [&](std::int16_t a, std::int16_t b) {
-    return compareText(builder.keys[a - 1], builder.keys[b - 1]) < 0;
-  });
-  index.nodes.emplace_back();
-  if (!builder.order.empty()) builder.build(0, 0, builder.order.size(), 0);
-  for (std::size_t n = 0; n < index.nodes.size(); ++n) {
+  std::vector<std::int16_t> order(count);  // table numbers sorted by key, then number
+  std::iota(order.begin(), order.end(), std::int16_t{1});
+  const auto less = [](std::string_view a, std::string_view b) { return compareText(a, b) < 0; };
+  // A table kept in key order, as the table tool writes it, is in order
+  // already.
+  if (!std::is_sorted(keys.begin(), keys.end(), less)) {
+    std::stable_sort(order.begin(), order.end(), [&](std::int16_t a, std::int16_t b) {
+      return less(keys[a - 1], keys[b - 1]);
+    });
+    for (std::size_t i = 0; i < count; ++i) keys[i] = table.entry(order[i]).key();
+  }
+
+  // Every node but the root holds a key or parts two or more groups of
+  // keys: at most two nodes a key, and the root.  A node is made when its
+  // turn comes, in the order its parent asked for it.
+  struct Pending {
+    std::size_t lo, hi;  // its keys: keys[lo, hi), all with its prefix
+    std::int32_t depth;
+  };
+  std::vector<Pending> pending;  // index: node
+  pending.reserve(2 * count + 1);
+  index.nodes.reserve(2 * count + 1);
+  index.children.reserve(2 * count);
+  index.ends.reserve(count);
+  pending.push_back({0, count, 0});
+  for (std::size_t n = 0; n < pending.size(); ++n) {
+    const Pending at = pending[n];
+    KeyIndex::Node node;
+    node.depth = at.depth;
+    node.firstEnd = static_cast<std::int32_t>(index.ends.size());
+    node.firstChild = static_cast<std::int32_t>(index.children.size());
+    const auto depth = static_cast<std::size_t>(at.depth);
+    std::size_t i = at.lo;
+    if (i < at.hi) node.label = keys[i].data();  // else the root of an empty table
+    for (; i < at.hi && keys[i].size() == depth; ++i) index.ends.push_back(order[i]);
+    while (i < at.hi) {
+      const char b = keys[i][depth];
+      std::size_t j = i + 1;
+      while (j < at.hi && keys[j][depth] == b) ++j;
+      const std::string_view first = keys[i], last = keys[j - 1];
+      std::size_t common = depth + 1;
+      while (common < first.size() && common < last.size() && first[common] == last[common])
+        ++common;
+      KeyIndex::Child child;
+      child.byte = static_cast<unsigned char>(b);
+      child.node = static_cast<std::int32_t>(pending.size());
+      index.children.push_back(child);
+      pending.push_back({i, j, static_cast<std::int32_t>(common)});
+      i = j;
+    }
+    node.endCount = static_cast<std::int32_t>(index.ends.size()) - node.firstEnd;
+    node.childCount = static_cast<std::int32_t>(index.children.size()) - node.firstChild;
+    index.nodes.push_back(node);
+  }
+  std::vector<std::int16_t> smallestBeneath(index.nodes.size());
+  for (std::size_t n = index.nodes.size(); n-- > 0;) {
+    const KeyIndex::Node& node = index.nodes[n];
+    std::int16_t suffix = kNoStop;
+    for (std::int32_t c = node.childCount; c-- > 0;) {
+      KeyIndex::Child& child = index.children[node.firstChild + c];
+      child.subtreeMin = smallestBeneath[child.node];
+      suffix = std::min(suffix, child.subtreeMin);
+      child.suffixMin = suffix;
+    }
+    for (std::int32_t e = 0; e < node.endCount; ++e)
+      suffix = std::min(suffix, index.ends[node.firstEnd + e]);
+    smallestBeneath[n] = suffix;
+  }
+
+  std::size_t rows = 0;
+  for (std::size_t n = 0; n < index.nodes.size(); ++n)
+    rows += n == 0 || index.nodes[n].childCount > kScannedChildren;
+  index.firstAtLeast.resize(rows);
+  for (std::size_t n = 0, row = 0; n < index.nodes.size(); ++n) {
     KeyIndex::Node& node = index.nodes[n];
     if (n != 0 && node.childCount <= kScannedChildren) continue;
-    node.lookup = static_cast<std::int32_t>(index.firstAtLeast.size());
-    std::array<std::int16_t, 256>& row = index.firstAtLeast.emplace_back();
-    for (int b = 0, slot = 0; b < 256; ++b) {
-      while (slot < node.childCount && index.children[node.firstChild + slot].byte < b) ++slot;
-      row[b] = static_cast<std::int16_t>(slot);
+    node.lookup = static_cast<std::int32_t>(row);
+    // Child s covers the bytes above the one before it, up to its own.
+    std::int16_t* const firstAtLeast = index.firstAtLeast[row++].data();
+    int b = 0;
+    for (std::int32_t slot = 0; slot < node.childCount; ++slot) {
+      const int byte = index.children[node.firstChild + slot].byte;
+      for (; b <= byte; ++b) firstAtLeast[b] = static_cast<std::int16_t>(slot);
     }
+    for (; b < 256; ++b) firstAtLeast[b] = static_cast<std::int16_t>(node.childCount);
   }
   return index;
 }

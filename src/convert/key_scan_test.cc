@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,11 +76,23 @@ TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
     if (round % 2 == 0) std::sort(names.begin(), names.end());
     const CardTypeTable table = tableOf(names);
     const KeyIndex index = buildKeyIndex(table);
+    // The same names in key order, as the table tool writes them, which
+    // the index takes as they stand.
+    std::vector<std::string> keyed = names;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const std::string& a, const std::string& b) {
+      return compareText(std::string_view(a).substr(0, keyLengthOf(a)),
+                         std::string_view(b).substr(0, keyLengthOf(b))) < 0;
+    });
+    const CardTypeTable keyedTable = tableOf(keyed);
+    const KeyIndex keyedIndex = buildKeyIndex(keyedTable);
     for (int i = 0; i < 20; ++i) {
       const std::string line = randomText(6);
       MatchList m;
       indexedKeyScan(index, line, m);
       ASSERT_EQ(listOf(m), plain(table, line)) << "round " << round << " line '" << line << "'";
+      indexedKeyScan(keyedIndex, line, m);
+      ASSERT_EQ(listOf(m), plain(keyedTable, line))
+          << "round " << round << " in key order, line '" << line << "'";
     }
   }
 }

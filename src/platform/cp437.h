@@ -13,4 +13,7 @@ namespace cardtag {
 // The UTF-8 text of the glyph for byte b; never empty, never a control byte.
 std::string_view cp437Glyph(unsigned char b);
 
+// Whether byte b is its own glyph: the printable ASCII bytes, 32 to 126.
+constexpr bool isOwnGlyph(unsigned char b) { return b >= 32 && b <= 126; }
+
 }  // namespace cardtag

@@ -29,5 +29,16 @@ TEST(Cp437Glyph, NoByteRendersAsAControlCharacter) {
   }
 }
 
+// The bytes said to be their own glyph are exactly those whose glyph is the
+// byte itself: text of them may be copied as it stands.
+TEST(Cp437Glyph, OwnGlyphsAreExactlyTheBytesShownAsThemselves) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    EXPECT_EQ(isOwnGlyph(static_cast<unsigned char>(b)),
+              cp437Glyph(static_cast<unsigned char>(b)) == std::string_view(&c, 1))
+        << "byte " << b;
+  }
+}
+
 }  // namespace
 }  // namespace cardtag

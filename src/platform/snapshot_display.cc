@@ -22,7 +22,14 @@ std::string screenSnapshot(const Screen& screen) {
     std::string_view row = screen.rowText(r);
     std::size_t end = row.size();
     while (end > 0 && blank(static_cast<unsigned char>(row[end - 1]))) --end;
-    for (std::size_t i = 0; i < end; ++i) out += cp437Glyph(static_cast<unsigned char>(row[i]));
+    // Most of a row is its own glyphs, taken a run at a time.
+    for (std::size_t i = 0; i < end;) {
+      std::size_t own = i;
+      while (own < end && isOwnGlyph(static_cast<unsigned char>(row[own]))) ++own;
+      out.append(row.substr(i, own - i));
+      if (own < end) out += cp437Glyph(static_cast<unsigned char>(row[own++]));
+      i = own;
+    }
     out += '\n';
   }
   return out;

@@ -9,6 +9,10 @@ WriteBehindFile::WriteBehindFile(std::unique_ptr<OutputFile> file, std::size_t b
     : file_(std::move(file)), blockSize_(blockSize) {
   for (std::unique_ptr<char[]>& block : blocks_)
     block = std::make_unique_for_overwrite<char[]>(blockSize);
+}
+
+void WriteBehindFile::startThread() {
+  threadTried_ = true;
   try {
     thread_ = std::thread([this] { writerLoop(); });
     threaded_ = true;
@@ -54,6 +58,9 @@ Failure WriteBehindFile::waitIdle(std::unique_lock<std::mutex>& lock) {
 Failure WriteBehindFile::handOff() {
   const std::size_t n = used_;
   used_ = 0;
+  // A small output is one block less than half full: a thread for it
+  // would cost more than it saves.
+  if (!threadTried_ && n >= blockSize_ / 2) startThread();
   if (!threaded_) {
     if (failure_ == kOk && n > 0) failure_ = file_->write(blocks_[filling_].get(), n);
     return failure_;

@@ -14,14 +14,17 @@
 //   it is empty; a write() of bytes built at its start hands it over as it
 //   is, with no copy.
 // - The wrapped file receives exactly the bytes given, in the order given,
-//   in writes of one block each (the last one shorter), only from the writer
-//   thread (or, when no thread could be started, from the caller at each
-//   hand-off).
+//   in writes of one block each (the last one shorter).  The writer thread
+//   is started by the first hand-off of a block at least half full and
+//   writes every block from then on; a block handed over before that (and
+//   every block, when no thread could be started) is written by the caller
+//   at its hand-off.  A small output, one short block, costs no thread.
 // - A refused write is never lost: it is returned by the next hand-off
-//   (which waits for the block handed before) or by close(), whichever
-//   comes first, and by every write() and close() after that.  Once a write
-//   has failed no later block is written, so the wrapped file holds a byte
-//   prefix of everything given.  Whole lines given are whole lines written
+//   (which waits for the block handed before; for a block the caller
+//   writes, its own hand-off) or by close(), whichever comes first, and by
+//   every write() and close() after that.  Once a write has failed no later
+//   block is written, so the wrapped file holds a byte prefix of everything
+//   given.  Whole lines given are whole lines written
 //   at every end that reaches close().
 // - hostName() is the wrapped file's.
 // - id(), lock() and empty() go to the wrapped file at once, after the
@@ -61,6 +64,7 @@ class WriteBehindFile : public OutputFile {
  private:
   // Waits until the thread is idle, then gives it the filled block.
   Failure handOff();
+  void startThread();
   // Waits until the thread has written what it was given.
   void settle();
   // Waits until the thread is idle; the failure it has met, if any.
@@ -83,6 +87,7 @@ class WriteBehindFile : public OutputFile {
   Failure written_ = kOk;  // the thread's first failure
   bool stop_ = false;
   std::thread thread_;
+  bool threadTried_ = false;
   bool threaded_ = false;
 };
 

@@ -150,9 +150,10 @@ TEST_F(WriteBehindTest, BytesBuiltInTheLentBlocksGoOutInOrderMixedWithCopiedOnes
 
 TEST_F(WriteBehindTest, TheCloseOwnFailureIsReported) {
   const std::string bytes = stream(3 * kBlock + 5);
-  ASSERT_EQ(file_->write(bytes.data(), bytes.size()), kOk);
+  // Set before the writes: the writer thread reads it.
   fs_.failOperation = 1 + 4 + 1;  // after the four block writes
   fs_.injectedCode = kDeviceIoError;
+  ASSERT_EQ(file_->write(bytes.data(), bytes.size()), kOk);
   EXPECT_EQ(file_->close(), kDeviceIoError);
   EXPECT_EQ(written(), bytes);
 }
@@ -163,6 +164,56 @@ TEST_F(WriteBehindTest, DroppedWithoutACloseItStopsTheThreadAndClosesNothing) {
   file_.reset();
   EXPECT_EQ(fs_.log.back(), "open out OUT");
   EXPECT_EQ(written(), bytes.substr(0, written().size())) << "a prefix, in order";
+}
+
+// A small output is one short block: with no block at least half full
+// before it, the caller writes it at its hand-off, so it is in the file
+// when write() returns and a refusal is that write's own result.  The
+// blocks after a half-full one go to the thread as before.
+TEST(WriteBehind, AShortBlockBeforeAnyHalfFullOneIsWrittenAtItsHandOff) {
+  struct Case {
+    const char* what;
+    int failing;  // the file operation that fails; 0 for none
+  };
+  for (const Case c : {Case{"accepted", 0}, Case{"refused", 2}}) {
+    SCOPED_TRACE(c.what);
+    FakeFileSystem fs;
+    std::unique_ptr<OutputFile> inner;
+    ASSERT_EQ(fs.openOutput("OUT", inner), kOk);  // operation 1
+    fs.failOperation = c.failing;
+    fs.injectedCode = kDiskFull;
+    WriteBehindFile file(std::move(inner), kBlock);
+    const std::string bytes = stream(kBlock / 2 - 1);
+    const std::span<char> lent = file.lend();
+    ASSERT_EQ(lent.size(), kBlock);
+    std::memcpy(lent.data(), bytes.data(), bytes.size());
+    const Failure f = file.write(lent.data(), bytes.size());
+    if (c.failing == 0) {
+      EXPECT_EQ(f, kOk);
+      EXPECT_EQ(fs.files["OUT"], bytes) << "written before write() returned";
+      EXPECT_EQ(file.close(), kOk);
+    } else {
+      EXPECT_EQ(f, kDiskFull) << "the write's own result";
+      EXPECT_EQ(fs.files["OUT"], "");
+      EXPECT_EQ(file.close(), kDiskFull);
+    }
+    EXPECT_EQ(fs.log.back(), "close OUT");
+  }
+}
+
+TEST_F(WriteBehindTest, AfterAHalfFullBlockShortOnesStillArriveInOrder) {
+  const std::string bytes = stream(kBlock / 2 + 3 * 5);
+  std::size_t at = 0;
+  for (const std::size_t n : {kBlock / 2, std::size_t{5}, std::size_t{5}, std::size_t{5}}) {
+    const std::span<char> lent = file_->lend();
+    ASSERT_EQ(lent.size(), kBlock);
+    std::memcpy(lent.data(), bytes.data() + at, n);
+    ASSERT_EQ(file_->write(lent.data(), n), kOk);
+    at += n;
+  }
+  ASSERT_EQ(file_->close(), kOk);
+  EXPECT_EQ(written(), bytes);
+  EXPECT_EQ(fs_.operations, 1 + 4 + 1) << "one write per block handed over, then the close";
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ constexpr char kCtrlZ = 26;
 constexpr int kWaitSliceMs = 50;
 
 std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t to) {
-  const void* found = std::memchr(reader.buffer.data() + from, c, to - from);
-  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - reader.buffer.data())
+  const void* found = std::memchr(reader.buffer.get() + from, c, to - from);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - reader.buffer.get())
                : to;
 }
 
@@ -34,7 +34,7 @@ std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t
 // bytes past `to` into the slack.
 std::size_t findLineEnd(const DeckReader& reader, std::size_t from, std::size_t to) {
 #if defined(__SSE2__) || defined(_M_X64)
-  const char* data = reader.buffer.data();
+  const char* data = reader.buffer.get();
   const __m128i cr = _mm_set1_epi8('\r');
   for (std::size_t p = from; p < to; p += 32) {
     const auto* at = reinterpret_cast<const __m128i*>(data + p);
@@ -82,7 +82,7 @@ DeckRead refill(DeckReader& reader) {
   for (;;) {
     if (reader.keyboard != nullptr && reader.keyboard->breakPending())
       return DeckRead::breakPending;
-    const ReadResult read = reader.file.read(reader.buffer.data(), kBlockSize);
+    const ReadResult read = reader.file.read(reader.buffer.get(), kBlockSize);
     if (read.noDataYet) {
       if (!waited && reader.beforeWait) reader.beforeWait();
       waited = true;
@@ -91,6 +91,9 @@ DeckRead refill(DeckReader& reader) {
       continue;
     }
     if (read.failure != kOk) return failed(reader, read.failure);
+    // The block is never cleared as a whole: only the bytes past the data
+    // that the line-end search reads are set.
+    std::memset(reader.buffer.get() + read.got, 0, kSearchSlack);
     reader.position = 0;
     reader.end = read.got;
     if (read.got == 0) reader.ended = true;
@@ -136,7 +139,7 @@ inline DeckRead nextByte(DeckReader& reader, bool& available) {
 bool readPlainLine(DeckReader& reader, RawLine& line) {
   const std::size_t start = reader.position;
   if (start >= reader.special) return false;
-  const char* data = reader.buffer.data();
+  const char* data = reader.buffer.get();
   const std::size_t p = findLineEnd(reader, start, reader.special);
   if (p + 1 >= reader.special || (p > start && data[p - 1] == '\n')) return false;
   reader.position = data[p + 1] == '\n' ? p + 2 : p + 1;
@@ -164,7 +167,7 @@ DeckRead readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
     if (!available) break;
     // Ordinary bytes, the bulk of every line, are taken a run at a time: up
     // to the next carriage return, NUL or Ctrl-Z.
-    const char* data = reader.buffer.data();
+    const char* data = reader.buffer.get();
     const std::size_t start = reader.position;
     const std::size_t p = std::min(findLineEnd(reader, start, reader.special), reader.special);
     const std::size_t n = p - start;
@@ -214,7 +217,7 @@ DeckRead readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
 
 DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
     : file(input),
-      buffer(kBlockSize + kSearchSlack),
+      buffer(std::make_unique_for_overwrite<char[]>(kBlockSize + kSearchSlack)),
       keep(keepLimit),
       line(std::make_unique<char[]>(std::max(keepLimit, kRawLineReadable))) {}
 

@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "convert/card.h"
 #include "platform/failure_codes.h"
@@ -50,7 +49,8 @@ struct DeckReader {
   InputFile& file;
   Keyboard* keyboard = nullptr;
   std::function<void()> beforeWait;
-  std::vector<char> buffer;
+  // The block read, and the slack the line-end search reads past it.
+  std::unique_ptr<char[]> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
   // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.

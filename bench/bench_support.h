@@ -1,0 +1,53 @@
+// What the bench's parts share: the generated tables and decks, a process
+// started the same way for every case, and callgrind's count of its
+// instructions.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// `size` names in key order: the special ones and random keys.
+std::vector<std::string> makeTable(std::mt19937& rng, int size);
+
+// A deck of `lines` lines of the bench's mix, drawn from the table's keys;
+// returns its size in bytes.
+std::size_t writeDeck(std::mt19937& rng, const std::vector<std::string>& names, long lines,
+                      const std::string& path);
+
+void writeFile(const std::string& path, const std::string& bytes);
+
+struct Measured {
+  double seconds = 0;
+  double cpuSeconds = 0;  // user and system
+  long peakKb = 0;
+  int status = -1;
+  std::vector<double> walls;  // of every round, for the median
+
+  double median() const;
+};
+
+// The best (shortest) wall time of several runs, keeping its other figures,
+// and every run's wall time.
+void keepBest(Measured& best, const Measured& run, int round);
+
+double median(std::vector<double> values);
+
+enum class Stdout { devNull, terminal };
+
+// Runs a program in `dir`, its standard input /dev/null and its standard
+// output /dev/null or a terminal (a pty, 80x25, read as it comes); standard
+// error goes to /dev/null.
+Measured runProcess(const std::vector<std::string>& args, const std::string& dir, Stdout screen);
+
+// Whether valgrind is installed.
+bool haveValgrind();
+
+// Instructions that the program executes, counted by callgrind from the
+// process's first instruction to its last: the same for the same binary
+// and input whatever else the machine is doing.  0 when it cannot be run.
+long long instructions(const std::vector<std::string>& args, const std::string& dir);
+
+}  // namespace bench
