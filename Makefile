@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 PREFIX ?= /usr/local
-FUZZ_TARGETS = definitions deck_reader classifier command_line
+FUZZ_TARGETS = definitions deck_reader classifier command_line kernels
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 300000
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
@@ -12,7 +12,8 @@ TSAN = -fsanitize=thread -fno-omit-frame-pointer
 # The install, package and demo tests check files and text, not threads.
 TSAN_SKIP = ^(install|manual|package|lintian|mandoc|demo)$$
 
-.PHONY: all build tools test demo bench install uninstall package sanitize tsan fuzz fuzz-ci fuzz-build clean
+.PHONY: all build tools test test-plain demo bench install uninstall package sanitize tsan fuzz \
+        fuzz-ci fuzz-build clean
 
 all: build
 
@@ -71,6 +72,13 @@ sanitize:
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# Every test again with the byte kernels' plain twins in place of their
+# vector path, and the debug assertions on.
+test-plain:
+	cmake -S . -B build-plain -DCMAKE_BUILD_TYPE=Debug -DCARDTAG_PLAIN_KERNELS=ON
+	cmake --build build-plain -j $(JOBS)
+	ctest --test-dir build-plain --output-on-failure -j $(JOBS)
+
 # The tests again under ThreadSanitizer, cardtag and its writer thread
 # included; any report fails the test it comes in.  Optimized, since the
 # sanitizer slows every memory access.
@@ -105,7 +113,7 @@ fuzz-ci: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) $(TOOLS_BUILD) build-asan build-tsan build-fuzz build-win
+	rm -rf $(BUILD) $(TOOLS_BUILD) build-asan build-tsan build-plain build-fuzz build-win
 
 # Windows, cross-built with MinGW-w64 and tested under Wine.
 WIN_BUILD = build-win

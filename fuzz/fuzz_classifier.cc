@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (plain.numbers[i] != classifier.matchList.numbers[i]) std::abort();
     }
     // Held as the reader holds it: the deck's next bytes follow, readable.
-    std::string held = lines.substr(at, text.size() + kRawLineReadable);
-    held.resize(text.size() + kRawLineReadable, '\xff');
-    const RawLine line{held.data(), text.size(), text.size()};
+    const std::string next = lines.substr(at + text.size(), kRawLineReadable);
+    PaddedBytes held(text, '\xff');
+    std::memcpy(held.data() + text.size(), next.data(), next.size());
+    const RawLine line = held.line(0, text.size(), text.size());
     std::array<char, kCardWidth> text98;
     const CardImage image = fillCardImage(text98.data(), line);
     std::string padded = text.substr(0, kCardWidth);

@@ -1,6 +1,6 @@
 // The deck reader on arbitrary bytes, against a plain byte-by-byte reading
 // of the same line rules, with reads of every size and short keep limits;
-// the first line's line feeds and its end as well.
+// the lines that hold line feeds as well.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,7 +14,6 @@ namespace {
 struct Line {
   std::string text;
   std::uint64_t length;
-  bool byCarriageReturn = false;
 };
 
 // The rules, one byte at a time: Ctrl-Z ends the data; a NUL is a byte of
@@ -26,18 +25,16 @@ std::vector<Line> plainReading(const std::string& deck) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     std::string text;
-    bool byCarriageReturn = false;
     while (i < bytes.size()) {
       const char c = bytes[i++];
       if (c == '\0') continue;
       if (c == '\r' && (text.empty() || text.back() != '\n')) {
         if (i < bytes.size() && bytes[i] == '\n') ++i;
-        byCarriageReturn = true;
         break;
       }
       text += c;
     }
-    lines.push_back({text, text.size(), byCarriageReturn});
+    lines.push_back({text, text.size()});
   }
   return lines;
 }
@@ -60,26 +57,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DeckReader reader(*file, keep);
   std::vector<Line> lines;
   DeckRead read = DeckRead::line;
-  FirstLine first;
+  std::uint64_t taken = 0;
+  reader.linesTaken = &taken;
+  LineFeedLines counted;
+  reader.lineFeedLines = &counted;
   for (;;) {
     RawLine line;
-    read = lines.empty() ? readFirstDeckLine(reader, line, first) : readDeckLine(reader, line);
+    read = lines.empty() ? readFirstDeckLine(reader, line) : readDeckLine(reader, line);
     if (read != DeckRead::line) break;
     if (line.kept > keep || line.kept > line.length) std::abort();
     lines.push_back({std::string(line.data, line.kept), line.length});
+    ++taken;
   }
   const std::vector<Line> expected = plainReading(deck);
   const bool empty = read == DeckRead::failed && reader.failure == kInputPastEndOfFile;
   if (empty != expected.empty()) std::abort();
   if (read != DeckRead::ended && !empty) std::abort();
   if (lines.size() != expected.size()) std::abort();
-  if (first.read != !expected.empty()) std::abort();
-  if (!expected.empty()) {
-    std::uint64_t lineFeeds = 0;
-    for (char c : expected[0].text) lineFeeds += c == '\n';
-    if (first.lineFeeds != lineFeeds) std::abort();
-    if (first.endedByCarriageReturn != expected[0].byCarriageReturn) std::abort();
+  LineFeedLines lineFeedLines;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i].text.find('\n') == std::string::npos) continue;
+    if (lineFeedLines.count++ == 0) lineFeedLines.first = i + 1;
   }
+  if (counted.count != lineFeedLines.count) std::abort();
+  if (counted.first != lineFeedLines.first) std::abort();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].length != expected[i].length) std::abort();
     if (lines[i].text != expected[i].text.substr(0, keep)) std::abort();

@@ -181,12 +181,38 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "cardtag: " + kDeck + ": line 1 holds 3 line feeds and no carriage return: lines must end in "
-            "CR LF; convert the deck with unix2dos\n"
+            "cardtag: " + kDeck + ":1: 1 line holds line feeds that do not end a line (lines must "
+            "end in CR LF; convert with unix2dos)\n"
             "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: every card gets an "
             "empty card type\n");
   EXPECT_EQ(r.screen, "\nLINE:      1  CARD: CI   ERRS:      0\n");
   EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1\nCI 2\nCI 3\n", "               001"));
+}
+
+// Lines added with echo to a deck of CR LF lines read as one line that
+// holds their line feeds: tagged as its start, and pointed out once.
+TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  std::string deck, lrn;
+  for (int i = 1; i <= 10; ++i) {
+    deck += "CI " + std::to_string(i) + "\r\n";
+    lrn += lrnLine("CI " + std::to_string(i), "CI             004");
+  }
+  box.write("app.dck", deck + "CI 9\nAB 10\n");
+  const Result r = runCardtag(box, {"app.dck", "app"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors,
+            "cardtag: " + std::string(kUnderWine ? "APP.DCK" : "app.dck") +
+                ":11: 1 line holds line feeds that do not end a line (lines must end in CR LF; "
+                "convert with unix2dos)\n");
+  EXPECT_EQ(box.read("APP.LRN"), lrn + lrnLine("CI 9\nAB 10\n", "CI             004"));
+
+  // Line ends that are all CR LF, a lone CR among them, are no line's.
+  box.write("ok.dck", deck + "CI 9\rCI 10\r\n");
+  const Result clean = runCardtag(box, {"ok.dck", "ok"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.errors, "");
 }
 
 TEST(StandardError, HelpAndVersionGoToStandardOutput) {

@@ -30,12 +30,10 @@ inline std::string randomText(std::mt19937& rng, const std::string& alphabet, in
 // others that may be read but are not the line's (`after`, which must not
 // show in anything built from it).
 struct HeldLine {
-  explicit HeldLine(const std::string& text, char after = '\x7f')
-      : bytes(text + std::string(kRawLineReadable, after)), size(text.size()) {}
-  RawLine raw() const { return {bytes.data(), size, size}; }
+  explicit HeldLine(const std::string& text, char after = '\x7f') : bytes(text, after) {}
+  RawLine raw() const { return bytes.line(0, bytes.size(), bytes.size()); }
 
-  std::string bytes;
-  std::size_t size;
+  PaddedBytes bytes;
 };
 
 // Row r of the screen without its trailing spaces.

@@ -4,9 +4,11 @@
 
 namespace cardtag {
 
+// Keys are a few characters long: a plain loop costs less than a call.
 std::int16_t keyLengthOf(std::string_view name) {
-  const std::size_t underscore = name.find('_');
-  return static_cast<std::int16_t>(underscore == std::string_view::npos ? name.size() : underscore);
+  std::size_t n = 0;
+  while (n < name.size() && name[n] != '_') ++n;
+  return static_cast<std::int16_t>(n);
 }
 
 int compareText(std::string_view a, std::string_view b) {

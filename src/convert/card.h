@@ -8,8 +8,11 @@
 // be written, in the output buffer (output_writer.h), and never copied.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace cardtag {
@@ -17,12 +20,16 @@ namespace cardtag {
 inline constexpr std::size_t kCardWidth = 98;
 
 // The bytes a line's holder leaves readable at `data` whatever it keeps:
-// a short line's image is built from one load of them.  Those past `kept`
-// may be anything.  The deck reader's block has slack after it, and its own
-// copy of a line is the keep limit long.
+// a short line's image is built from one load of them (putShortHead in
+// byte_kernels.h).  Those past `kept` may be anything.
 inline constexpr std::size_t kRawLineReadable = 16;
 
+// Made by a padded holder (PaddedBytes) only: with a constructor of its
+// own it is no aggregate, so no producer can build one from bare bytes and
+// forget the readable bytes.
 struct RawLine {
+  RawLine() = default;
+
   const char* data = nullptr;
   // Bytes kept at `data`: min(length, the reader's keep limit).  At least
   // kRawLineReadable bytes can be read there.
@@ -33,6 +40,53 @@ struct RawLine {
   // The first n characters of the line (all of it when shorter); n must
   // not exceed the keep limit.
   std::string_view first(std::size_t n) const { return {data, n < kept ? n : kept}; }
+};
+
+// The one holder of a line's bytes: `size` bytes of room, then `slack`
+// more (never fewer than kRawLineReadable), all readable.  A line may start
+// anywhere in the room, so its readable bytes are always there; the slack
+// also serves kernels that read past the end of a range (the line-end
+// search).  The room is left as it comes, since a block of it is written
+// before it is read and making it costs a run's start-up nothing; the
+// slack is zero.
+class PaddedBytes {
+ public:
+  explicit PaddedBytes(std::size_t size, std::size_t slack = kRawLineReadable)
+      : slack_(slack < kRawLineReadable ? kRawLineReadable : slack),
+        bytes_(std::make_unique_for_overwrite<char[]>(size + slack_)),
+        size_(size) {
+    std::memset(bytes_.get() + size_, 0, slack_);
+  }
+  // The text, then `after` through the slack.
+  PaddedBytes(std::string_view text, char after) : PaddedBytes(text.size()) {
+    std::memcpy(bytes_.get(), text.data(), text.size());
+    std::memset(bytes_.get() + text.size(), after, slack_);
+  }
+
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  // The bytes that may be read from data(): the room and its slack.
+  std::size_t readable() const { return size_ + slack_; }
+
+  // Makes `line` the line of `length` bytes at `offset`, `kept` of them
+  // held there.  Pre: offset + kept <= size().
+  void hold(RawLine& line, std::size_t offset, std::size_t kept, std::uint64_t length) const {
+    assert(offset + kept <= size_);
+    line.data = bytes_.get() + offset;
+    line.kept = kept;
+    line.length = length;
+  }
+  RawLine line(std::size_t offset, std::size_t kept, std::uint64_t length) const {
+    RawLine held;
+    hold(held, offset, kept, length);
+    return held;
+  }
+
+ private:
+  std::size_t slack_;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
 };
 
 struct CardImage {

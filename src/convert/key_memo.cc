@@ -1,6 +1,7 @@
 #include "convert/key_memo.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace cardtag {
@@ -22,6 +23,10 @@ constexpr std::array<Mask, KeyScanMemo::kLongestKey + 1> kMasks = [] {
   return masks;
 }();
 
+static_assert(KeyScanMemo::kImageRead <= kCardWidth);
+static_assert(KeyScanMemo::kImageRead == 2 * sizeof(std::uint64_t));
+static_assert(KeyScanMemo::kLongestKey <= KeyScanMemo::kImageRead);
+
 }  // namespace
 
 KeyScanMemo makeKeyScanMemo(const KeyIndex& index) {
@@ -35,12 +40,14 @@ KeyScanMemo makeKeyScanMemo(const KeyIndex& index) {
 }
 
 void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_view beginning,
-                       const char* padded, MatchList& matches) {
+                       const char* image, MatchList& matches) {
   if (!memo.used) {
     indexedKeyScan(index, beginning, matches);
     return;
   }
   const std::size_t n = beginning.size();
+  assert(n <= KeyScanMemo::kLongestKey && std::string_view(image, n) == beginning);
+  const char* const padded = image;
   std::uint64_t low, high;
   std::memcpy(&low, padded, sizeof low);
   std::memcpy(&high, padded + sizeof low, sizeof high);

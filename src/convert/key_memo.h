@@ -18,6 +18,7 @@
 #include <memory>
 #include <string_view>
 
+#include "convert/card.h"
 #include "convert/key_scan.h"
 
 namespace cardtag {
@@ -27,6 +28,9 @@ struct KeyScanMemo {
   static constexpr int kRememberedMatches = 4;
   static constexpr int kSetBits = 10;
   static constexpr std::uint8_t kEmpty = 0xff;
+  // Bytes of the card image read at once for any beginning: the image is
+  // longer, so the read stays inside it.
+  static constexpr std::size_t kImageRead = 16;
 
   // A slot whose length is kEmpty holds nothing, and nothing else of it is
   // read: an empty memo costs one store a slot to make.
@@ -46,10 +50,10 @@ struct KeyScanMemo {
 KeyScanMemo makeKeyScanMemo(const KeyIndex& index);
 
 // What indexedKeyScan(index, beginning, matches) gives, for `beginning` the
-// line's first maxKeyLength characters (all of it when shorter).  `padded`
-// holds the same characters followed by any others, 16 bytes in all at
-// least: the card image.
+// line's first maxKeyLength characters (all of it when shorter).  `image`
+// is the card image's text (card.h), which begins with the same
+// characters; kImageRead bytes of it are read.
 void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_view beginning,
-                       const char* padded, MatchList& matches);
+                       const char* image, MatchList& matches);
 
 }  // namespace cardtag

@@ -104,8 +104,9 @@ KeyIndex buildKeyIndex(const CardTypeTable& table) {
       suffix = std::min(suffix, child.subtreeMin);
       child.suffixMin = suffix;
     }
-    for (std::int32_t e = 0; e < node.endCount; ++e)
-      suffix = std::min(suffix, index.ends[node.firstEnd + e]);
+    // A node's ends share one key and stand in table order: the first is
+    // the smallest.
+    if (node.endCount > 0) suffix = std::min(suffix, index.ends[node.firstEnd]);
     smallestBeneath[n] = suffix;
   }
 

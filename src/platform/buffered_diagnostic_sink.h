@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/diagnostic_sink.h"
-#include "platform/display.h"
+#include "platform/output_channel.h"
 
 namespace cardtag {
 

@@ -5,6 +5,8 @@
 
 namespace cardtag {
 
+static_assert(kLongestDecimal >= sizeof(std::uint64_t), "the usual number is stored as one word");
+
 char* writeDecimal(char* end, std::uint64_t n) {
   char* p = end;
   for (; n >= 10; n /= 100) {

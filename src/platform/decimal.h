@@ -28,7 +28,8 @@ char* writeDecimal(char* end, std::uint64_t n);
 
 // Writes n in decimal from `out` on and returns the end of its digits.  The
 // kLongestDecimal bytes from `out` are its own: those after the last digit
-// may be overwritten too.
+// may be overwritten too (the usual number is stored as one 8-byte word,
+// any other built in all of them).
 char* putDecimal(char* out, std::uint64_t n);
 
 }  // namespace cardtag

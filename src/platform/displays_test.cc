@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/snapshot_display.h"
+#include "platform/terminal_display.h"
 
 namespace cardtag {
 namespace {

@@ -6,11 +6,13 @@
 // few appends, each a test of the room left and a copy.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "platform/byte_kernels.h"
 #include "platform/decimal.h"
 #include "platform/short_copy.h"
 
@@ -34,7 +36,11 @@ class LineBuffer {
     end_ += text.size();
   }
   void append(char c) { *room(1) = c, ++end_; }
-  void appendDecimal(std::uint64_t n) { end_ = putDecimal(room(kLongestDecimal), n); }
+  void appendDecimal(std::uint64_t n) {
+    char* const out = room(kLongestDecimal);
+    assert(limit_ - out >= static_cast<std::ptrdiff_t>(kLongestDecimal));
+    end_ = putDecimal(out, n);
+  }
   // Each byte as its code page 437 glyph (cp437.h): bytes 32 to 126 as
   // themselves, the others as the UTF-8 of their glyph.
   void appendGlyphs(std::string_view bytes);
@@ -43,8 +49,9 @@ class LineBuffer {
   // of that size, and a block is written whole, up to kGlyphOverrun bytes
   // past the glyphs (room the buffer takes for itself).  Spaces after the
   // n bytes, as a card image has, keep the one-copy path of printable text.
-  static constexpr std::size_t kGlyphBlock = 16;
-  static constexpr std::size_t kGlyphOverrun = kGlyphBlock - 1;
+  // (The glyph copy's own, byte_kernels.h.)
+  static constexpr std::size_t kGlyphBlock = kGlyphCopyOverrun + 1;
+  static constexpr std::size_t kGlyphOverrun = kGlyphCopyOverrun;
   void appendGlyphsPadded(const char* text, std::size_t n);
 
  private:

@@ -1,5 +1,6 @@
+#include "platform/snapshot_display.h"
+
 #include "platform/cp437.h"
-#include "platform/display.h"
 
 namespace cardtag {
 

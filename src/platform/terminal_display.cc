@@ -1,7 +1,8 @@
+#include "platform/terminal_display.h"
+
 #include <chrono>
 
 #include "platform/cp437.h"
-#include "platform/display.h"
 
 namespace cardtag {
 

@@ -24,8 +24,8 @@
 //   writes, its own hand-off) or by close(), whichever comes first, and by
 //   every write() and close() after that.  Once a write has failed no later
 //   block is written, so the wrapped file holds a byte prefix of everything
-//   given.  Whole lines given are whole lines written
-//   at every end that reaches close().
+//   given.  Whole lines given are whole lines written at every end that
+//   reaches close().
 // - hostName() is the wrapped file's.
 // - id(), lock() and empty() go to the wrapped file at once, after the
 //   thread has written what it was given (the run calls them before any

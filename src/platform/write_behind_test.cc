@@ -58,19 +58,21 @@ TEST_F(WriteBehindTest, EveryByteArrivesInOrderWhateverThePiecesAndNothingBefore
   EXPECT_EQ(fs_.log.back(), "close OUT");
 }
 
-// Ten blocks given in pieces of 40 bytes, the N-th file operation failing.
-// The write of block k fails: it is reported by the piece that hands over
+// Ten blocks given in pieces of 40 bytes, the write of block k failing, or
+// (k = 11) the close.  The failure is reported by the piece that hands over
 // block k + 1 (which waits for block k), or by the close when there is none;
 // no block after it is written, and the file is still closed.
 TEST(WriteBehind, ARefusedWriteIsReportedAtTheNextHandOffOrTheCloseAndNothingFollowsIt) {
   constexpr std::size_t kBlocks = 10, kPiece = 40, kTotal = kBlocks * kBlock;
   const std::string bytes = stream(kTotal);
-  for (int failing = 2; failing <= static_cast<int>(kBlocks) + 2; ++failing) {
-    SCOPED_TRACE("operation " + std::to_string(failing) + " fails");
+  for (std::size_t failedBlock = 1; failedBlock <= kBlocks + 1; ++failedBlock) {
+    SCOPED_TRACE(failedBlock <= kBlocks ? "write " + std::to_string(failedBlock) + " fails"
+                                        : std::string("the close fails"));
     FakeFileSystem fs;
     std::unique_ptr<OutputFile> inner;
     ASSERT_EQ(fs.openOutput("OUT", inner), kOk);
-    fs.failOperation = failing;
+    fs.failAt = failedBlock <= kBlocks ? "write OUT" : "close OUT";
+    fs.failAtCount = failedBlock <= kBlocks ? static_cast<int>(failedBlock) : 1;
     fs.injectedCode = kDiskFull;
     WriteBehindFile file(std::move(inner), kBlock);
 
@@ -90,7 +92,6 @@ TEST(WriteBehind, ARefusedWriteIsReportedAtTheNextHandOffOrTheCloseAndNothingFol
     EXPECT_EQ(closed, kDiskFull) << "the close returns the failure too";
     EXPECT_EQ(fs.log.back(), "close OUT");
 
-    const std::size_t failedBlock = static_cast<std::size_t>(failing - 1);  // 1-based
     const std::size_t goodBytes = std::min(failedBlock - 1, kBlocks) * kBlock;
     EXPECT_EQ(fs.files["OUT"], bytes.substr(0, goodBytes)) << "a byte prefix, block by block";
     if (failedBlock < kBlocks) {
@@ -151,7 +152,7 @@ TEST_F(WriteBehindTest, BytesBuiltInTheLentBlocksGoOutInOrderMixedWithCopiedOnes
 TEST_F(WriteBehindTest, TheCloseOwnFailureIsReported) {
   const std::string bytes = stream(3 * kBlock + 5);
   // Set before the writes: the writer thread reads it.
-  fs_.failOperation = 1 + 4 + 1;  // after the four block writes
+  fs_.failAt = "close OUT";
   fs_.injectedCode = kDeviceIoError;
   ASSERT_EQ(file_->write(bytes.data(), bytes.size()), kOk);
   EXPECT_EQ(file_->close(), kDeviceIoError);

@@ -1,55 +1,35 @@
 #include "run/deck_reader.h"
 
 #include <algorithm>
-#include <bit>
+#include <cassert>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
+#include "platform/byte_kernels.h"
 
 namespace cardtag {
 
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-// Bytes after the block that the line-end search may read (and ignore);
-// they also keep a line's readable bytes (card.h) inside the buffer.
+// Bytes after the block that the line-end search may read (and ignore).
 constexpr std::size_t kSearchSlack = 32;
-static_assert(kSearchSlack >= kRawLineReadable);
+static_assert(kSearchSlack >= kLineEndSearchOverrun);
 constexpr char kCtrlZ = 26;
 // How long one wait for a slow deck lasts before Ctrl-Break is looked at.
 constexpr int kWaitSliceMs = 50;
 
 std::size_t find(const DeckReader& reader, char c, std::size_t from, std::size_t to) {
-  const void* found = std::memchr(reader.buffer.get() + from, c, to - from);
-  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - reader.buffer.get())
-               : to;
+  const char* data = reader.buffer.data();
+  const void* found = std::memchr(data + from, c, to - from);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : to;
 }
 
-// The first carriage return in [from, to), or, when there is none, a
-// position at or after `to` (a carriage return in the slack past it, or
-// `to` itself).  Lines are short: a call of memchr costs more than the
-// search, so 32 bytes are compared at a time inline, reading up to 31
-// bytes past `to` into the slack.
-std::size_t findLineEnd(const DeckReader& reader, std::size_t from, std::size_t to) {
-#if defined(__SSE2__) || defined(_M_X64)
-  const char* data = reader.buffer.get();
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (std::size_t p = from; p < to; p += 32) {
-    const auto* at = reinterpret_cast<const __m128i*>(data + p);
-    const auto low =
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), cr)));
-    const auto high =
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), cr)));
-    if (const std::uint32_t mask = low | high << 16; mask != 0) {
-      return p + static_cast<std::size_t>(std::countr_zero(mask));
-    }
-  }
-  return to;
-#else
-  return find(reader, '\r', from, to);
-#endif
+// The line-end search in the block (byte_kernels.h), which may read past
+// `to` into the slack.
+template <LineStop stop>
+std::size_t findStop(const DeckReader& reader, std::size_t from, std::size_t to) {
+  assert(to + kLineEndSearchOverrun <= reader.buffer.readable());
+  return findLineEnd<stop>(reader.buffer.data(), from, to);
 }
 
 void findSpecial(DeckReader& reader) {
@@ -82,7 +62,7 @@ DeckRead refill(DeckReader& reader) {
   for (;;) {
     if (reader.keyboard != nullptr && reader.keyboard->breakPending())
       return DeckRead::breakPending;
-    const ReadResult read = reader.file.read(reader.buffer.get(), kBlockSize);
+    const ReadResult read = reader.file.read(reader.buffer.data(), reader.buffer.size());
     if (read.noDataYet) {
       if (!waited && reader.beforeWait) reader.beforeWait();
       waited = true;
@@ -93,7 +73,7 @@ DeckRead refill(DeckReader& reader) {
     if (read.failure != kOk) return failed(reader, read.failure);
     // The block is never cleared as a whole: only the bytes past the data
     // that the line-end search reads are set.
-    std::memset(reader.buffer.get() + read.got, 0, kSearchSlack);
+    std::memset(reader.buffer.data() + read.got, 0, kSearchSlack);
     reader.position = 0;
     reader.end = read.got;
     if (read.got == 0) reader.ended = true;
@@ -108,7 +88,7 @@ DeckRead refill(DeckReader& reader) {
 DeckRead nextByteSlowly(DeckReader& reader, bool& available) {
   for (;;) {
     if (reader.position < reader.end) {
-      if (reader.buffer[reader.position] == kCtrlZ) {
+      if (reader.buffer.data()[reader.position] == kCtrlZ) {
         reader.ended = true;
         reader.position = reader.end = reader.special = 0;
       } else {
@@ -132,54 +112,57 @@ inline DeckRead nextByte(DeckReader& reader, bool& available) {
   return nextByteSlowly(reader, available);
 }
 
-// The usual line lies in the block before the next NUL or Ctrl-Z, ends in
-// a carriage return that no line feed stands before, and has the byte
-// after that in the block too: it is handed out where it stands, with no
-// copy.  False, with nothing changed, for every other line.
+// The usual line lies in the block before the next NUL or Ctrl-Z, holds
+// no line feed (nor VT or FF, which the same search stops at), ends in a
+// carriage return, and has the byte after that in the block too: it is
+// handed out where it stands, with no copy.  False, with nothing changed,
+// for every other line.  One search stops at a line feed as well as at
+// the line's end, so looking for line feeds costs the usual line nothing.
 bool readPlainLine(DeckReader& reader, RawLine& line) {
   const std::size_t start = reader.position;
   if (start >= reader.special) return false;
-  const char* data = reader.buffer.get();
-  const std::size_t p = findLineEnd(reader, start, reader.special);
-  if (p + 1 >= reader.special || (p > start && data[p - 1] == '\n')) return false;
+  const char* data = reader.buffer.data();
+  const std::size_t p = findStop<LineStop::verticalSpace>(reader, start, reader.special);
+  if (p + 1 >= reader.special || data[p] != '\r') return false;
   reader.position = data[p + 1] == '\n' ? p + 2 : p + 1;
   const std::size_t n = p - start;
-  line.data = data + start;
-  line.kept = n < reader.keep ? n : reader.keep;
-  line.length = n;
+  reader.buffer.hold(line, start, n < reader.keep ? n : reader.keep, n);
   return true;
 }
 
-// The line reader; the first line's copy also counts its line feeds and
-// says how it ended, so that no other line pays for that.
+// The line reader for every other line; also the one that finds the line
+// feeds a line holds.  The first line's copy fails with 62 when there is
+// no data left.  (A copy each, so that the usual line's is made for it.)
 template <bool kFirst>
-DeckRead readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
+DeckRead readLine(DeckReader& reader, RawLine& line) {
   bool available = false;
   if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
   if (!available) return kFirst ? failed(reader, kInputPastEndOfFile) : DeckRead::ended;
   const std::size_t keep = reader.keep;
+  char* const copy = reader.line.data();
   std::size_t kept = 0;
   std::uint64_t length = 0;
   bool afterLineFeed = false;
-  bool byCarriageReturn = false;
+  bool holdsLineFeed = false;
   for (;;) {
     if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
     if (!available) break;
     // Ordinary bytes, the bulk of every line, are taken a run at a time: up
     // to the next carriage return, NUL or Ctrl-Z.
-    const char* data = reader.buffer.get();
+    const char* data = reader.buffer.data();
     const std::size_t start = reader.position;
-    const std::size_t p = std::min(findLineEnd(reader, start, reader.special), reader.special);
+    const std::size_t p =
+        std::min(findStop<LineStop::carriageReturn>(reader, start, reader.special), reader.special);
     const std::size_t n = p - start;
     if (n > 0) {
       const std::size_t room = keep - kept;
       const std::size_t taken = n < room ? n : room;
-      std::memcpy(reader.line.get() + kept, data + start, taken);
+      std::memcpy(copy + kept, data + start, taken);
       kept += taken;
       length += n;
       afterLineFeed = data[p - 1] == '\n';
-      if constexpr (kFirst)
-        first->lineFeeds += static_cast<std::uint64_t>(std::count(data + start, data + p, '\n'));
+      // Once found, a line feed is not looked for again in the line.
+      if (!holdsLineFeed) holdsLineFeed = std::memchr(data + start, '\n', n) != nullptr;
     }
     reader.position = p;
     if (p == reader.special) {
@@ -193,41 +176,35 @@ DeckRead readLine(DeckReader& reader, RawLine& line, FirstLine* first) {
     }
     ++reader.position;
     if (afterLineFeed) {
-      if (kept < keep) reader.line[kept++] = '\r';
+      if (kept < keep) copy[kept++] = '\r';
       ++length;
       afterLineFeed = false;
       continue;
     }
     if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
-    if (available && reader.buffer[reader.position] == '\n') ++reader.position;
-    byCarriageReturn = true;
+    if (available && reader.buffer.data()[reader.position] == '\n') ++reader.position;
     break;
   }
-  if constexpr (kFirst) {
-    first->read = true;
-    first->endedByCarriageReturn = byCarriageReturn;
+  if (LineFeedLines* const tally = reader.lineFeedLines; holdsLineFeed && tally != nullptr) {
+    if (tally->count++ == 0)
+      tally->first = reader.linesTaken != nullptr ? *reader.linesTaken + 1 : 0;
   }
-  line.data = reader.line.get();
-  line.kept = kept;
-  line.length = length;
+  reader.line.hold(line, 0, kept, length);
   return DeckRead::line;
 }
 
 }  // namespace
 
 DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
-    : file(input),
-      buffer(std::make_unique_for_overwrite<char[]>(kBlockSize + kSearchSlack)),
-      keep(keepLimit),
-      line(std::make_unique<char[]>(std::max(keepLimit, kRawLineReadable))) {}
+    : file(input), buffer(kBlockSize, kSearchSlack), keep(keepLimit), line(keepLimit) {}
 
 DeckRead readDeckLine(DeckReader& reader, RawLine& line) {
   if (readPlainLine(reader, line)) return DeckRead::line;
-  return readLine<false>(reader, line, nullptr);
+  return readLine<false>(reader, line);
 }
 
-DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first) {
-  return readLine<true>(reader, line, &first);
+DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line) {
+  return readLine<true>(reader, line);
 }
 
 }  // namespace cardtag

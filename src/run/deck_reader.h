@@ -30,12 +30,11 @@
 
 namespace cardtag {
 
-// What the first line of a deck held.  A deck whose lines end in line feeds
-// alone reads as one long line, which the run then points out.
-struct FirstLine {
-  std::uint64_t lineFeeds = 0;
-  bool read = false;                   // it was read to its end
-  bool endedByCarriageReturn = false;  // rather than by the end of the data
+// The lines that hold a line feed: a deck edited where lines end in line
+// feeds alone reads as long lines that hold them, which the run points out.
+struct LineFeedLines {
+  std::uint64_t count = 0;
+  std::uint64_t first = 0;  // the number of the first (from 1); 0 while none
 };
 
 // What a read of the deck gave: a line, the end of the deck (the data
@@ -49,26 +48,35 @@ struct DeckReader {
   InputFile& file;
   Keyboard* keyboard = nullptr;
   std::function<void()> beforeWait;
-  // The block read, and the slack the line-end search reads past it.
-  std::unique_ptr<char[]> buffer;
+  // The block read, with the slack the line-end search reads past it.
+  PaddedBytes buffer;
   std::size_t position = 0;
   std::size_t end = 0;
   // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.
   std::size_t special = 0;
-  bool ended = false;            // the end of the file or a Ctrl-Z was reached
-  Failure failure = kOk;         // of the read that answered DeckRead::failed
-  std::size_t keep;              // bytes of a line held
-  // `keep` bytes, and never fewer than a line leaves readable (card.h).
-  std::unique_ptr<char[]> line;
+  bool ended = false;     // the end of the file or a Ctrl-Z was reached
+  Failure failure = kOk;  // of the read that answered DeckRead::failed
+  std::size_t keep;       // bytes of a line held
+  // The copy of a line the block does not hold whole: `keep` bytes.
+  PaddedBytes line;
+  // The caller's count of the lines it has taken (the run's line count):
+  // the line read is the one after them.  Looked at only to name the first
+  // line that holds a line feed (`first` stays 0 without it), so that the
+  // usual line costs no count of its own.
+  const std::uint64_t* linesTaken = nullptr;
+  // Where the lines that hold a line feed are counted; not at all when null.
+  LineFeedLines* lineFeedLines = nullptr;
 };
 
 // Reads the next line; `line` points into the reader (into the block read,
 // or into `line` for a line the block does not hold whole) until the next
-// read.  A failed read leaves its own code in `reader.failure`.
+// read.  A failed read leaves its own code in `reader.failure`.  A line
+// that holds a line feed is counted in `*lineFeedLines`; a line without
+// one costs nothing for that.
 [[nodiscard]] DeckRead readDeckLine(DeckReader& reader, RawLine& line);
 
-// The same for the first line of a deck, which also fills `first`; a deck
-// with no data at all fails with 62 instead of ending.
-[[nodiscard]] DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line, FirstLine& first);
+// The same for the first line of a deck: a deck with no data at all fails
+// with 62 instead of ending.
+[[nodiscard]] DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line);
 
 }  // namespace cardtag

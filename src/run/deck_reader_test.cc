@@ -15,6 +15,7 @@ struct Read {
   Failure failure = kOk;          // of a failed read
   std::vector<std::string> lines;
   std::vector<std::uint64_t> lengths;
+  LineFeedLines lineFeedLines;
 };
 
 // Reads the deck as the run loop does, to its end: the first line by the
@@ -29,15 +30,18 @@ Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLim
   EXPECT_EQ(fs.openInput("DECK", file), kOk);
   DeckReader reader(*file, keep);
   Read result;
-  FirstLine first;
+  std::uint64_t taken = 0;
+  reader.linesTaken = &taken;
+  reader.lineFeedLines = &result.lineFeedLines;
   for (;;) {
     RawLine line;
-    result.end = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line, first)
+    result.end = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line)
                                                      : readDeckLine(reader, line);
     result.failure = reader.failure;
     if (result.end != DeckRead::line) return result;
     result.lines.emplace_back(line.data, line.kept);
     result.lengths.push_back(line.length);
+    ++taken;
   }
 }
 
@@ -60,6 +64,7 @@ TEST(DeckReader, LineRules) {
       {"two CR LF", "ABC\r\n\r\n", {"ABC", ""}},
       {"lone CR", "ABC\rDEF\r\n", {"ABC", "DEF"}},
       {"LF is a character", "ABC\nDEF\r\n", {"ABC\nDEF"}},
+      {"VT and FF are characters", "A\vB\fC\r\nD\x0b\r\n", {"A\vB\fC", "D\v"}},
       {"CR after LF is a character", "ABC\n\rDEF\r\n", {"ABC\n\rDEF"}},
       {"LF CR CR ends", "A\n\r\rB", {"A\n\r", "B"}},
       {"only LFs is one line", "A\nB\nC\n", {"A\nB\nC\n"}},
@@ -180,7 +185,7 @@ TEST(DeckReader, ABreakStopsTheReadingInsideALine) {
     fs.files["DECK"] = std::string(1 << 20, filler);
     fs.readLimit = 4096;
     FakeKeyboard keyboard;
-    keyboard.breakAtPoll = 5;
+    keyboard.breakWhen = [&fs] { return fs.count("read DECK") == 4; };
     std::unique_ptr<InputFile> file;
     ASSERT_EQ(fs.openInput("DECK", file), kOk);
     DeckReader reader(*file, 98);
@@ -216,41 +221,47 @@ TEST(DeckReader, ADeckWithoutDataYetIsWaitedForAfterTheHook) {
   EXPECT_EQ(fs.waits, 6);
 }
 
-TEST(DeckReader, TheFirstLineTellsItsLineFeedsAndHowItEnded) {
+// A line feed never ends a line, so a line that holds one is counted,
+// wherever it stands, and the first such line named; one consumed with the
+// carriage return that ends a line is no line's.
+TEST(DeckReader, LinesHoldingLineFeedsAreCountedAndTheFirstNamed) {
   struct Case {
+    std::string label;
     std::string deck;
-    std::uint64_t lineFeeds;
-    bool read;
-    bool byCarriageReturn;
+    std::uint64_t count;
+    std::uint64_t first;
   } cases[] = {
-      {"A\nB\nC\n", 3, true, false},
-      {"A\nB\r\nC\n", 1, true, true},
-      {"A\r\nB\nC\n", 0, true, true},  // later lines are not looked at
-      {"\n\r\n", 2, true, false},      // the CR after a LF stays in the line
-      {std::string("A\n\0B\n\x1a\nC\r\n", 10), 2, true, false},
-      {"ABC", 0, true, false},
-      {"", 0, false, false},
+      {"line feeds alone", "A\nB\nC\n", 1, 1},
+      {"a line feed in line 1 only", "A\nB\r\nC\r\n", 1, 1},
+      {"CR LF lines, then LF lines", "A\r\nB\r\nC\nD\n", 1, 3},
+      {"a line added with echo after CR LF", "A\r\nB\r\nCI 9\n", 1, 3},
+      {"two lines added with echo", "A\r\nB\r\nCI 9\nAB 10\n", 1, 3},
+      {"LF CR inside a line", "A\r\nB\n\rC\r\nD\r\nE\nF\r\n", 2, 2},
+      {"the CR after a LF stays in the line", "\n\r\n", 1, 1},
+      {"a LF after a NUL that begins a line", std::string("A\r\0\nB\r\n", 7), 1, 2},
+      {"NULs and a Ctrl-Z", std::string("A\r\nB\n\0C\r\n\x1a\nD\n", 14), 1, 2},
+      {"a line of one LF after CR LF lines", "A\r\nB\r\n\n", 1, 3},
+      {"every LF after a CR", "A\r\nB\r\n\r\nC\r\r\n", 0, 0},
+      {"CR alone and no LF", "A\rB\rC", 0, 0},
+      {"no data", "", 0, 0},
   };
   for (const Case& c : cases) {
     for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
-      FakeFileSystem fs;
-      fs.readLimit = limit;
-      fs.files["DECK"] = c.deck;
-      std::unique_ptr<InputFile> file;
-      ASSERT_EQ(fs.openInput("DECK", file), kOk);
-      DeckReader reader(*file, 98);
-      FirstLine first;
-      RawLine line;
-      if (readFirstDeckLine(reader, line, first) == DeckRead::line) {
-        for (int i = 0; i < 3 && readDeckLine(reader, line) == DeckRead::line; ++i) {
-        }
+      for (bool firstReader : {true, false}) {
+        const Read r = readAll(c.deck, 98, limit, firstReader);
+        EXPECT_EQ(r.lineFeedLines.count, c.count) << c.label << " reads of " << limit;
+        EXPECT_EQ(r.lineFeedLines.first, c.first) << c.label << " reads of " << limit;
       }
-      EXPECT_EQ(first.lineFeeds, c.lineFeeds) << testing::PrintToString(c.deck) << " " << limit;
-      EXPECT_EQ(first.read, c.read) << testing::PrintToString(c.deck) << " " << limit;
-      EXPECT_EQ(first.endedByCarriageReturn, c.byCarriageReturn)
-          << testing::PrintToString(c.deck) << " " << limit;
     }
   }
+  // Lines in the middle of a block and across two blocks, beside lines
+  // that take the reader's shortest path.
+  std::string deck;
+  for (int i = 0; i < 5000; ++i) deck += i == 2500 || i == 4999 ? "XY\nZ\r\n" : "ABCDEFGHIJKL\r\n";
+  const Read r = readAll(deck);
+  EXPECT_EQ(r.lines.size(), 5000u);
+  EXPECT_EQ(r.lineFeedLines.count, 2u);
+  EXPECT_EQ(r.lineFeedLines.first, 2501u);
 }
 
 }  // namespace

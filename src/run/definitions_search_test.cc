@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
 #include "fakes/fake_host.h"
+#include "platform/snapshot_display.h"
 
 namespace cardtag {
 namespace {

@@ -178,12 +178,15 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   return named(deck, text);
 }
 
-std::string bareLineFeedNote(std::string_view deck, std::uint64_t lineFeeds) {
-  std::string text = "line 1 holds ";
-  text += std::to_string(lineFeeds);
-  text += lineFeeds == 1 ? " line feed" : " line feeds";
-  text += " and no carriage return: lines must end in CR LF; convert the deck with unix2dos";
-  return named(deck, text);
+std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines) {
+  std::string text(kProgram);
+  text += deckAt;
+  text += std::to_string(firstLine);
+  text += ": ";
+  text += std::to_string(lines);
+  text += lines == 1 ? " line holds" : " lines hold";
+  text += " line feeds that do not end a line (lines must end in CR LF; convert with unix2dos)";
+  return text;
 }
 
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,

@@ -58,9 +58,10 @@ void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uin
 // The closing count of a converted run with warnings.
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings);
 
-// The note for a first line that holds line feeds and was ended by the end
-// of the data, not by a carriage return.
-std::string bareLineFeedNote(std::string_view deck, std::uint64_t lineFeeds);
+// The note for a deck whose lines hold line feeds (which never end a line):
+// "DECK:11: 2 lines hold line feeds ...", at the first of the `lines` such
+// lines, with what to do.  `deckAt` as for the warnings.
+std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines);
 
 // The note for a definitions file shorter than its header or with an empty
 // name block; empty when neither holds.

@@ -247,10 +247,12 @@ TEST(Diagnostics, EveryByteAtEveryPlaceOfANameBecomesItsGlyph) {
 TEST(Diagnostics, CountsAndNotes) {
   EXPECT_EQ(closingCount("DECK", 1234, 17), "cardtag: DECK: 1234 lines, 17 warnings");
   EXPECT_EQ(closingCount("DECK", 1, 1), "cardtag: DECK: 1 line, 1 warning");
-  EXPECT_EQ(bareLineFeedNote("DECK", 3999),
-            "cardtag: DECK: line 1 holds 3999 line feeds and no carriage return: lines must end "
-            "in CR LF; convert the deck with unix2dos");
-  EXPECT_EQ(bareLineFeedNote("DECK", 1).substr(0, 36), "cardtag: DECK: line 1 holds 1 line f");
+  EXPECT_EQ(lineFeedNote("DECK:", 11, 1),
+            "cardtag: DECK:11: 1 line holds line feeds that do not end a line (lines must end in "
+            "CR LF; convert with unix2dos)");
+  EXPECT_EQ(lineFeedNote("decks/app.dck:", 1, 3999),
+            "cardtag: decks/app.dck:1: 3999 lines hold line feeds that do not end a line (lines "
+            "must end in CR LF; convert with unix2dos)");
 
   struct Case {
     std::uint32_t bytes;

@@ -126,14 +126,15 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   CardClassifier classifier = prepareClassifier(table);
   DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
   reader.keyboard = &run.host.keyboard;
+  reader.linesTaken = &run.lineCount;
+  reader.lineFeedLines = &run.lineFeedLines;
   // A deck that is slow to come shows how far it has got.
   reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
   RawLine line;
   Keyboard& keyboard = run.host.keyboard;
-  // The first line is read by the reader's copy that looks at its line
-  // feeds; every later one at the end of the loop.
-  DeckRead read = keyboard.breakPending() ? DeckRead::breakPending
-                                          : readFirstDeckLine(reader, line, run.firstLine);
+  // The first line is read by the reader's copy that tells an empty deck.
+  DeckRead read =
+      keyboard.breakPending() ? DeckRead::breakPending : readFirstDeckLine(reader, line);
   std::uint64_t linesToFrameQuestion = 1;
   for (;;) {
     if (read != DeckRead::line) {

@@ -74,9 +74,8 @@ void reportWarning(Run& run, const CardClassifier& classifier, const Decision& d
 void reportEnd(Run& run, RunEnd end) {
   DiagnosticSink& sink = run.host.diagnostics;
   if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.writeLine(line);
-  const FirstLine& first = run.firstLine;
-  if (first.read && !first.endedByCarriageReturn && first.lineFeeds > 0)
-    sink.writeLine(bareLineFeedNote(run.deckName, first.lineFeeds));
+  if (const LineFeedLines& lf = run.lineFeedLines; lf.count > 0)
+    sink.writeLine(lineFeedNote(run.deckAt, lf.first, lf.count));
   if (!run.definitionsNote.empty()) sink.writeLine(run.definitionsNote);
   if (!run.lockNote.empty()) sink.writeLine(run.lockNote);
 }

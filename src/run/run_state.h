@@ -75,7 +75,7 @@ struct Run {
   std::uint64_t warnings = 0;   // and internal errors, counted as they come
   std::string deckAt;           // the start of every warning (warningPrefix)
   std::string definitionsShown;  // definitionsName as standard error shows it
-  FirstLine firstLine;
+  LineFeedLines lineFeedLines;  // of the lines read
   std::string definitionsNote;
 };
 

@@ -217,8 +217,9 @@ TEST_F(RunTest, TheDefinitionsFileFailureNamesTheFoundPath) {
 }
 
 TEST_F(RunTest, CtrlBreakStopsBetweenLinesWithWholeLinesWritten) {
-  // Two polls before the loop, then one per line and one per block read.
-  fake_.keyboard.breakAtPoll = 5;
+  // The deck is read in one block: the first poll after it is the one
+  // after line 1.
+  fake_.keyboard.breakWhen = breakAfter(fake_.files, "read DECK");
   EXPECT_EQ(run(), 130);
   EXPECT_EQ(fake_.files.files["OUT.LRN"], line("CI 1", "CI             004"));
   EXPECT_EQ(screen(), "\nLINE:      1  CARD: CI   ERRS:      0\n*Break*\n");
@@ -229,7 +230,7 @@ TEST_F(RunTest, CtrlBreakStopsBetweenLinesWithWholeLinesWritten) {
 // that was stopped after warned.
 TEST_F(RunTest, ABreakAfterAWarningStandsBelowIt) {
   fake_.files.files["DECK"] = "ZZ\r\nCI 1\r\n";
-  fake_.keyboard.breakAtPoll = 5;
+  fake_.keyboard.breakWhen = breakAfter(fake_.files, "read DECK");  // after line 1
   EXPECT_EQ(run(), 130);
   EXPECT_EQ(screen(),
             "\nLINE:      1  CARD: ZZ   ERRS:      0\n\n\n"
@@ -237,13 +238,14 @@ TEST_F(RunTest, ABreakAfterAWarningStandsBelowIt) {
 }
 
 // The polls after the last line: before the next read, in the read that
-// finds the end, and once the deck has ended.
+// finds the end, and once the deck has ended.  The deck is read in one
+// block, and the run polls once after each of its three lines.
 TEST(RunBreaks, ABreakPendingAfterTheLastLineIsHonoured) {
-  for (const int poll : {7, 8, 9}) {
+  for (const int poll : {3, 4, 5}) {
     FakeHost fake;
     fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
     fake.files.files["DECK"] = "CI 1\r\n\r\nZZ\r\n";
-    fake.keyboard.breakAtPoll = poll;
+    fake.keyboard.breakWhen = breakAfter(fake.files, "read DECK", poll);
     EXPECT_EQ(runProgram(fake.host, "deck out"), 130) << poll;
     EXPECT_EQ(fake.files.files["OUT.LRN"].size(), 300u) << poll;
     EXPECT_NE(fake.display.snapshot.find("*Break*"), std::string::npos) << poll;
@@ -255,12 +257,12 @@ TEST(RunBreaks, ABreakPendingAfterTheLastLineIsHonoured) {
 TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
   struct Case {
     std::string deck;
-    int breakAtPoll;
+    std::string breakAfter;  // the label of the operation it comes after; none: at once
     std::string screen;
   } cases[] = {
-      {"CI 1\r\n", 1, "*Break*\n"},
+      {"CI 1\r\n", "", "*Break*\n"},
       // The empty deck's failure comes first; the stop is seen at the wait.
-      {"", 5,
+      {"", "read DECK",
        "Critical Error Occured:  62\n\n"
        "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n"},
   };
@@ -268,7 +270,11 @@ TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
     FakeHost fake;
     fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
     fake.files.files["DECK"] = c.deck;
-    fake.keyboard.breakAtPoll = c.breakAtPoll;
+    if (c.breakAfter.empty()) {
+      fake.keyboard.breakAtPoll = 1;
+    } else {
+      fake.keyboard.breakWhen = breakAfter(fake.files, c.breakAfter);
+    }
     fake.keyboard.console = true;
     fake.keyboard.fromKeyboard = false;
     fake.keyboard.exitStatus = 143;
@@ -459,8 +465,8 @@ TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
   fake_.diagnostics.setOnLiveScreen(true);
   EXPECT_EQ(run(), 0);
   const std::string bareLineFeeds =
-      "cardtag: DECK: line 1 holds 2 line feeds and no carriage return: lines must end in CR LF; "
-      "convert the deck with unix2dos";
+      "cardtag: DECK:1: 1 line holds line feeds that do not end a line (lines must end in CR LF; "
+      "convert with unix2dos)";
   EXPECT_EQ(fake_.diagnostics.written,
             (std::vector<std::string>{"cardtag: DECK: 1 line, 1 warning", bareLineFeeds}));
 
@@ -477,7 +483,8 @@ TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
 }
 
 TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
-  fake_.keyboard.breakAtPoll = 4;
+  // Before the deck is read: once the table has been read.
+  fake_.keyboard.breakWhen = breakAfter(fake_.files, "read LEARN.FND");
   EXPECT_EQ(run(), 130);
   EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: interrupted");
 

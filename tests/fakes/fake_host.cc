@@ -115,11 +115,13 @@ class FakeOutputFile : public OutputFile {
 
 Failure FakeFileSystem::step(const std::string& label) {
   ++operations;
+  ++done[label];
   if (label == outOfMemoryAt) {
     outOfMemoryAt.clear();
     throw std::bad_alloc();
   }
   if (operations == failOperation) return injectedCode;
+  if (!failAt.empty() && label == failAt && --failAtCount == 0) return injectedCode;
   const auto fail = failures.find(label);
   return fail == failures.end() ? kOk : fail->second;
 }

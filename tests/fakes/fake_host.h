@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/snapshot_display.h"
 
 namespace cardtag {
 
@@ -53,6 +54,10 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> sameFile;
   // The N-th operation (1-based) fails with injectedCode; 0 means none.
   int failOperation = 0;
+  // Only the failAtCount-th operation with this label (as `failures` has
+  // them) fails, with injectedCode; empty means none.
+  std::string failAt;
+  int failAtCount = 1;
   Failure injectedCode = kDiskFull;
   // Reads hand out at most this many bytes, to exercise block boundaries.
   std::size_t readLimit = 1 << 20;
@@ -64,6 +69,12 @@ class FakeFileSystem : public FileSystem {
 
   int operations = 0;
   int waits = 0;  // waitForData() calls
+  // Operations done, by label (as `failures` has them).
+  std::map<std::string, int> done;
+  int count(const std::string& label) const {
+    const auto found = done.find(label);
+    return found == done.end() ? 0 : found->second;
+  }
   // "open NAME", "open raw NAME", "open out NAME", "lock NAME",
   // "empty NAME", "close NAME"
   std::vector<std::string> log;
@@ -85,6 +96,9 @@ class FakeKeyboard : public Keyboard {
  public:
   // Ctrl-Break is pending from this poll on (1-based); 0 means never.
   int breakAtPoll = 0;
+  // Or from the first poll at which this says so: a named point of the
+  // run, such as breakAfter() gives.
+  std::function<bool()> breakWhen;
   // What the pending stop is: Ctrl-Break by default.
   bool fromKeyboard = true;
   int exitStatus = 130;
@@ -93,8 +107,13 @@ class FakeKeyboard : public Keyboard {
   int discards = 0;
   int keyWaits = 0;
   int typingHidden = 0;
+  bool breakSeen = false;
 
-  bool breakPending() override { return breakAtPoll != 0 && ++polls >= breakAtPoll; }
+  bool breakPending() override {
+    ++polls;
+    if (breakWhen && !breakSeen) breakSeen = breakWhen();
+    return breakSeen || (breakAtPoll != 0 && polls >= breakAtPoll);
+  }
   bool breakFromKeyboard() override { return fromKeyboard; }
   int breakExitStatus() override { return exitStatus; }
   void discardTyped() override { ++discards; }
@@ -102,6 +121,14 @@ class FakeKeyboard : public Keyboard {
   bool isConsole() override { return console; }
   void hideTyping() override { ++typingHidden; }
 };
+
+// A break pending from the `poll`-th poll after the first operation with
+// this label ("read DECK": after the deck's first block) on.
+inline std::function<bool()> breakAfter(const FakeFileSystem& fs, std::string label, int poll = 1) {
+  return [&fs, label = std::move(label), poll, seen = 0]() mutable {
+    return fs.count(label) > 0 && ++seen >= poll;
+  };
+}
 
 class FakeEnvironment : public Environment {
  public:

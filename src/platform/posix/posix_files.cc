@@ -17,6 +17,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
+#include "platform/posix/posix_output.h"
 #include "platform/posix/posix_stop.h"
 #include "platform/write_behind.h"
 
@@ -151,20 +152,12 @@ class PosixOutputFile : public OutputFile {
     }
     return kOk;
   }
+  // ENOSPC, for a write the host took no byte of, is code 61 as well.
   Failure write(const char* data, std::size_t n) override {
-    while (n > 0) {
-      const std::size_t piece = pipe_ ? std::min(n, kPipePiece) : n;
-      const ssize_t w = ::write(fd_, data, piece);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0 && nonBlocking_ && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        if (const Failure f = waitForRoom(); f != kOk) return f;
-        continue;
-      }
-      if (w < 0) return failureFromErrno(errno, FileOp::write);
-      if (w == 0) return kDiskFull.because(HostReason::diskFull);
-      data += w;
-      n -= static_cast<std::size_t>(w);
-    }
+    const WriteWay way{pipe_ ? kPipePiece : SIZE_MAX, nonBlocking_};
+    const int error = writeAll(fd_, data, n, way);
+    if (error == kWriteStopped) return kBreakPending;
+    if (error != 0) return failureFromErrno(error, FileOp::write);
     return kOk;
   }
   Failure close() override {
@@ -178,17 +171,6 @@ class PosixOutputFile : public OutputFile {
  private:
   static constexpr std::size_t kPipePiece = PIPE_BUF / kOutputRecordSize * kOutputRecordSize;
   static_assert(kPipePiece > 0);
-
-  // A reader that has gone away shows as ready: the next write says so.
-  Failure waitForRoom() {
-    for (;;) {
-      pollfd p{fd_, POLLOUT, 0};
-      const int ready = ::poll(&p, 1, kStopLookMs);
-      if (ready > 0) return kOk;
-      if (ready < 0 && errno != EINTR) return failureFromErrno(errno, FileOp::write);
-      if (ready == 0 && stopRequested()) return kBreakPending;
-    }
-  }
 
   int fd_;
   std::string name_;

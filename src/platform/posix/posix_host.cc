@@ -5,10 +5,11 @@
 #include <cstdlib>
 
 #include "platform/buffered_diagnostic_sink.h"
-#include "platform/display.h"
 #include "platform/posix/posix_console.h"
 #include "platform/posix/posix_files.h"
+#include "platform/snapshot_display.h"
 #include "platform/system_host.h"
+#include "platform/terminal_display.h"
 
 namespace cardtag {
 

@@ -141,15 +141,11 @@ class WindowsOutputFile : public OutputFile {
       return lastFailure(FileOp::create);
     return kOk;
   }
+  // ERROR_DISK_FULL, for a write the host took no byte of, is code 61 as
+  // well.
   Failure write(const char* data, std::size_t n) override {
-    while (n > 0) {
-      DWORD w = 0;
-      if (!WriteFile(handle_, data, static_cast<DWORD>(std::min(n, kMaxTransfer)), &w, nullptr))
-        return lastFailure(FileOp::write);
-      if (w == 0) return kDiskFull.because(HostReason::diskFull);
-      data += w;
-      n -= w;
-    }
+    if (const unsigned long error = writeAll(handle_, data, n); error != 0)
+      return failureFromWindowsError(error, FileOp::write);
     return kOk;
   }
   Failure close() override {
@@ -252,6 +248,18 @@ std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::strin
   const HANDLE handle = openHostPath(path, reason);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<WindowsInputFile>(handle, path);
+}
+
+unsigned long writeAll(void* handle, const char* data, std::size_t n) {
+  while (n > 0) {
+    DWORD w = 0;
+    if (!WriteFile(handle, data, static_cast<DWORD>(std::min(n, kMaxTransfer)), &w, nullptr))
+      return GetLastError();
+    if (w == 0) return ERROR_DISK_FULL;
+    data += w;
+    n -= w;
+  }
+  return 0;
 }
 
 std::unique_ptr<OutputFile> standardOutputFile() {

@@ -9,6 +9,8 @@
 // whatever its case (and gives a file it creates).
 #pragma once
 
+#include <cstddef>
+
 #include "platform/files.h"
 
 namespace cardtag {
@@ -24,5 +26,13 @@ class WindowsFileSystem : public FileSystem {
 
 // The identity of an open handle (a HANDLE) as FileId tells it.
 [[nodiscard]] Failure idOfHandle(void* handle, FileOp op, FileId& id);
+
+// The one loop on this host that writes all of a text to a handle:
+// standard output's channel (output_channel.h) and the output files,
+// standardOutputFile() among them, are written through it.  0 when all n
+// bytes were taken, or the Windows error of the first refusal
+// (ERROR_DISK_FULL when the host took no byte); what was written before a
+// refusal stays.
+unsigned long writeAll(void* handle, const char* data, std::size_t n);
 
 }  // namespace cardtag

@@ -7,6 +7,7 @@
 #include "platform/windows/windows_host.h"
 
 #include "platform/buffered_diagnostic_sink.h"
+#include "platform/snapshot_display.h"
 #include "platform/system_host.h"
 #include "platform/windows/windows_files.h"
 #include "platform/windows/windows_text.h"

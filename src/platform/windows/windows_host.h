@@ -8,6 +8,8 @@
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/keyboard.h"
+#include "platform/output_channel.h"
+#include "platform/terminal_display.h"
 
 namespace cardtag {
 

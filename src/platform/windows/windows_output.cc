@@ -1,7 +1,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include "platform/display.h"
+#include "platform/output_channel.h"
+#include "platform/windows/windows_files.h"
 #include "platform/windows/windows_text.h"
 
 namespace cardtag {
@@ -10,18 +11,11 @@ namespace cardtag {
 // "\n" into "\r\n", and the snapshot is the same bytes on both hosts.  The
 // error kept is a Windows system error code.
 void OutputChannel::write(std::string_view text) {
+  if (error_ != 0) return;
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
-  if (handle == INVALID_HANDLE_VALUE && error_ == 0) error_ = ERROR_INVALID_HANDLE;
-  while (!text.empty() && error_ == 0) {
-    DWORD n = 0;
-    const DWORD chunk = text.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(text.size());
-    if (!WriteFile(handle, text.data(), chunk, &n, nullptr)) {
-      error_ = static_cast<int>(GetLastError());
-    } else if (n == 0) {
-      error_ = ERROR_DISK_FULL;
-    }
-    text.remove_prefix(n);
-  }
+  error_ = handle == INVALID_HANDLE_VALUE
+               ? ERROR_INVALID_HANDLE
+               : static_cast<int>(writeAll(handle, text.data(), text.size()));
 }
 
 // The handle stays open: the console is put back through it at the end.

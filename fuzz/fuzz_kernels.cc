@@ -1,0 +1,77 @@
+// The byte kernels against their plain twins, and the twins against the
+// plainest reading of what they promise, on arbitrary bytes: every start
+// and length, stop bytes in the bytes a kernel reads past its range, and
+// lines of every length below 16.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_kernels.h"
+
+namespace {
+
+using namespace cardtag;
+
+template <LineStop stop>
+void checkLineEnd(const std::string& bytes, std::size_t from, std::size_t to) {
+  const char* data = bytes.data();
+  std::size_t expected = to;
+  for (std::size_t p = from; p < to; ++p) {
+    if (data[p] == '\r' || (stop == LineStop::verticalSpace && data[p] >= 10 && data[p] <= 13)) {
+      expected = p;
+      break;
+    }
+  }
+  if (findLineEndPlain<stop>(data, from, to) != expected) std::abort();
+  const std::size_t fast = findLineEnd<stop>(data, from, to);
+  if ((fast < to ? fast : to) != expected) std::abort();
+  if (fast > to && (fast >= to + kLineEndSearchOverrun || !isLineStop(stop, data[fast])))
+    std::abort();
+}
+
+void checkShortHead(const char* data, std::size_t n) {
+  char fast[kShortHeadWidth], plain[kShortHeadWidth], expected[kShortHeadWidth];
+  for (std::size_t i = 0; i < kShortHeadWidth; ++i) expected[i] = i < n ? data[i] : ' ';
+  putShortHead(fast, data, n);
+  putShortHeadPlain(plain, data, n);
+  if (std::memcmp(fast, expected, sizeof fast) != 0) std::abort();
+  if (std::memcmp(plain, expected, sizeof plain) != 0) std::abort();
+}
+
+void checkGlyphs(std::string_view bytes) {
+  bool expected = true;
+  for (char c : bytes) expected = expected && c >= 32 && c <= 126;
+  if (allOwnGlyphs(bytes) != expected || allOwnGlyphsPlain(bytes) != expected) std::abort();
+
+  // The copy reads the bytes up to the next multiple of 16, which must be
+  // glyphs: spaces, as past a card's shown columns.
+  const std::size_t n = bytes.size();
+  std::string text(bytes);
+  text.resize(n + kGlyphCopyOverrun, ' ');
+  std::string fast(n + kGlyphCopyOverrun, '\x01'), plain(fast);
+  if (copyOwnGlyphs(fast.data(), text.data(), n) != expected) std::abort();
+  if (copyOwnGlyphsPlain(plain.data(), text.data(), n) != expected) std::abort();
+  if (expected && (fast.compare(0, n, bytes) != 0 || plain.compare(0, n, bytes) != 0)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::size_t cut = data[0] % 64, skip = data[1] % 64;
+  std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const std::size_t to = bytes.size() > cut ? bytes.size() - cut : 0;
+  const std::size_t from = skip < to ? skip : to;
+  // What follows the range is readable and may hold stop bytes.
+  bytes.resize(bytes.size() + kLineEndSearchOverrun, '\r');
+  checkLineEnd<LineStop::carriageReturn>(bytes, from, to);
+  checkLineEnd<LineStop::verticalSpace>(bytes, from, to);
+
+  const std::string_view range(bytes.data() + from, to - from);
+  checkShortHead(range.data(), range.size() % kShortHeadWidth);
+  checkGlyphs(range);
+  for (std::size_t n = 0; n < 20 && n <= range.size(); ++n) checkGlyphs(range.substr(0, n));
+  return 0;
+}
