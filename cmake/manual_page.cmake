@@ -1,6 +1,8 @@
 # The manual pages as installed: the sources with @CARDTAG_EXAMPLES@
 # replaced by the folder that holds the example table, names and deck, so
-# that FILES and EXAMPLES name the place the examples really are.
+# that FILES and EXAMPLES name the place the examples really are. The
+# placeholder stands only in the POSIX form's branches, so the Windows form
+# (formatted with the register W set) is made from the source as it is.
 
 # One page: SOURCE configured into OUTPUT.
 function(cardtag_manual_page source output examples)

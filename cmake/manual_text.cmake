@@ -1,10 +1,8 @@
-# Formats one manual page as plain text with Windows line ends, the
-# examples' folder named as EXAMPLES:
-#   cmake -DGROFF=... -DPAGE=x.1 -DTEXT=x.txt -DEXAMPLES=folder -P manual_text.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/manual_page.cmake)
-cardtag_manual_page(${PAGE} ${TEXT}.1 "${EXAMPLES}")
+# Formats one manual page in its Windows form (the register W set) as
+# plain text with Windows line ends:
+#   cmake -DGROFF=... -DPAGE=x.1 -DTEXT=x.txt -P manual_text.cmake
 execute_process(
-  COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-o -P-u ${TEXT}.1
+  COMMAND ${GROFF} -man -rW1 -Tascii -P-c -P-b -P-o -P-u ${PAGE}
   OUTPUT_VARIABLE text
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,6 +1,6 @@
 # make package-windows: cardtag-VERSION-win64.zip with the two programs, the
-# example table and deck, README, LICENSE and the manual pages as plain text,
-# which name the zip's examples folder.
+# example table and deck, the Windows readme, the licence and the manual
+# pages in their Windows form, all as text with CR LF line ends.
 find_program(CARDTAG_GROFF groff REQUIRED)
 set(CARDTAG_MANUALS)
 foreach(page cardtag cardtag-table)
@@ -9,18 +9,31 @@ foreach(page cardtag cardtag-table)
     OUTPUT ${text}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -DGROFF=${CARDTAG_GROFF} -DPAGE=${CMAKE_SOURCE_DIR}/man/${page}.1
-            -DTEXT=${text} -DEXAMPLES=examples -P ${CMAKE_SOURCE_DIR}/cmake/manual_text.cmake
+            -DTEXT=${text} -P ${CMAKE_SOURCE_DIR}/cmake/manual_text.cmake
     DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}.1 ${CMAKE_SOURCE_DIR}/cmake/manual_text.cmake
-            ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
     COMMENT "Formatting the manual ${page}(1) as text")
   list(APPEND CARDTAG_MANUALS ${text})
 endforeach()
-add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS})
+set(CARDTAG_README ${CMAKE_BINARY_DIR}/README.txt)
+add_custom_command(
+  OUTPUT ${CARDTAG_README}
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/packaging/windows/README.txt
+          -DOUT=${CARDTAG_README} -P ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  COMMENT "The Windows readme with CR LF line ends")
+set(CARDTAG_LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
+add_custom_command(
+  OUTPUT ${CARDTAG_LICENSE}
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/LICENSE -DOUT=${CARDTAG_LICENSE}
+          -P ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  COMMENT "The licence with CR LF line ends")
+add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS} ${CARDTAG_README} ${CARDTAG_LICENSE})
 
 install(TARGETS cardtag cardtag-table RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples/payroll.dck
         DESTINATION examples)
-install(FILES README.md LICENSE ${CARDTAG_MANUALS} DESTINATION .)
+install(FILES ${CARDTAG_README} ${CARDTAG_LICENSE} ${CARDTAG_MANUALS} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME cardtag)

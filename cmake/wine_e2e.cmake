@@ -8,16 +8,21 @@ add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
   tests/e2e_test.cc
   tests/e2e_faults_test.cc
   tests/e2e_windows_test.cc
+  tests/e2e_windows_differential_test.cc
   tests/e2e_safety_test.cc
   tests/e2e_diagnostics_test.cc
   tests/terminal_test.cc
 )
 target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_core cardtag_fakes GTest::gtest GTest::gtest_main)
 target_include_directories(cardtag_wine_e2e PRIVATE tests)
+# The differential runs this host's build of both programs beside them.
+add_dependencies(cardtag_wine_e2e cardtag cardtag-table)
 target_compile_options(cardtag_wine_e2e PRIVATE ${CARDTAG_WARNINGS})
 target_compile_definitions(cardtag_wine_e2e PRIVATE
   CARDTAG_BINARY="${CARDTAG_WINDOWS_BUILD}/cardtag.exe"
   CARDTAG_TABLE_BINARY="${CARDTAG_WINDOWS_BUILD}/cardtag-table.exe"
+  CARDTAG_NATIVE_BINARY="$<TARGET_FILE:cardtag>"
+  CARDTAG_NATIVE_TABLE_BINARY="$<TARGET_FILE:cardtag-table>"
   CARDTAG_TESTED_EXAMPLE_TABLE="${CARDTAG_WINDOWS_EXAMPLE_TABLE}"
   CARDTAG_WINE="${CARDTAG_WINE}"
   CARDTAG_WINEPREFIX="${CARDTAG_WINDOWS_BUILD}/wineprefix"

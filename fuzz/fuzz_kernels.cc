@@ -54,6 +54,15 @@ void checkGlyphs(std::string_view bytes) {
   if (copyOwnGlyphs(fast.data(), text.data(), n) != expected) std::abort();
   if (copyOwnGlyphsPlain(plain.data(), text.data(), n) != expected) std::abort();
   if (expected && (fast.compare(0, n, bytes) != 0 || plain.compare(0, n, bytes) != 0)) std::abort();
+
+  // Past the bytes a control byte: the copy may refuse what the twin takes,
+  // but never takes what the twin refuses, and what it takes is copied.
+  if (n % 16 != 0) {
+    text[n] = '\x01';
+    fast.assign(n + kGlyphCopyOverrun, '\x01');
+    const bool took = copyOwnGlyphs(fast.data(), text.data(), n);
+    if (took && (!expected || fast.compare(0, n, bytes) != 0)) std::abort();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "cardtable/definitions_file.h"
@@ -19,8 +20,8 @@ const std::string kNotRead = "(device)";
 std::string rowTen(const std::string& text) { return std::string(9, '\n') + text + "\n"; }
 
 // The deck "deck" as the host names the file opened by it: as spelled on
-// disk, or on Windows as opened (in the command line's capitals).
-const std::string kDeck = kUnderWine ? "DECK" : "deck";
+// disk, on both hosts.
+const std::string kDeck = "deck";
 
 TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   struct Case {
@@ -125,6 +126,37 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   }
 }
 
+// A device's name is refused before anything is opened or created, on
+// both hosts: on Windows it would open the device.
+TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string typed;  // as standard error names it
+  } cases[] = {
+      {{"deck", "nul"}, "nul.LRN"},
+      {{"deck", "aux"}, "aux.LRN"},
+      {{"deck", "con"}, "con.LRN"},
+      {{"deck", "PRN"}, "PRN.LRN"},
+      {{"con", "out"}, "con"},
+      {{"sub\\Com1.dck", "out"}, "sub\\Com1.dck"},
+      {{"deck", "lpt9.lrn"}, "lpt9.lrn"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("deck", "CI 1\r\n");
+    box.mkdir("sub");
+    const Result r = runCardtag(box, c.args);
+    EXPECT_EQ(r.status, 1) << c.typed;
+    EXPECT_EQ(r.errors, "cardtag: " + c.typed + ": names a device, not a file\n");
+    EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.typed;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.path("")),
+                            std::filesystem::directory_iterator()),
+              3)
+        << c.typed << ": only LEARN.FND, deck and sub";
+  }
+}
+
 // Names as the host spells the files the run opened, so that an editor or
 // grep finds them; a name that opened nothing as it was typed.
 TEST(StandardError, FilesAreNamedAsTheHostOpenedThem) {
@@ -203,9 +235,8 @@ TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   const Result r = runCardtag(box, {"app.dck", "app"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "cardtag: " + std::string(kUnderWine ? "APP.DCK" : "app.dck") +
-                ":11: 1 line holds line feeds that do not end a line (lines must end in CR LF; "
-                "convert with unix2dos)\n");
+            "cardtag: app.dck:11: 1 line holds line feeds that do not end a line (lines must end "
+            "in CR LF; convert with unix2dos)\n");
   EXPECT_EQ(box.read("APP.LRN"), lrn + lrnLine("CI 9\nAB 10\n", "CI             004"));
 
   // Line ends that are all CR LF, a lone CR among them, are no line's.
@@ -221,7 +252,9 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
     const Result r = runCardtag(box, {word});
     EXPECT_EQ(r.status, 0) << word;
     EXPECT_EQ(r.screen.rfind("usage: cardtag DECK OUT\n", 0), 0u) << word;
-    for (const char* part : {"LEARN.FND", "PATH", "cardtag-table", "Exit status", "man cardtag"}) {
+    // The manual that ships: a man page, or the text beside cardtag.exe.
+    const char* manual = kUnderWine ? "The manual: cardtag.txt" : "The manual: man cardtag";
+    for (const char* part : {"LEARN.FND", "PATH", "cardtag-table", "Exit status", manual}) {
       EXPECT_NE(r.screen.find(part), std::string::npos) << word << " " << part;
     }
     EXPECT_EQ(r.errors, "") << word;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,9 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 namespace cardtag::e2e {
@@ -46,6 +49,35 @@ struct BinaryCopy {
   }
 };
 
+#ifdef CARDTAG_WINE
+// Wine starts the services of a prefix with its first program, and they
+// inherit that program's standard output and error: its pipes then stay
+// open until they end, seconds after the program.  A server kept up for the
+// whole test run, its services started with nothing open, spares every run
+// that wait.
+class WineServer : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    run(server() + " -p");
+    run("WINEDEBUG=-all " CARDTAG_WINE " cmd /c exit");
+  }
+  void TearDown() override { run(server() + " -k"); }
+
+ private:
+  static std::string server() {
+    const std::string wine = CARDTAG_WINE;
+    return wine.substr(0, wine.rfind('/') + 1) + "wineserver";
+  }
+  static void run(const std::string& command) {
+    const std::string line =
+        "WINEPREFIX='" CARDTAG_WINEPREFIX "' " + command + " </dev/null >/dev/null 2>&1";
+    if (std::system(line.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", line.c_str());
+  }
+};
+
+::testing::Environment* const kWineServer = ::testing::AddGlobalTestEnvironment(new WineServer);
+#endif
+
 }  // namespace
 
 const std::string& unprivilegedBinary(std::string& reason, const std::string& program) {
@@ -73,9 +105,11 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
   }
   std::vector<std::string> command{binary};
 #ifdef CARDTAG_WINE
-  command.insert(command.begin(), CARDTAG_WINE);
-  envText.push_back("WINEPREFIX=" CARDTAG_WINEPREFIX);
-  envText.push_back("WINEDEBUG=-all");
+  if (!options.hostProgram) {
+    command.insert(command.begin(), CARDTAG_WINE);
+    envText.push_back("WINEPREFIX=" CARDTAG_WINEPREFIX);
+    envText.push_back("WINEDEBUG=-all");
+  }
 #endif
   command.insert(command.end(), args.begin(), args.end());
   std::string peakFile;
@@ -171,12 +205,47 @@ Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
   return finish(running);
 }
 
-std::string shellCommand() {
+std::string shellCommand(bool ownConsole) {
 #ifdef CARDTAG_WINE
-  return "WINEPREFIX='" CARDTAG_WINEPREFIX "' WINEDEBUG=-all " CARDTAG_WINE " " CARDTAG_BINARY;
+  const std::string wine = "WINEPREFIX='" CARDTAG_WINEPREFIX "' WINEDEBUG=-all " CARDTAG_WINE;
+  return ownConsole ? wine + " " CARDTAG_BINARY
+                    : wine + " cmd /c '" + windowsName(CARDTAG_BINARY) + "'";
 #else
+  (void)ownConsole;
   return CARDTAG_BINARY;
 #endif
+}
+
+std::string windowsName(const std::string& hostPath) {
+  std::string name = "Z:" + hostPath;
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
+std::string capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string normalized(const std::string& screen) {
+  std::istringstream in(screen);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(row);
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
+  return out;
 }
 
 std::string lrnLine(const std::string& card, const std::string& tag) {

@@ -37,6 +37,9 @@ struct Options {
   bool unprivileged = false;
   // The program to run; cardtag when null.
   const char* binary = nullptr;
+  // The program is this host's own, run as it is even in the tests of the
+  // Windows build (which otherwise start every program under Wine).
+  bool hostProgram = false;
   // The largest file the run may write (RLIMIT_FSIZE), in bytes; 0: no limit.
   long fileSizeLimit = 0;
   // The address space the run may take (RLIMIT_AS, as prlimit --as sets
@@ -75,8 +78,21 @@ Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
                   const Options& options = {}, const std::string& stdoutFile = "");
 
 // The binary under test as words of a shell command, to follow `env -i
-// VAR=...`: under Wine, Wine's own variables and loader first.
-std::string shellCommand();
+// VAR=...`: under Wine, Wine's own variables and loader first, and the
+// program started by cmd.exe, as from a console window of cmd's; with
+// `ownConsole`, alone in a console of its own, as a double click starts it
+// (Wine's cmd.exe itself ends at a Ctrl-C, which Windows' does not).
+std::string shellCommand(bool ownConsole = false);
+
+// A path of this host as Wine's Z: drive names it: /tmp/x is Z:\tmp\x.
+std::string windowsName(const std::string& hostPath);
+
+// What a shell command printed on standard output.
+std::string capture(const std::string& command);
+
+// A terminal's rows without trailing spaces and without blank rows at the
+// end.
+std::string normalized(const std::string& screen);
 
 // One output line: the card cut or padded to 80 columns, the tag (or 18
 // spaces), CR LF.

@@ -2,10 +2,13 @@
 // as Windows writes them.  Wine's Z: is this host's root, so a sandbox
 // /tmp/x is Z:\tmp\x; its C: is the prefix's drive_c.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "cardtable/definitions_file.h"
@@ -16,14 +19,6 @@ namespace {
 
 const std::vector<std::string> kNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
 const std::string kTagged = lrnLine("CI 1", "CI             004");
-
-std::string onZ(const std::string& hostPath) {
-  std::string name = "Z:" + hostPath;
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
-}
 
 class Windows : public ::testing::Test {
  protected:
@@ -37,7 +32,7 @@ class Windows : public ::testing::Test {
 TEST_F(Windows, DriveLettersAndNamesOfAnyCase) {
   // The output name is at most 12 characters: Z:NAME is NAME in Z:'s
   // current directory, which is the sandbox.
-  const Result z = runCardtag(box_, {onZ(box_.path("DECK.DAT")), "z:out"});
+  const Result z = runCardtag(box_, {windowsName(box_.path("DECK.DAT")), "z:out"});
   EXPECT_EQ(z.status, 0) << z.screen;
   EXPECT_EQ(box_.read("OUT.LRN"), kTagged);
 
@@ -72,8 +67,9 @@ TEST_F(Windows, DefinitionsFileAlongASemicolonPathOnBothDrives) {
   std::filesystem::create_directories(onC);
   std::ofstream(onC / "LEARN.FND", std::ios::binary) << table;
   const std::string cName = "C:\\" + dirName;
-  for (const std::string& path : {onZ(box_.path("first")) + ";" + onZ(box_.path("second")),
-                                  onZ(box_.path("first")) + ";" + cName}) {
+  for (const std::string& path :
+       {windowsName(box_.path("first")) + ";" + windowsName(box_.path("second")),
+        windowsName(box_.path("first")) + ";" + cName}) {
     const Result r = runCardtag(box_, {"deck.dat", "out"}, {{{"PATH", path}}});
     EXPECT_EQ(r.status, 0) << path << "\n" << r.screen;
     EXPECT_EQ(box_.read("OUT.LRN"), kTagged) << path;
@@ -140,6 +136,250 @@ TEST_F(Windows, TheSnapshotIsUtf8GlyphsWithLineFeedsOnly) {
   EXPECT_EQ(r.screen,
             "\nLINE:      1  CARD: ZZ   ERRS:      0\n\n\n"
             "Warning No match:      1  Card: ZZ \u263a\u2190[2J\u2588          ...\n");
+}
+
+// Every file in the sandbox, folders included, by its path there.
+std::set<std::string> filesIn(const Sandbox& box) {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(box.path("")))
+    files.insert(entry.path().lexically_relative(box.path("")).string());
+  return files;
+}
+
+const Options kUtf8{{{"LANG", "C.UTF-8"}}};
+
+// Code page 437 has no ł, ź or Ł: a best fit would make them l, z and L and
+// open the decoys.  The name is refused before anything is created.
+TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
+  box_.write("l\u00f3dz.dck", "CI 1\r\n");
+  box_.write("LX.LRN", "decoy\r\n");
+  box_.mkdir("Lukasz");
+  box_.write("Lukasz/deck.dat", "CI 1\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // on standard error, as typed
+  } cases[] = {
+      {{"\u0142\u00f3d\u017a.dck", "out"}, "?\u00f3d?.dck"},
+      {{"deck.dat", "\u0142x"}, "?x.LRN"},
+      {{windowsName(box_.path("\u0141ukasz/deck.dat")), "out"},
+       windowsName(box_.path("?ukasz/deck.dat"))},
+      // Outside the 16 bits of one UTF-16 unit: still one character.
+      {{"deck.dat", "\U0001F600"}, "?.LRN"},
+  };
+  const std::set<std::string> before = filesIn(box_);
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box_, c.args, kUtf8);
+    EXPECT_EQ(r.status, 1) << c.named;
+    EXPECT_EQ(r.errors, "cardtag: " + c.named + ": not a valid file name\n");
+    EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.named;
+    EXPECT_EQ(filesIn(box_), before) << c.named;
+    EXPECT_EQ(box_.read("LX.LRN"), "decoy\r\n");
+  }
+}
+
+// cmd finds programs along a PATH entry in double quotes, and so does
+// cardtag; an entry that the code page cannot hold is passed over, not read
+// as the folder of its best fit.
+TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
+  const std::string table = box_.read("learn.fnd");
+  std::filesystem::remove(box_.path("learn.fnd"));
+  box_.mkdir("two words");
+  box_.write("two words/LEARN.FND", table);
+  box_.mkdir("Lukasz");
+  box_.write("Lukasz/LEARN.FND",
+             definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "CI", "ER"}));
+  const std::string quoted = "\"" + windowsName(box_.path("two words")) + "\"";
+  const std::string unheld = windowsName(box_.path("\u0141ukasz"));
+  struct Case {
+    std::string path;
+    int status;
+  } cases[] = {{quoted, 0}, {unheld, 1}, {unheld + ";" + quoted, 0}};
+  for (const Case& c : cases) {
+    Options options = kUtf8;
+    options.env["PATH"] = c.path;
+    const Result r = runCardtag(box_, {"deck.dat", "out"}, options);
+    EXPECT_EQ(r.status, c.status) << c.path << "\n" << r.screen;
+    if (c.status == 0) {
+      EXPECT_EQ(box_.read("OUT.LRN"), kTagged) << c.path;
+    } else {
+      EXPECT_EQ(r.errors.rfind("cardtag: LEARN.FND not found in the current directory or PATH", 0),
+                0u)
+          << r.errors;
+    }
+  }
+}
+
+// The words come from the command tail as cmd passes it on: a tab does not
+// separate them and a quote is a character of its word.
+TEST_F(Windows, TheCommandLineIsTheRawTail) {
+  struct Case {
+    std::string tail;
+    int status;
+    std::string errors;
+  } cases[] = {
+      {"deck.dat out", 0, ""},
+      {"  deck.dat   out  ", 0, ""},
+      {"deck.dat\tout", 2,
+       "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n"},
+      {"\"deck.dat\" out", 1, "cardtag: \"deck.dat\": not a valid file name\n"},
+  };
+  Options options;
+  options.binary = "cmd";
+  for (const Case& c : cases) {
+    std::filesystem::remove(box_.path("OUT.LRN"));
+    box_.write("run.bat", "@" + windowsName(CARDTAG_BINARY) + " " + c.tail + "\r\n");
+    const Result r = runCardtag(box_, {"/c", "run.bat"}, options);
+    EXPECT_EQ(r.status, c.status) << c.tail;
+    EXPECT_EQ(r.errors, c.errors) << c.tail;
+    EXPECT_EQ(box_.exists("OUT.LRN"), c.status == 0) << c.tail;
+  }
+}
+
+// Names on standard error are UTF-8 text like the cards beside them, and
+// the lines of both programs end in LF alone.
+TEST_F(Windows, StandardErrorIsUtf8WithLineFeedsInBothPrograms) {
+  box_.write("\u00fcber.dck", "ZZ \xdb\x81\r\n");
+  const Result r = runCardtag(box_, {"\u00fcber.dck", "out"}, kUtf8);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors,
+            "\u00fcber.dck:1: no match: ZZ \u2588\u00fc\n"
+            "cardtag: \u00fcber.dck: 1 line, 1 warning\n");
+
+  Options table = kUtf8;
+  table.binary = CARDTAG_TABLE_BINARY;
+  const Result missing = runCardtag(box_, {"list", "n\u00f6ne.fnd"}, table);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.errors.rfind("cardtag-table: n\u00f6ne.fnd: ", 0), 0u) << missing.errors;
+  EXPECT_EQ(missing.errors.find('\r'), std::string::npos) << missing.errors;
+  EXPECT_EQ(missing.errors.back(), '\n');
+  const Result explained = runCardtag(box_, {"explain", "learn.fnd", "\u00fcber.dck"}, table);
+  EXPECT_EQ(explained.status, 0) << explained.errors;
+  EXPECT_NE(explained.screen.find("| ZZ \u2588\u00fc\n"), std::string::npos) << explained.screen;
+}
+
+// The console, as Wine gives it in a terminal: cardtag and cardtag-table
+// inside tmux, started by cmd.exe unless the case says otherwise.
+class WindowsConsole : public Windows {
+ protected:
+  void SetUp() override {
+    Windows::SetUp();
+    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    socket_ = "cardtag-wine-" + std::to_string(getpid());
+    tmux("new-session -d -s keep 'sleep 3600'");
+  }
+  void TearDown() override { tmux("kill-server >/dev/null 2>&1"); }
+  std::string tmux(const std::string& args) {
+    return capture("tmux -L " + socket_ + " -f /dev/null " + args);
+  }
+  // `program` is cardtag's or the table tool's path; by cmd.exe, or alone
+  // in a console of its own.  The exit status goes to the file "status".
+  void start(const std::string& size, const std::string& program, const std::string& args,
+             bool byCmd = true) {
+    const std::string wine = "env -i TERM=xterm LANG=C.UTF-8 WINEPREFIX='" CARDTAG_WINEPREFIX
+                             "' WINEDEBUG=-all " CARDTAG_WINE;
+    const std::string run =
+        byCmd ? wine + " cmd /c '" + windowsName(program) + "'" : wine + " '" + program + "'";
+    box_.write("run.sh", "trap : INT\ncd '" + box_.path("") + "'\necho starting\n" + run + " " +
+                             args + "\necho $? > status\nsleep 600\n");
+    const std::size_t x = size.find('x');
+    tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) + " -s run \"sh '" +
+         box_.path("run.sh") + "'\"");
+  }
+  bool waitFor(const std::function<bool()>& done, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+  bool shows(const std::string& text) { return pane().find(text) != std::string::npos; }
+  bool ended() { return !box_.read("status").empty(); }
+  std::string pane() { return normalized(tmux("capture-pane -p -t run")); }
+  void stop() {
+    tmux("kill-session -t run");
+    std::filesystem::remove(box_.path("status"));
+  }
+
+  std::string socket_;
+};
+
+// A console gets wide characters on every path, so it shows the glyphs the
+// live screen shows, not UTF-8 bytes read in its code page.
+TEST_F(WindowsConsole, EveryTextOnTheConsoleShowsItsGlyphs) {
+  box_.write("deck", "ZZ \xdb\xb0\x01 caf\x82\r\n");
+  const std::string card = "ZZ \u2588\u2591\u263a caf\u00e9";
+  struct Case {
+    std::string label, size, program, args, shown;
+  } cases[] = {
+      {"the snapshot on a small console", "60x15", CARDTAG_BINARY, "deck out",
+       "Warning No match:      1  Card: " + card},
+      {"standard error with the screen in a file", "80x25", CARDTAG_BINARY, "deck out > screen",
+       "deck:1: no match: " + card},
+      {"the table tool's report", "80x25", CARDTAG_TABLE_BINARY, "explain learn.fnd deck", card},
+      {"the usage", "80x25", CARDTAG_BINARY, "--help", "usage: cardtag DECK OUT"},
+  };
+  for (const Case& c : cases) {
+    start(c.size, c.program, c.args);
+    ASSERT_TRUE(waitFor([&] { return ended(); })) << c.label << "\n" << pane();
+    EXPECT_TRUE(shows(c.shown)) << c.label << "\n" << pane();
+    EXPECT_FALSE(shows("\u0393\u00fb")) << c.label << "\n" << pane();
+    stop();
+  }
+}
+
+// A deck typed at the console: the keys do not land on the live screen,
+// and Ctrl-C stops the run while it waits for the next line.
+TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
+  start("80x25", CARDTAG_BINARY, "'conin$' out", false);
+  // Wine's console clears the window as it starts, and takes the terminal
+  // from its line mode a moment later; keys typed before that are the
+  // terminal's to echo and drop.  The first line shows the deck is open.
+  ASSERT_TRUE(waitFor([&] { return shows("starting"); })) << pane();
+  ASSERT_TRUE(waitFor([&] { return !shows("starting"); })) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  tmux("send-keys -t run 'CI 1' Enter");
+  ASSERT_TRUE(waitFor([&] { return shows("LINE:      1  CARD: CI"); })) << pane();
+  tmux("send-keys -t run 'CI hello' Enter 'CI half'");
+  ASSERT_TRUE(waitFor([&] { return shows("LINE:      2"); })) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(shows("hello")) << pane();
+  EXPECT_FALSE(shows("half")) << pane();
+  const auto pressed = std::chrono::steady_clock::now();
+  tmux("send-keys -t run C-c");
+  ASSERT_TRUE(waitFor([&] { return shows("*Break*"); }, 5)) << pane();
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - pressed);
+  RecordProperty("break_shown_ms", static_cast<int>(waited.count()));
+  ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+  EXPECT_EQ(box_.read("status"), "130\n");
+  EXPECT_EQ(box_.read("OUT.LRN"),
+            lrnLine("CI 1", "CI             004") + lrnLine("CI hello", "CI             004"));
+}
+
+// Started alone in a console of its own, as by a double click, cardtag
+// waits for a key before its window closes; started by cmd.exe it never
+// does.
+TEST_F(WindowsConsole, AConsoleOfItsOwnWaitsForAKeyBeforeItCloses) {
+  const std::string messageA = "Parameters required on command line are input file and output file";
+  start("80x25", CARDTAG_BINARY, "", false);
+  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+  EXPECT_TRUE(shows(messageA)) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(ended()) << "it must wait for the key";
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+  EXPECT_EQ(box_.read("status"), "2\n");
+  stop();
+
+  start("80x25", CARDTAG_BINARY, "");
+  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+  EXPECT_EQ(box_.read("status"), "2\n");
+  EXPECT_TRUE(shows(messageA)) << pane();
+  EXPECT_FALSE(shows("Press any key")) << pane();
 }
 
 }  // namespace

@@ -22,31 +22,6 @@
 namespace cardtag::e2e {
 namespace {
 
-std::string capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-// Rows without trailing spaces and without blank rows at the end.
-std::string normalized(const std::string& screen) {
-  std::istringstream in(screen);
-  std::vector<std::string> rows;
-  for (std::string row; std::getline(in, row);) {
-    row.erase(row.find_last_not_of(' ') + 1);
-    rows.push_back(row);
-  }
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::string out;
-  for (const std::string& row : rows) out += row + "\n";
-  return out;
-}
-
 // The window after a live run whose standard error holds `lines` at its
 // end: the final screen's rows, then the lines from the row below its last
 // text, or from `cursorRow` (where the run left the cursor) when that is
@@ -88,9 +63,10 @@ class TerminalTest : public ::testing::Test {
   // Starts cardtag in a detached 80x25 window; its exit status goes to a
   // file.  The shell outlives a Ctrl-C (a trap, not an ignore, which
   // cardtag would inherit).
-  void start(const Sandbox& box, const std::string& args) {
+  void start(const Sandbox& box, const std::string& args, bool ownConsole = false) {
     const std::string command = "trap : INT; cd '" + box.path("") + "' && env -i TERM=xterm " +
-                                shellCommand() + " " + args + "; echo \\$? > status; sleep 600";
+                                shellCommand(ownConsole) + " " + args +
+                                "; echo \\$? > status; sleep 600";
     tmux("new-session -d -x 80 -y 25 -s run \"" + command + "\"");
   }
   // Runs a shell script in the sandbox in a detached window of `size`
@@ -422,7 +398,9 @@ TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
     std::ofstream deck(box.path("deck"), std::ios::binary);
     for (int i = 0; i < kLines; ++i) deck << "CI " << i << "\r\n";
   }
-  start(box, "deck out");
+  // Under Wine alone in its console: the key wait after the break is the
+  // only one.
+  start(box, "deck out", true);
   ASSERT_TRUE(waitFor([&] {
     std::error_code error;  // file_size() is -1 then
     const auto size = std::filesystem::file_size(box.path("OUT.LRN"), error);

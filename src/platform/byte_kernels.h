@@ -215,16 +215,17 @@ inline bool copyOwnGlyphsPlain(char* out, const char* text, std::size_t n) {
   return true;
 }
 
-// Pre: the bytes from text + n up to the next multiple of 16 are readable
-// and their own glyphs (the card image's padding spaces); out has room for
-// n + kGlyphCopyOverrun bytes.
-// Post: the twin's answer, and out[0, n) == text[0, n) when it is true;
-// the rest of out's room may have been written either way.  The bytes are
-// copied 16 at a time while the largest of their distances above the
-// space is gathered, and tested once.
+// Pre: the bytes from text + n up to the next multiple of 16 are readable;
+// out has room for n + kGlyphCopyOverrun bytes.
+// Post: true only when every byte of text[0, n) is its own glyph, and then
+// out[0, n) == text[0, n); the rest of out's room may have been written
+// either way.  The bytes past n are tested too: when they are their own
+// glyphs (the card image's padding spaces) the answer is the twin's, and
+// otherwise it may be false where the twin's is true, which only sends the
+// caller the longer way.  The bytes are copied 16 at a time while the
+// largest of their distances above the space is gathered, and tested once.
 inline bool copyOwnGlyphs(char* out, const char* text, std::size_t n) {
 #if CARDTAG_VECTOR_KERNELS
-  assert(allOwnGlyphsPlain(std::string_view(text + n, (16 - n % 16) % 16)));
   // A byte is its own glyph when it lies less than 95 above the space,
   // unsigned.
   const __m128i space = _mm_set1_epi8(' ');

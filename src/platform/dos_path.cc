@@ -39,7 +39,22 @@ Failure checkNameBytes(std::string_view rest) {
   for (char ch : rest) {
     if (badNameByte(static_cast<unsigned char>(ch))) return kBadFileName;
   }
-  return kOk;
+  return namesDosDevice(rest) ? kBadFileName : kOk;
+}
+
+bool namesDosDevice(std::string_view name) {
+  if (const std::size_t slash = name.find_last_of("\\/"); slash != std::string_view::npos)
+    name.remove_prefix(slash + 1);
+  else if (name.size() >= 2 && name[1] == ':')
+    name.remove_prefix(2);
+  name = name.substr(0, name.find_first_of(".:"));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+    if (sameNameIgnoringCase(name, device)) return true;
+  }
+  if (name.size() != 4 || name[3] < '1' || name[3] > '9') return false;
+  return sameNameIgnoringCase(name.substr(0, 3), "COM") ||
+         sameNameIgnoringCase(name.substr(0, 3), "LPT");
 }
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {

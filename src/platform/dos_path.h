@@ -3,8 +3,10 @@
 // A name may start with a drive, a letter and ":"; "\" and "/" both
 // separate directories.  A name holding a byte below 32, one of
 // * ? < > | " or a ":" that is not a drive's is code 64, as is the empty
-// name.  Which drives exist, and what a name with one means, is each host's
-// business (posix/posix_files.h, windows/windows_files.h).
+// name, and so is a name whose last part is a device of DOS (CON, PRN,
+// AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, with or without an
+// extension), which names no file on either host.  Which drives exist, and what a name with one
+// means, is each host's business (posix/posix_files.h, windows/windows_files.h).
 #pragma once
 
 #include <string>
@@ -20,8 +22,12 @@ namespace cardtag {
 [[nodiscard]] Failure splitDrive(std::string_view name, char& drive, std::string_view& rest);
 
 // Code 64 when a byte of the name (without its drive) may not stand in a
-// DOS name.
+// DOS name, or when the name is a device's (namesDosDevice).
 [[nodiscard]] Failure checkNameBytes(std::string_view rest);
+
+// True when the last part of the name, up to its first "." or ":" and
+// without the spaces before that, is one of DOS's device names.
+bool namesDosDevice(std::string_view name);
 
 // Equal but for the case of a to z, as names compare on DOS file systems.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);

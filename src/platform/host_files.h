@@ -1,5 +1,6 @@
-// Files named as the table tool's user names them, with the system's own
-// words for what went wrong.
+// Files named as the table tool's user names them (on Windows in UTF-8, as
+// commandWords gives them), with the system's own words for what went
+// wrong.
 //
 // A name is first the host's path as given.  When no file is there, it is
 // read as cardtag reads a name (dos_path.h): "\" separates folders, and a

@@ -96,6 +96,9 @@ TEST_F(HostFilesTest, RefusalsBecomeFailureCodes) {
       {"wildcard", fs_->openOutput(box_.path("O?T.LRN"), out), kBadFileName},
       {"colon", fs_->openOutput(box_.path("OUT.LRN:x"), out), kBadFileName},
       {"empty name", fs_->openOutput("", out), kBadFileName},
+      {"device as output", fs_->openOutput(box_.path("Decks/nul.LRN"), out), kBadFileName},
+      {"device as deck", fs_->openInput("CON", in), kBadFileName},
+      {"device as table", fs_->openRandom(box_.path("Com9.fnd"), raw), kBadFileName},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.code) << c.what;
   // A directory refused for reading says so itself: nothing asks its name

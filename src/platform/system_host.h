@@ -10,8 +10,16 @@
 
 namespace cardtag {
 
-// The words of the command line after the program's name, in the bytes the
-// program reads names in (on Windows, the console's OEM code page).
+// The command tail cardtag reads: on POSIX the words after the program's
+// name joined by single spaces; on Windows the text after the program's
+// name in the process's own command line, as DOS handed a program its tail
+// (a tab and a quote are characters of it), in the console's OEM code page
+// (windows/windows_text.h).
+std::string commandTail(int argc, char** argv);
+
+// The words of the command line after the program's name as host paths
+// (host_files.h), for the table tool: on Windows split as Windows programs
+// split them, in UTF-8.
 std::vector<std::string> commandWords(int argc, char** argv);
 
 // This host's file system alone, for tests that hold on every host.

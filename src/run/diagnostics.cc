@@ -4,6 +4,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "platform/dos_path.h"
 #include "platform/shown_name.h"
 #include "platform/write_error.h"
 #include "run/definitions_search.h"
@@ -98,6 +99,7 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file)
   if (step == RunStep::startUp) file = {};
   if (words.empty())
     words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
+  if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";
   if (!words.empty()) return named(file, words);
   // A code without words of its own keeps the report's text and its number.
   std::string text(failureText(code));

@@ -57,6 +57,9 @@ TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
       {Failure(5), RunStep::load, "LEARN.FND",
        "cardtag: LEARN.FND: a card-type name longer than 32767 bytes"},
       {Failure(9), RunStep::startUp, "", "cardtag: more than 10 words on the command line"},
+      {Failure(64), RunStep::openFiles, "DE|CK", "cardtag: DE|CK: not a valid file name"},
+      {Failure(64), RunStep::openFiles, "SUB\\AUX.LRN",
+       "cardtag: SUB\\AUX.LRN: names a device, not a file"},
       {Failure(14), RunStep::convert, "", "cardtag: out of memory"},
       // The host's reason, where it gave one, whatever the code says.
       {Failure(75, HostReason::tryAgain), RunStep::convert, "OUT.LRN",

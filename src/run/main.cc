@@ -4,6 +4,5 @@
 
 int main(int argc, char** argv) {
   cardtag::SystemHost system;
-  return cardtag::runProgram(system.host(),
-                             cardtag::commandTail(cardtag::commandWords(argc, argv)));
+  return cardtag::runProgram(system.host(), cardtag::commandTail(argc, argv));
 }

@@ -25,7 +25,7 @@ constexpr std::uint64_t kLinesPerFrameQuestion = 64;
 
 RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName) {
   showCommandMessage(screenOf(run), message, outputName);
-  run.refusal = commandLineDiagnostic(message, outputName);
+  run.refusal = commandLineDiagnostic(message, nameText(run, outputName));
   return endRun(run, RunEnd::message);
 }
 
@@ -69,7 +69,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     return false;
   }
   run.deckName = nameOf(*run.channel1, command.typedInput);
-  run.deckAt = warningPrefix(run.deckName);
+  run.deckAt = warningPrefix(nameText(run, run.deckName));
   run.rememberedName = command.outputName;
   run.channel2.reset();
   Failure f = files.openOutput(command.outputName, run.channel2);
@@ -96,7 +96,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     return false;
   }
   if (f.reason() == HostReason::cannotLock)
-    run.lockNote = failureDiagnostic(f, run.step, run.outputName);
+    run.lockNote = failureDiagnostic(f, run.step, nameText(run, run.outputName));
   return true;
 }
 
@@ -117,7 +117,8 @@ bool loadTable(Run& run, CardTypeTable& table, RunEnd& end) {
     return false;
   }
   run.definitionsNote =
-      definitionsNote(run.definitionsName, header.bytesPresent, header.nameBlockSize);
+      definitionsNote(nameText(run, run.definitionsName), header.bytesPresent,
+                      header.nameBlockSize);
   return true;
 }
 
@@ -190,7 +191,7 @@ RunEnd execute(Run& run, std::string_view tail) {
   // The definitions file is an input file too: never the output.
   run.rememberedName = found;
   run.definitionsName = nameOf(*run.channel5, found);
-  run.definitionsShown = shownName(run.definitionsName);
+  run.definitionsShown = shownName(nameText(run, run.definitionsName));
   bool same = false;
   RunFile failed = RunFile::byStep;
   if (const Failure f = sameFile(*run.channel5, RunFile::definitions, *run.channel2, same, failed);
@@ -198,7 +199,8 @@ RunEnd execute(Run& run, std::string_view tail) {
     return fileFailure(run, failed, f);
   if (same) {
     showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
-    run.refusal = outputIsDefinitionsDiagnostic(command.outputName, run.definitionsName);
+    run.refusal = outputIsDefinitionsDiagnostic(nameText(run, command.outputName),
+                                                nameText(run, run.definitionsName));
     return endRun(run, RunEnd::message);
   }
   if (!emptyOutput(run, end)) return end;
@@ -208,19 +210,6 @@ RunEnd execute(Run& run, std::string_view tail) {
   if (!loadTable(run, table, end)) return end;
   return convertDeck(run, table);
 }
-
-}  // namespace
-
-std::string commandTail(const std::vector<std::string>& words) {
-  std::string tail;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) tail += ' ';
-    tail += words[i];
-  }
-  return tail;
-}
-
-namespace {
 
 // Storage held from the start and given back when the host refuses more,
 // so that the trap can still show, close and report: more than the whole

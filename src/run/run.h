@@ -5,15 +5,10 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/host.h"
 
 namespace cardtag {
-
-// The command tail: the words after the program's name joined by single
-// spaces.
-std::string commandTail(const std::vector<std::string>& words);
 
 // Runs the program against the host and returns the exit status: the
 // keyboard's for a run stopped by a break, or one asked to terminate before

@@ -37,7 +37,8 @@ std::string endDiagnostic(Run& run, RunEnd end) {
   switch (end) {
     case RunEnd::converted:
       return run.warnings == 0 ? std::string()
-                               : closingCount(run.deckName, run.lineCount, run.warnings);
+                               : closingCount(nameText(run, run.deckName), run.lineCount,
+                                              run.warnings);
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
@@ -45,7 +46,7 @@ std::string endDiagnostic(Run& run, RunEnd end) {
     case RunEnd::interrupted:
       return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
     default:
-      return failureDiagnostic(run.failure, run.failureStep, failedFile(run));
+      return failureDiagnostic(run.failure, run.failureStep, nameText(run, failedFile(run)));
   }
 }
 

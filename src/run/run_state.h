@@ -79,6 +79,12 @@ struct Run {
   std::string definitionsNote;
 };
 
+// A name as standard error gives it: UTF-8 text, whatever bytes the host
+// reads names in (FileSystem::nameText).
+inline std::string nameText(Run& run, std::string_view name) {
+  return run.host.files.nameText(name);
+}
+
 inline Screen& screenOf(Run& run) { return settledScreen(run.console); }
 
 }  // namespace cardtag

@@ -24,7 +24,7 @@ constexpr std::string_view kUsage =
     "Ctrl-C, 128 + its number stopped by another signal (143 SIGTERM, 129\n"
     "SIGHUP).  Failures and warnings are also written to standard error.\n"
     "\n"
-    "The manual: man cardtag\n";
+    "The manual: " CARDTAG_MANUAL "\n";
 
 constexpr std::string_view kVersion = "cardtag " CARDTAG_VERSION "\n";
 

@@ -39,7 +39,7 @@ constexpr std::string_view kHelp =
     "done: a usage error, a file that could not be read or written, a table\n"
     "cardtag would refuse, a deck with no data or a line past its end.\n"
     "\n"
-    "The manual: man cardtag-table\n";
+    "The manual: " CARDTAG_TABLE_MANUAL "\n";
 
 }  // namespace
 

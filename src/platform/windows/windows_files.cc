@@ -6,6 +6,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
+#include "platform/windows/windows_console_input.h"
 #include "platform/windows/windows_text.h"
 #include "platform/write_behind.h"
 
@@ -115,10 +116,12 @@ class WindowsRandomFile : public RandomFile {
   std::string name_;
 };
 
+// A console, which only standard output can be here, gets wide characters
+// (windows_text.h).
 class WindowsOutputFile : public OutputFile {
  public:
   explicit WindowsOutputFile(HANDLE handle, std::string name = {})
-      : handle_(handle), name_(std::move(name)) {}
+      : handle_(handle), name_(std::move(name)), console_(isConsoleOutput(handle)) {}
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
@@ -144,6 +147,8 @@ class WindowsOutputFile : public OutputFile {
   // ERROR_DISK_FULL, for a write the host took no byte of, is code 61 as
   // well.
   Failure write(const char* data, std::size_t n) override {
+    if (console_ && n > 0)
+      return writeConsoleText(handle_, std::string_view(data, n)) ? kOk : lastFailure(FileOp::write);
     if (const unsigned long error = writeAll(handle_, data, n); error != 0)
       return failureFromWindowsError(error, FileOp::write);
     return kOk;
@@ -158,20 +163,52 @@ class WindowsOutputFile : public OutputFile {
  private:
   HANDLE handle_;
   std::string name_;
+  bool console_;
 };
 
 bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u; }
 
 // What Windows would not tell apart: a missing drive is only "path not
-// found" to it, and it accepts some bytes DOS refused.
+// found" to it, it accepts some bytes DOS refused, and it opens a device by
+// a device's name.
 Failure checkDosName(std::string_view name, std::wstring& wide) {
   char drive = 0;
   std::string_view rest;
   if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
   if (drive != 0 && !driveExists(drive)) return kDeviceUnavailable;
   if (const Failure f = checkNameBytes(rest); f != kOk) return f;
-  wide = wideFromOem(name);
-  return kOk;
+  return wideFromOem(name, wide) ? kOk : kBadFileName;
+}
+
+// The name with each part that names something spelled as its folder
+// holds it, so that DECK, which opens deck, is named deck, as the POSIX
+// host names what it opened.  A part found only by another rule than the
+// case of a to z (a short name) keeps the spelling given.
+std::string spelledAsOnDisk(std::string_view name) {
+  std::string spelled;
+  std::size_t start = 0;
+  if (name.size() >= 2 && name[1] == ':') {
+    spelled.assign(name.substr(0, 2));
+    start = 2;
+  }
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
+    std::string part(name.substr(start, end - start));
+    std::wstring wide;
+    WIN32_FIND_DATAW found;
+    if (!part.empty() && part != "." && part != ".." && wideFromOem(spelled + part, wide)) {
+      const HANDLE search = FindFirstFileW(wide.c_str(), &found);
+      if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        const std::string onDisk = oemFromWide(found.cFileName);
+        if (sameNameIgnoringCase(onDisk, part)) part = onDisk;
+      }
+    }
+    spelled += part;
+    if (end < name.size()) spelled += name[end];
+    start = end + 1;
+  }
+  return spelled;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -201,14 +238,17 @@ Failure openForReading(std::string_view name, HANDLE& handle) {
 Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsInputFile>(handle, std::string(name));
+  if (isConsoleInput(handle))
+    file = std::make_unique<WindowsConsoleInput>(handle, spelledAsOnDisk(name));
+  else
+    file = std::make_unique<WindowsInputFile>(handle, spelledAsOnDisk(name));
   return kOk;
 }
 
 Failure WindowsFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsRandomFile>(handle, std::string(name));
+  file = std::make_unique<WindowsRandomFile>(handle, spelledAsOnDisk(name));
   return kOk;
 }
 
@@ -223,14 +263,16 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   // From a writer thread of its own; the console's control handler has a
   // thread of its own too, so no signal has to be kept from it.
   file = std::make_unique<WriteBehindFile>(
-      std::make_unique<WindowsOutputFile>(handle, std::string(name)));
+      std::make_unique<WindowsOutputFile>(handle, spelledAsOnDisk(name)));
   return kOk;
 }
+
+std::string WindowsFileSystem::nameText(std::string_view name) { return utf8FromOem(name); }
 
 namespace {
 
 HANDLE openHostPath(const std::string& path, std::string& reason) {
-  const HANDLE handle = CreateFileW(wideFromOem(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+  const HANDLE handle = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) reason = windowsErrorText(GetLastError());
   return handle;

@@ -4,9 +4,11 @@
 // with the wide-character API: Windows itself knows drive letters, "\" and
 // names that match whatever their case.  Only what Windows would not tell
 // apart from other refusals is checked first: a drive letter that does not
-// exist is code 68, and the bytes DOS refuses in a name are code 64.  An
-// open file's host name is the name it was opened by, which Windows finds
-// whatever its case (and gives a file it creates).
+// exist is code 68; the bytes DOS refuses in a name, a device's name and
+// bytes that are no text in the code page are code 64.  An
+// open file's host name is the name it was opened by, each part spelled as
+// its folder holds it where only the case of a to z differs (DECK opens and
+// names deck), as on the POSIX host.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,8 @@ class WindowsFileSystem : public FileSystem {
   // The identity of a file on disk is its volume's serial number and its
   // index; the output's lock is LockFileEx on the whole file.
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  // The OEM bytes as the characters they are, in UTF-8.
+  std::string nameText(std::string_view name) override;
 };
 
 // The identity of an open handle (a HANDLE) as FileId tells it.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/windows/windows_host.h"
+#include "platform/windows/windows_text.h"
 #include "sandbox.h"
 
 namespace cardtag {
@@ -50,6 +51,57 @@ TEST_F(WindowsFilesTest, ADriveThatDoesNotExistIsCode68) {
   std::unique_ptr<OutputFile> out;
   EXPECT_EQ(fs_.openOutput(std::string(1, drive) + ":\\OUT.LRN", out), kDeviceUnavailable);
   EXPECT_EQ(fs_.openInput(std::string(1, drive) + ":DECK", in), kDeviceUnavailable);
+}
+
+// No best fit: a character the code page has no byte for is "?", one per
+// character, never a look-alike.
+TEST(WindowsText, ConversionsToTheOemCodePageAreExactOrRefused) {
+  if (GetOEMCP() != 437) GTEST_SKIP() << "the console's code page is " << GetOEMCP();
+  struct Case {
+    std::wstring wide;
+    std::string oem;
+  } cases[] = {
+      {L"", ""},
+      {L"DECK.DAT", "DECK.DAT"},
+      {L"\u00fcber",
+       "\x81"
+       "ber"},
+      {L"\u0142\u00f3d\u017a",
+       "?\xa2"
+       "d?"},
+      {L"C:\\\u0141ukasz", "C:\\?ukasz"},
+      {L"a\U0001F600b", "a?b"},
+      {L"\u2588\u00e9", "\xdb\x82"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(oemFromWide(c.wide), c.oem) << c.oem;
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    std::wstring wide;
+    ASSERT_TRUE(wideFromOem(byte, wide)) << b;
+    EXPECT_EQ(oemFromWide(wide), byte) << b;
+  }
+  EXPECT_EQ(utf8FromOem("\x81"
+                        "BER.DCK"),
+            "\u00fcBER.DCK");
+}
+
+TEST(WindowsEnvironment, PathEntriesWrappedInQuotesAreReadWithoutThem) {
+  struct Case {
+    std::string path, read;
+  } cases[] = {
+      {"\"C:\\Two Words\";D:\\X", "C:\\Two Words;D:\\X"},
+      {";\"A\";", ";A;"},
+      {"\"\"", ""},
+      {"\"", "\""},
+      {"A\"B\";\"C", "A\"B\";\"C"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(withoutQuotedEntries(c.path), c.read) << c.path;
+  wchar_t saved[32768];
+  const DWORD n = GetEnvironmentVariableW(L"PATH", saved, 32768);
+  ASSERT_TRUE(SetEnvironmentVariableW(L"PATH", L"\"C:\\A B\";C:\\\u0141"));
+  EXPECT_EQ(WindowsEnvironment().get("PATH"), "C:\\A B;C:\\?");
+  SetEnvironmentVariableW(L"PATH", n > 0 && n < 32768 ? saved : nullptr);
 }
 
 TEST(WindowsEnvironment, PathIsOnlyTheDosForm) {

@@ -6,6 +6,8 @@
 
 #include "platform/windows/windows_host.h"
 
+#include <algorithm>
+
 #include "platform/buffered_diagnostic_sink.h"
 #include "platform/snapshot_display.h"
 #include "platform/system_host.h"
@@ -43,6 +45,10 @@ struct SystemHost::Parts {
         diagnostics(2, console && isConsole(GetStdHandle(STD_ERROR_HANDLE))),
         host{console ? static_cast<Display&>(*console) : snapshot, keyboard, files, environment,
              diagnostics} {}
+  ~Parts() {
+    diagnostics.flush();
+    keyboard.holdOwnWindow();
+  }
 
   WindowsKeyboard keyboard;
   WindowsFileSystem files;
@@ -59,15 +65,29 @@ Host& SystemHost::host() { return parts_->host; }
 
 std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<WindowsFileSystem>(); }
 
-// The wide command line, split as Windows programs split it, in the OEM
-// code page in which the program reads names.
 std::vector<std::string> commandWords(int, char**) {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> result;
-  for (int i = 1; words != nullptr && i < count; ++i) result.push_back(oemFromWide(words[i]));
+  for (int i = 1; words != nullptr && i < count; ++i) result.push_back(utf8FromWide(words[i]));
   LocalFree(words);
   return result;
+}
+
+// The program's name ends at its closing quote, or else at the first space
+// or tab; the blanks after it separate it from the tail.
+std::string commandTail(int, char**) {
+  std::wstring_view line = GetCommandLineW();
+  std::size_t end = 0;
+  if (!line.empty() && line[0] == L'"') {
+    end = line.find(L'"', 1);
+    end = end == std::wstring_view::npos ? line.size() : end + 1;
+  } else {
+    end = std::min(line.find_first_of(L" \t"), line.size());
+  }
+  line.remove_prefix(end);
+  line.remove_prefix(std::min(line.find_first_not_of(L" \t"), line.size()));
+  return oemFromWide(line);
 }
 
 }  // namespace cardtag

@@ -31,16 +31,30 @@ class WindowsKeyboard : public Keyboard {
   void waitForKey() override;
   bool isConsole() override;
   // Nothing to do: a Windows console shows typed keys only while a program
-  // reads them with echo on, and the program reads none while it draws.
+  // reads them with echo on, and the program reads keys only without it
+  // (a deck typed at the console too: windows_console_input.h).
   void hideTyping() override {}
+  // At the very end, when the console is the program's own (started by a
+  // double click, its window closes with the program): "Press any key to
+  // close this window" after whatever was printed, and a key wait.  Not
+  // when the run waited for a key already, nor after a stop from outside;
+  // never when the console is shared, as with cmd.exe or a script.
+  void holdOwnWindow();
 };
 
-// PATH as Windows has it: only the DOS form, entries between ";".
+// PATH as Windows has it: only the DOS form, entries between ";", an
+// entry wrapped in double quotes read without them, as cmd reads it.
+// Values are in the OEM code page (windows_text.h): an entry holding a
+// character it cannot hold is passed over, as any name that is no file.
 class WindowsEnvironment : public Environment {
  public:
   std::string get(std::string_view name) override;
   char hostListSeparator() const override { return 0; }
 };
+
+// The PATH value with each entry that is wrapped in double quotes
+// unwrapped.
+std::string withoutQuotedEntries(std::string_view path);
 
 // Draws the model live on the console that standard output is: by the
 // console output API, cell by cell in the console's colours, at the top of

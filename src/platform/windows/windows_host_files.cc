@@ -29,7 +29,7 @@ bool isFile(const std::wstring& target, const FileId& id) {
 }  // namespace
 
 bool readHostFile(const std::string& path, std::string& text, FileId& id, std::string& reason) {
-  const HANDLE handle = CreateFileW(wideFromOem(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+  const HANDLE handle = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return refuse(reason);
   if (idOfHandle(handle, FileOp::read, id) != kOk) {
@@ -54,7 +54,7 @@ bool readHostFile(const std::string& path, std::string& text, FileId& id, std::s
 
 Replaced replaceHostFile(const std::string& path, const std::string& bytes, const FileId& keep,
                          std::string& reason) {
-  const std::wstring target = wideFromOem(path);
+  const std::wstring target = wideFromUtf8(path);
   if (isFile(target, keep)) return Replaced::kept;
   const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   const HANDLE handle = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

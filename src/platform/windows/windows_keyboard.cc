@@ -1,7 +1,9 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 
+#include "platform/dos_path.h"
 #include "platform/windows/windows_host.h"
 #include "platform/windows/windows_text.h"
 
@@ -14,6 +16,8 @@ namespace {
 std::atomic<unsigned> breaks{0};
 // The first event that asked to stop, or -1.
 std::atomic<long> stopEvent{-1};
+// Whether the run has waited for a key already.
+std::atomic<bool> waitedForKey{false};
 
 bool fromKeyboard(long event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
@@ -61,6 +65,7 @@ void WindowsKeyboard::discardTyped() {
 }
 
 void WindowsKeyboard::waitForKey() {
+  waitedForKey = true;
   Sleep(200);
   const HANDLE in = consoleInput();
   if (in == nullptr) return;
@@ -85,14 +90,48 @@ bool WindowsKeyboard::isConsole() {
   return consoleInput() != nullptr && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
 }
 
+// A console that no other process shares is the program's own, made for
+// it when it was started by a double click: it closes with the program.
+void WindowsKeyboard::holdOwnWindow() {
+  const bool stoppedFromOutside = breaks.load() != 0 && !fromKeyboard(stopEvent.load());
+  DWORD processes[2];
+  if (waitedForKey || stoppedFromOutside || GetConsoleProcessList(processes, 2) != 1 ||
+      !isConsole())
+    return;
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const bool lineStart = GetConsoleScreenBufferInfo(out, &info) && info.dwCursorPosition.X == 0;
+  writeConsoleText(out, lineStart ? "Press any key to close this window"
+                                  : "\nPress any key to close this window");
+  waitForKey();
+}
+
 std::string WindowsEnvironment::get(std::string_view name) {
-  const std::wstring wide = wideFromOem(name);
+  std::wstring wide;
+  if (!wideFromOem(name, wide)) return {};
   const DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
   if (size == 0) return {};
   std::wstring value(size, L'\0');
   const DWORD n = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
   value.resize(n < size ? n : 0);
-  return oemFromWide(value);
+  std::string bytes = oemFromWide(value);
+  return sameNameIgnoringCase(name, "PATH") ? withoutQuotedEntries(bytes) : bytes;
+}
+
+// cmd finds programs in a PATH entry written "C:\Program Files\x" as in
+// C:\Program Files\x.
+std::string withoutQuotedEntries(std::string_view path) {
+  std::string result;
+  for (std::size_t start = 0;;) {
+    const std::size_t semicolon = std::min(path.find(';', start), path.size());
+    std::string_view entry = path.substr(start, semicolon - start);
+    if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"')
+      entry = entry.substr(1, entry.size() - 2);
+    result += entry;
+    if (semicolon == path.size()) return result;
+    result += ';';
+    start = semicolon + 1;
+  }
 }
 
 }  // namespace cardtag

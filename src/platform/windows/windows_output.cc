@@ -8,11 +8,16 @@
 namespace cardtag {
 
 // Through the handle, not the C runtime: its text mode would turn every
-// "\n" into "\r\n", and the snapshot is the same bytes on both hosts.  The
-// error kept is a Windows system error code.
+// "\n" into "\r\n", and the snapshot is the same bytes on both hosts.  A
+// console gets the text as wide characters (windows_text.h).  The error
+// kept is a Windows system error code.
 void OutputChannel::write(std::string_view text) {
   if (error_ != 0) return;
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+  if (handle != INVALID_HANDLE_VALUE && !text.empty() && isConsoleOutput(handle)) {
+    if (!writeConsoleText(handle, text)) error_ = static_cast<int>(GetLastError());
+    return;
+  }
   error_ = handle == INVALID_HANDLE_VALUE
                ? ERROR_INVALID_HANDLE
                : static_cast<int>(writeAll(handle, text.data(), text.size()));
