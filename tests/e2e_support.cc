@@ -171,8 +171,20 @@ Result finish(Running& running) {
   // Both pipes at once: either may fill while the other is being read.
   pollfd fds[2] = {{running.output, POLLIN, 0}, {running.errors, POLLIN, 0}};
   std::string* into[2] = {&result.screen, &result.errors};
+  int status = 0;
+  rusage usage{};
+  bool ended = false;
   while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-    if (poll(fds, 2, -1) < 0) continue;
+    const int ready = poll(fds, 2, ended ? 0 : 50);
+    if (ready < 0) continue;
+    if (ready == 0) {
+      // Once the program has ended and its pipes hold nothing more, what
+      // keeps them open is another process that inherited them (Wine's
+      // services, started by a program): all the program wrote is read.
+      if (ended) break;
+      ended = wait4(running.pid, &status, WNOHANG, &usage) == running.pid;
+      continue;
+    }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
@@ -186,9 +198,10 @@ Result finish(Running& running) {
       }
     }
   }
-  int status = 0;
-  rusage usage{};
-  wait4(running.pid, &status, 0, &usage);
+  for (const pollfd& p : fds) {
+    if (p.fd >= 0) close(p.fd);
+  }
+  if (!ended) wait4(running.pid, &status, 0, &usage);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.peakKb = usage.ru_maxrss;
   if (!running.peakFile.empty()) {
