@@ -9,11 +9,11 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 300000
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 TSAN = -fsanitize=thread -fno-omit-frame-pointer
-# The install and package tests check files, not threads.
-TSAN_SKIP = ^(install|manual|package|lintian|mandoc)$$
+# The install, package and demo tests check files and text, not threads.
+TSAN_SKIP = ^(install|manual|package|lintian|mandoc|demo)$$
 
-.PHONY: all build test test-plain demo bench install uninstall package sanitize tsan fuzz fuzz-ci \
-        fuzz-build clean
+.PHONY: all build tools test test-plain demo bench install uninstall package sanitize tsan fuzz \
+        fuzz-ci fuzz-build clean
 
 all: build
 
@@ -23,29 +23,40 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The two programs alone, with nothing but cmake, g++ and make: no tests, so
+# neither GoogleTest nor the JSON parser the tests read back with.
+# make install BUILD=build-tools installs them.
+TOOLS_BUILD = build-tools
+tools:
+	cmake -S . -B $(TOOLS_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(TOOLS_BUILD) -j $(JOBS)
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-demo: build
-	@sh examples/demo.sh $(BUILD)/cardtag $(BUILD)/examples/LEARN.FND
+# The build's own lines are shown only when it fails.
+demo:
+	@log=$$(mktemp) && { $(MAKE) -s --no-print-directory build >$$log 2>&1 || { cat $$log; rm -f $$log; exit 1; }; } && \
+	  rm -f $$log && sh examples/demo.sh $(BUILD)/cardtag $(BUILD)/examples/LEARN.FND
 
 bench: build
 	cmake --build $(BUILD) --target cardtag_bench disk_floor -j $(JOBS)
 	mkdir -p $(BUILD)/bench-data
 	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/disk_floor $(BUILD)/bench-data
 
-# DESTDIR, when set, is honoured by cmake --install. make install keeps its
-# own copy of CMake's install manifest, DESTDIR in front, for make uninstall:
-# make package and the tests rewrite the manifest itself.
+# Stripped binaries under PREFIX, DESTDIR in front when set. make install
+# keeps its own list of the files it put in place and the directories it
+# made, DESTDIR in front, for make uninstall: make package and the tests
+# rewrite CMake's install manifest.
 INSTALLED ?= $(BUILD)/installed-files.txt
 OWN_DIRS = share/cardtag/examples;share/cardtag;share/doc/cardtag
 
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(INSTALLED)
+	DESTDIR='$(DESTDIR)' cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -DINSTALLED=$(INSTALLED) \
+	  -P cmake/install.cmake
 
-# Removes what the last make install put in place, and the project's own
-# directories that are left empty.
+# Removes what the last make install put in place, and the directories it
+# made (and the project's own) that are left empty.
 uninstall:
 	cmake -DMANIFEST=$(INSTALLED) "-DOWN_DIRS=$(OWN_DIRS)" -P cmake/uninstall.cmake
 	rm -f $(INSTALLED)
@@ -102,7 +113,7 @@ fuzz-ci: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-plain build-fuzz build-win
+	rm -rf $(BUILD) $(TOOLS_BUILD) build-asan build-tsan build-plain build-fuzz build-win
 
 # Windows, cross-built with MinGW-w64 and tested under Wine.
 WIN_BUILD = build-win

@@ -15,17 +15,17 @@ function(cardtag_gzip source output)
     VERBATIM)
 endfunction()
 
-set(CARDTAG_MANUALS "")
-foreach(page cardtag.1 cardtag-table.1)
-  cardtag_gzip(${CMAKE_SOURCE_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz)
-  list(APPEND CARDTAG_MANUALS ${CMAKE_BINARY_DIR}/man/${page}.gz)
-endforeach()
-add_custom_target(manuals ALL DEPENDS ${CARDTAG_MANUALS})
-
 install(TARGETS cardtag cardtag-table RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples/payroll.dck
         DESTINATION ${CMAKE_INSTALL_DATADIR}/cardtag/examples)
-install(FILES ${CARDTAG_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The manual pages name the examples under the prefix they are installed
+# with (make install's, or the package's /usr), so they are made at install
+# time.
+install(CODE "
+  include(\"${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake\")
+  cardtag_install_manual_pages(\"${CMAKE_SOURCE_DIR}/man\" \"${CMAKE_INSTALL_MANDIR}/man1\"
+    \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/cardtag/examples\")")
 
 # The package needs dpkg on the build host and a native build.
 find_program(CARDTAG_DPKG dpkg)
@@ -49,8 +49,12 @@ cardtag_gzip(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/doc/cha
 add_custom_target(package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# lintian's overrides belong to the package alone: make install leaves them
+# out, the package installs this component as well.
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME cardtag)
+        RENAME cardtag COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};cardtag;Unspecified;/" "${CMAKE_BINARY_DIR};cardtag;debian;/")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME cardtag)

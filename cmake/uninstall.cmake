@@ -1,6 +1,7 @@
-# Removes the files listed in MANIFEST (full paths, one a line), then those
-# of the project's own directories, named relative to the install prefix,
-# that are left empty. Directories shared with other software stay.
+# Removes what make install listed in MANIFEST (full paths, one a line):
+# the files, then the directories the install made (lines ending in /) and
+# the project's own directories, named relative to the install prefix, when
+# they are left empty. Directories that were there before the install stay.
 #   cmake -DMANIFEST=FILE -DOWN_DIRS="share/cardtag/examples;..." -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} not found (run make install first)")
@@ -8,6 +9,10 @@ endif()
 file(STRINGS "${MANIFEST}" paths)
 set(dirs "")
 foreach(path IN LISTS paths)
+  if(path MATCHES "^(.*[^/])/+$")
+    list(APPEND dirs "${CMAKE_MATCH_1}")
+    continue()
+  endif()
   if(IS_SYMLINK "${path}" OR EXISTS "${path}")
     message(STATUS "Removing ${path}")
     file(REMOVE "${path}")
@@ -29,7 +34,7 @@ endforeach()
 list(REMOVE_DUPLICATES dirs)
 list(SORT dirs ORDER DESCENDING)
 foreach(dir IN LISTS dirs)
-  if(IS_DIRECTORY "${dir}")
+  if(IS_DIRECTORY "${dir}" AND NOT IS_SYMLINK "${dir}")
     file(GLOB left LIST_DIRECTORIES true "${dir}/*" "${dir}/.*")
     if(NOT left)
       message(STATUS "Removing ${dir}")

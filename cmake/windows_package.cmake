@@ -1,6 +1,6 @@
 # make package-windows: cardtag-VERSION-win64.zip with the two programs, the
-# example table and deck, the Windows readme and the manual pages in their
-# Windows form, all as text with CR LF line ends.
+# example table and deck, the Windows readme, the licence and the manual
+# pages in their Windows form, all as text with CR LF line ends.
 find_program(CARDTAG_GROFF groff REQUIRED)
 set(CARDTAG_MANUALS)
 foreach(page cardtag cardtag-table)
@@ -21,12 +21,19 @@ add_custom_command(
           -DOUT=${CARDTAG_README} -P ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
   COMMENT "The Windows readme with CR LF line ends")
-add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS} ${CARDTAG_README})
+set(CARDTAG_LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
+add_custom_command(
+  OUTPUT ${CARDTAG_LICENSE}
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/LICENSE -DOUT=${CARDTAG_LICENSE}
+          -P ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  COMMENT "The licence with CR LF line ends")
+add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS} ${CARDTAG_README} ${CARDTAG_LICENSE})
 
 install(TARGETS cardtag cardtag-table RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples/payroll.dck
         DESTINATION examples)
-install(FILES ${CARDTAG_README} ${CARDTAG_MANUALS} DESTINATION .)
+install(FILES ${CARDTAG_README} ${CARDTAG_LICENSE} ${CARDTAG_MANUALS} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME cardtag)

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Converts the example deck in a scratch directory and shows the result.
+# Converts the example deck in a scratch directory and shows the result in
+# 80 columns.
 # Usage: demo.sh CARDTAG LEARN.FND
 set -e
 binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -13,5 +14,8 @@ status=0
 "$binary" payroll.dck payroll || status=$?
 echo "(exit status $status)"
 echo
-echo "PAYROLL.LRN, one line per card; columns 81 to 98 hold the tag, CR LF shown as \$:"
-sed -e 's/\r$/$/' PAYROLL.LRN
+lines=$(wc -l <PAYROLL.LRN)
+bytes=$(wc -c <PAYROLL.LRN)
+echo "PAYROLL.LRN: $lines lines, $bytes bytes. Each line: the card in columns 1 to"
+echo "80 (its first 40 shown), the tag in 81 to 98, then CR LF (shown as \$):"
+LC_ALL=C awk '{ sub(/\r$/, "$"); printf "%-40s ...  %s\n", substr($0, 1, 40), substr($0, 81) }' PAYROLL.LRN

@@ -1,18 +1,26 @@
 #!/bin/sh
-# make install into a scratch DESTDIR, the installed cardtag run from another
-# directory, then make uninstall, which must leave only shared directories.
+# make install into a scratch DESTDIR: stripped binaries, no file that only
+# the package wants, the installed cardtag run from another directory; then
+# make uninstall, which leaves no folder the install made and every folder
+# that was there before.
 #   install_test.sh BUILD_DIR
 . "$(dirname "$0")/install_lib.sh"
 
-# A make inside ctest must not join the jobserver of a make around it.
-unset MAKEFLAGS MFLAGS MAKELEVEL
-make -s -C "$source" BUILD="$build" PREFIX=/usr DESTDIR="$scratch/dest" \
-  INSTALLED="$scratch/installed.txt" install >/dev/null || fail "make install failed"
+uninstall() {
+  make -s -C "$source" BUILD="$build" INSTALLED="$scratch/installed.txt" uninstall >/dev/null \
+    || fail "make uninstall failed"
+}
+
+install_tree /usr
 for f in bin/cardtag bin/cardtag-table share/cardtag/examples/LEARN.FND \
          share/cardtag/examples/names.txt share/cardtag/examples/payroll.dck \
          share/man/man1/cardtag.1.gz share/man/man1/cardtag-table.1.gz; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done
+for f in bin/cardtag bin/cardtag-table; do
+  file -b "$root/$f" | grep -q ', stripped' || fail "not stripped: $f ($(file -b "$root/$f"))"
+done
+[ ! -e "$root/share/lintian" ] || fail "make install put lintian's overrides in place"
 
 # The installed binary, found through PATH in the host form, from elsewhere.
 mkdir "$scratch/work" "$scratch/reference"
@@ -24,12 +32,20 @@ cp "$root/share/cardtag/examples/payroll.dck" "$build/examples/LEARN.FND" "$scra
 cmp "$scratch/work/PAYROLL.LRN" "$scratch/reference/PAYROLL.LRN" || fail "outputs differ"
 [ -s "$scratch/work/PAYROLL.LRN" ] || fail "empty output"
 
-make -s -C "$source" BUILD="$build" INSTALLED="$scratch/installed.txt" uninstall >/dev/null \
-  || fail "make uninstall failed"
-left=$(cd "$scratch/dest" && find . -type f)
+# Into a root of its own, installed twice: nothing is left, not even a folder.
+install_tree /usr
+uninstall
+left=$(cd "$dest" && find . -mindepth 1)
 [ -z "$left" ] || fail "left after uninstall: $left"
-for d in share/cardtag share/doc/cardtag; do
-  [ ! -e "$root/$d" ] || fail "left after uninstall: $d"
-done
-[ -d "$root/bin" ] && [ -d "$root/share/man/man1" ] || fail "uninstall removed a shared directory"
+
+# Into folders that were there before, one holding another program's file:
+# they stay, and so does that file.
+mkdir -p "$dest/usr/bin" "$dest/usr/share/man/man1" "$dest/usr/share/doc"
+: >"$dest/usr/bin/other"
+install_tree /usr
+install_tree /usr
+uninstall
+left=$(cd "$dest" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./usr ./usr/bin ./usr/bin/other ./usr/share ./usr/share/doc ./usr/share/man ./usr/share/man/man1 " ] ||
+  fail "after uninstall: $left"
 echo "install test passed"

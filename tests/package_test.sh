@@ -1,11 +1,13 @@
 #!/bin/sh
-# The Debian package: the files make install puts in place, the same bytes
-# but for stripped binaries, named and marked for the host's architecture,
-# with its dependencies, a changelog of its version and, in a hardened
-# build, binaries with full relro, bindnow, PIE, stack protector and fortify.
+# The Debian package: the files make install puts in place under /usr, the
+# same bytes (stripped binaries in both), and lintian's overrides, which
+# only the package holds; named and marked for the host's architecture,
+# with its dependencies, a changelog of its version, the licence of LICENSE
+# and, in a hardened build, binaries with full relro, bindnow, PIE, stack
+# protector and fortify.
 #   package_test.sh BUILD_DIR
 . "$(dirname "$0")/install_lib.sh"
-install_tree
+install_tree /usr
 build_package
 
 arch=$(dpkg --print-architecture)
@@ -15,15 +17,18 @@ version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no Depends on libc6"
 
 dpkg-deb -x "$deb" "$scratch/unpacked"
-(cd "$scratch/dest" && find . -type f | sort) >"$scratch/installed.txt"
+overrides=./usr/share/lintian/overrides/cardtag
+(cd "$dest" && { find . -type f; echo "$overrides"; } | sort) >"$scratch/installed.txt"
 (cd "$scratch/unpacked" && find . -type f | sort) >"$scratch/packaged.txt"
 diff "$scratch/installed.txt" "$scratch/packaged.txt" || fail "package files differ"
+cmp "$source/packaging/lintian-overrides" "$scratch/unpacked/$overrides" || fail "lintian overrides differ"
 while read -r f; do
   case "$f" in
+    "$overrides") ;;
     ./usr/bin/*)
       file -b "$scratch/unpacked/$f" | grep -q ', stripped' || fail "not stripped: $f"
-      cmp -s "$scratch/dest/$f" "$scratch/unpacked/$f" && fail "packaged as installed, unstripped: $f" ;;
-    *) cmp "$scratch/dest/$f" "$scratch/unpacked/$f" || fail "package file differs: $f" ;;
+      cmp "$dest/$f" "$scratch/unpacked/$f" || fail "packaged binary differs from make install's: $f" ;;
+    *) cmp "$dest/$f" "$scratch/unpacked/$f" || fail "package file differs: $f" ;;
   esac
 done <"$scratch/installed.txt"
 
@@ -31,6 +36,12 @@ doc="$scratch/unpacked/usr/share/doc/cardtag"
 head -n 1 "$doc/copyright" |
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "copyright is not in the machine-readable format"
+# LICENSE at the root is the licence the copyright file states, word for word.
+sed -n 's/^Copyright: /Copyright /p' "$doc/copyright" | head -n 1 >"$scratch/license"
+echo >>"$scratch/license"
+awk '/^$/ { stanza = 0 } stanza && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }
+     /^License: / { stanza = 1 }' "$doc/copyright" | sed -n '/^Permission/,$p' >>"$scratch/license"
+diff "$scratch/license" "$source/LICENSE" || fail "LICENSE is not the licence of the copyright file"
 gzip -dc "$doc/changelog.gz" | head -n 1 | grep -q "^cardtag ($version) " ||
   fail "changelog's latest entry is not $version"
 

@@ -16,11 +16,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 (cd "$scratch" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
 top="$scratch/$(basename "$zip" .zip)"
-for f in cardtag.exe cardtag-table.exe README.txt cardtag.txt cardtag-table.txt \
+for f in cardtag.exe cardtag-table.exe README.txt LICENSE.txt cardtag.txt cardtag-table.txt \
          examples/LEARN.FND examples/payroll.dck examples/names.txt; do
   [ -f "$top/$f" ] || fail "not in the zip: $f"
 done
 cmp -s "$top/examples/LEARN.FND" "$build/examples/LEARN.FND" || fail "the zip's LEARN.FND differs"
+sed 's/$/\r/' "$(dirname "$0")/../LICENSE" | cmp -s - "$top/LICENSE.txt" || fail "LICENSE.txt is not LICENSE with CR LF"
 for exe in cardtag.exe cardtag-table.exe; do
   dlls=$("$objdump" -p "$top/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort)
   for dll in $dlls; do
@@ -38,6 +39,7 @@ for text in README.txt cardtag.txt cardtag-table.txt; do
   for linux in apt-get /usr/share flock SIGTERM SIGHUP 'man cardtag'; do
     if grep -q -- "$linux" "$top/$text"; then fail "$text describes Linux: $linux"; fi
   done
+  if grep -q '@[A-Z_]*@' "$top/$text"; then fail "$text holds a placeholder: $(grep '@[A-Z_]*@' "$top/$text")"; fi
 done
 grep -q LockFileEx "$top/cardtag.txt" || fail "cardtag.txt is not the Windows form"
 

@@ -1,0 +1,24 @@
+#!/bin/sh
+# make demo from the source folder, as a newcomer runs it: the example's
+# screen and output, none of make's or the build's lines, and no line wider
+# than an 80-column terminal.
+#   demo_test.sh BUILD_DIR
+set -eu
+build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A make inside ctest must not join the jobserver of a make around it.
+unset MAKEFLAGS MFLAGS MAKELEVEL
+out=$(cd "$source" && make BUILD="$build" demo 2>&1) || fail "make demo failed:
+$out"
+printf '%s\n' "$out"
+for want in '$ cardtag payroll.dck payroll' '(exit status 0)' 'LINE:     20  CARD: EN   ERRS:      2' \
+            'JB_JOB         012$'; do
+  printf '%s\n' "$out" | grep -qF -- "$want" || fail "make demo does not show: $want"
+done
+chatter=$(printf '%s\n' "$out" | grep -E '^(g?make|cmake|\[ *[0-9]+%\]|-- )' || true)
+[ -z "$chatter" ] || fail "make demo shows the build's lines: $chatter"
+wide=$(printf '%s\n' "$out" | LC_ALL=C.UTF-8 grep -E '^.{81}' || true)
+[ -z "$wide" ] || fail "wider than 80 columns: $wide"
+echo "demo test passed"
