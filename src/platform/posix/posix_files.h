@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/posix/posix_dos_names.h"
 
 namespace cardtag {
 
@@ -25,19 +26,5 @@ class PosixFileSystem : public FileSystem {
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
 };
-
-// Turns a DOS name into a host path with "/" separators, spelling kept.
-// "C:" is the one drive: "C:\X" is "/X" and "C:X" is X in the current
-// directory; any other drive is code 68.
-[[nodiscard]] Failure dosToHostPath(std::string_view name, std::string& hostPath);
-
-// The host path that a name given to the table tool reaches (host_files.h)
-// for reading, and for writing.
-std::string hostPathToRead(const std::string& name);
-std::string hostPathToWrite(const std::string& name);
-
-// The host path that a DOS name reaches, with the case of each existing
-// component as it is on disk.  Exposed for tests.
-[[nodiscard]] Failure resolveDosName(std::string_view name, std::string& hostPath);
 
 }  // namespace cardtag

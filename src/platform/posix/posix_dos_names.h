@@ -1,0 +1,27 @@
+// DOS names on this host's file system: "\\" separates directories like
+// "/", "C:" is the root's drive, and a component that does not exist as
+// spelled is found whatever the case of its a to z.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/failure_codes.h"
+
+namespace cardtag {
+
+// Turns a DOS name into a host path with "/" separators, spelling kept.
+// "C:" is the one drive: "C:\X" is "/X" and "C:X" is X in the current
+// directory; any other drive is code 68.
+[[nodiscard]] Failure dosToHostPath(std::string_view name, std::string& hostPath);
+
+// The host path that a name given to the table tool reaches (host_files.h)
+// for reading, and for writing.
+std::string hostPathToRead(const std::string& name);
+std::string hostPathToWrite(const std::string& name);
+
+// The host path that a DOS name reaches, with the case of each existing
+// component as it is on disk.  Exposed for tests.
+[[nodiscard]] Failure resolveDosName(std::string_view name, std::string& hostPath);
+
+}  // namespace cardtag
