@@ -32,6 +32,16 @@ cp "$root/share/cardtag/examples/payroll.dck" "$build/examples/LEARN.FND" "$scra
 cmp "$scratch/work/PAYROLL.LRN" "$scratch/reference/PAYROLL.LRN" || fail "outputs differ"
 [ -s "$scratch/work/PAYROLL.LRN" ] || fail "empty output"
 
+# Installed under another prefix than the build was configured with, it
+# still names the example table it was installed with.
+mkdir "$scratch/empty"
+cp "$root/share/cardtag/examples/payroll.dck" "$scratch/empty/"
+told=$(cd "$scratch/empty" && env -i PATH=/nowhere "$root/bin/cardtag" payroll.dck out 2>&1 >/dev/null </dev/null || :)
+case "$told" in
+  *"copy the example table $root/share/cardtag/examples/LEARN.FND "*) ;;
+  *) fail "the missing table's line names another table: $told" ;;
+esac
+
 # Into a root of its own, installed twice: nothing is left, not even a folder.
 install_tree /usr
 uninstall

@@ -32,6 +32,15 @@ while read -r f; do
   esac
 done <"$scratch/installed.txt"
 
+# The packaged program names the example table the package holds.
+unpacked="$scratch/unpacked"
+mkdir "$scratch/empty" && cp "$unpacked/usr/share/cardtag/examples/payroll.dck" "$scratch/empty/"
+told=$(cd "$scratch/empty" && env -i PATH=/nowhere "$unpacked/usr/bin/cardtag" payroll.dck out 2>&1 >/dev/null </dev/null || :)
+case "$told" in
+  *"copy the example table $unpacked/usr/share/cardtag/examples/LEARN.FND "*) ;;
+  *) fail "the missing table's line names another table: $told" ;;
+esac
+
 doc="$scratch/unpacked/usr/share/doc/cardtag"
 head -n 1 "$doc/copyright" |
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||

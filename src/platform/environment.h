@@ -17,6 +17,9 @@ class Environment {
   // where PATH is only ever written as DOS does.  Each host's header says
   // which it is.
   virtual char hostListSeparator() const = 0;
+  // The folder that holds the running program's file, as the host names
+  // it; empty when the host cannot tell.
+  virtual std::string programFolder() = 0;
 };
 
 }  // namespace cardtag

@@ -42,7 +42,7 @@ std::string endDiagnostic(Run& run, RunEnd end) {
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
-      return notFoundDiagnostic(exampleTable());
+      return notFoundDiagnostic(exampleTable(run.host.environment.programFolder()));
     case RunEnd::interrupted:
       return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
     default:

@@ -397,7 +397,7 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       const std::string& told = failing.diagnostics.written.back();
       // A file that never opened is named as typed.
       const std::string& cause = causes.at(code.code());
-      EXPECT_TRUE(told == notFoundDiagnostic(exampleTable()) ||
+      EXPECT_TRUE(told == notFoundDiagnostic(exampleTable("")) ||
                   told == "cardtag: DECK: " + cause || told == "cardtag: deck: " + cause ||
                   told == "cardtag: OUT.LRN: " + cause || told == "cardtag: out.LRN: " + cause ||
                   told == "cardtag: LEARN.FND: " + cause)

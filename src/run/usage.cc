@@ -1,5 +1,7 @@
 #include "run/usage.h"
 
+#include <string>
+
 namespace cardtag {
 
 namespace {
@@ -30,7 +32,16 @@ constexpr std::string_view kVersion = "cardtag " CARDTAG_VERSION "\n";
 
 }  // namespace
 
-std::string_view exampleTable() { return CARDTAG_EXAMPLE_TABLE; }
+std::string exampleTable(std::string_view programFolder) {
+  // Both relative to the prefix; empty where the build knows no prefix.
+  constexpr std::string_view bin = CARDTAG_INSTALL_BINDIR;
+  constexpr std::string_view table = CARDTAG_EXAMPLE_TABLE_IN_PREFIX;
+  if (!bin.empty() && !table.empty() && programFolder.size() > bin.size() &&
+      programFolder.ends_with(bin) && programFolder[programFolder.size() - bin.size() - 1] == '/')
+    return std::string(programFolder.substr(0, programFolder.size() - bin.size())) +
+           std::string(table);
+  return CARDTAG_EXAMPLE_TABLE;
+}
 
 std::string_view standaloneText(std::string_view tail) {
   if (tail == "--help" || tail == "-h") return kUsage;

@@ -11,8 +11,11 @@ namespace cardtag {
 // The text for this command tail, or the empty text when it is to run.
 std::string_view standaloneText(std::string_view tail);
 
-// Where the example definitions file is installed, as this build was
-// configured: a path, or on Windows where it lies beside the program.
-std::string_view exampleTable();
+// Where the example definitions file is installed.  A program that runs
+// from its installed bin folder (`programFolder`, as the host names it)
+// finds it under the same prefix, wherever make install or the package
+// put both; from anywhere else it is where this build was configured to
+// install it.  On Windows, where it lies beside the program.
+std::string exampleTable(std::string_view programFolder);
 
 }  // namespace cardtag

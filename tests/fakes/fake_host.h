@@ -134,8 +134,10 @@ class FakeEnvironment : public Environment {
  public:
   std::map<std::string, std::string> variables;
   char listSeparator = ':';
+  std::string folder;  // what programFolder() answers
   std::string get(std::string_view name) override;
   char hostListSeparator() const override { return listSeparator; }
+  std::string programFolder() override { return folder; }
 };
 
 class FakeDisplay : public Display {

@@ -36,6 +36,8 @@ class PosixEnvironment : public Environment {
  public:
   std::string get(std::string_view name) override;
   char hostListSeparator() const override { return ':'; }
+  // The folder of /proc/self/exe.
+  std::string programFolder() override;
 };
 
 }  // namespace cardtag

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -185,6 +186,15 @@ void PosixKeyboard::hideTyping() {
 std::string PosixEnvironment::get(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
   return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string PosixEnvironment::programFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<std::size_t>(n) == sizeof path) return {};
+  const std::string_view program(path, static_cast<std::size_t>(n));
+  const std::size_t slash = program.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(program.substr(0, slash));
 }
 
 }  // namespace cardtag

@@ -50,6 +50,8 @@ class WindowsEnvironment : public Environment {
  public:
   std::string get(std::string_view name) override;
   char hostListSeparator() const override { return 0; }
+  // Empty: what the program says of its folder is said relative to it.
+  std::string programFolder() override { return {}; }
 };
 
 // The PATH value with each entry that is wrapped in double quotes
