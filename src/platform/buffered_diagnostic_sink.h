@@ -14,7 +14,12 @@ namespace cardtag {
 // the host's.
 class BufferedDiagnosticSink : public DiagnosticSink {
  public:
-  BufferedDiagnosticSink(int fd, bool onLiveScreen) : DiagnosticSink(onLiveScreen), out_(fd) {}
+  // The held lines' storage is taken at once, with room for the line that
+  // passes kHeldBytes: growing to it from the first line costs a run of a
+  // few warnings more than its warnings.
+  BufferedDiagnosticSink(int fd, bool onLiveScreen) : DiagnosticSink(onLiveScreen), out_(fd) {
+    line().reserve(kHeldBytes + kHeldBytes / 4);
+  }
   ~BufferedDiagnosticSink() override { flush(); }
 
  private:

@@ -30,6 +30,11 @@ class LineBuffer {
   std::string_view view() const { return {data_.get(), size()}; }
   // Empties the buffer, keeping its storage.
   void clear() { end_ = data_.get(); }
+  // Storage for at least n bytes in all, taken now, so that appends up to
+  // that size never grow the buffer.
+  void reserve(std::size_t n) {
+    if (n > size()) room(n - size());
+  }
 
   void append(std::string_view text) {
     copyText(room(text.size()), text.data(), text.size());

@@ -33,6 +33,23 @@ TEST(LineBuffer, PiecesOfEveryKindInAFreshBuffer) {
             "a←¢⌂ z");
 }
 
+// Storage reserved is used as it is: appends up to its size keep the text
+// where it is, held text survives a reserve, and the next append past it
+// grows the buffer with the text kept.
+TEST(LineBuffer, ReservedStorageIsFilledInPlace) {
+  LineBuffer b;
+  b.append("held ");
+  b.reserve(64);
+  const char* const start = b.view().data();
+  b.append(std::string(59, 'r'));
+  EXPECT_EQ(b.view().data(), start);
+  EXPECT_EQ(b.view(), "held " + std::string(59, 'r'));
+  b.reserve(10);  // less than held: nothing changes
+  EXPECT_EQ(b.view().data(), start);
+  b.append("!");
+  EXPECT_EQ(b.view(), "held " + std::string(59, 'r') + "!");
+}
+
 // Glyphs of n bytes of a padded text, at every n to 80 and every byte at
 // the last place, after text already held: printable bytes stay, the
 // others become their glyphs, and the bytes past n never show.
