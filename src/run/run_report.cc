@@ -36,9 +36,9 @@ std::string_view failedFile(const Run& run) {
 std::string endDiagnostic(Run& run, RunEnd end) {
   switch (end) {
     case RunEnd::converted:
-      return run.warnings == 0 ? std::string()
-                               : closingCount(nameText(run, run.deckName), run.lineCount,
-                                              run.warnings);
+      return run.warnings == 0
+                 ? std::string()
+                 : closingCount(nameText(run, run.deckName), run.lineCount, run.warnings);
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
@@ -75,8 +75,13 @@ void reportWarning(Run& run, const CardClassifier& classifier, const Decision& d
 void reportEnd(Run& run, RunEnd end) {
   DiagnosticSink& sink = run.host.diagnostics;
   if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.writeLine(line);
-  if (const LineFeedLines& lf = run.lineFeedLines; lf.count > 0)
-    sink.writeLine(lineFeedNote(run.deckAt, lf.first, lf.count));
+  // A UTF-16 deck's CR LF is CR, NUL, LF, NUL, so its lines seem to begin
+  // with line feeds: its own note says what to do instead.
+  if (run.deckSaved != DeckSaved::asBytes)
+    sink.writeLine(deckSavedNote(nameText(run, run.deckName), run.deckSaved));
+  if (const LineFeedLines& lf = run.lineFeedLines;
+      lf.count > 0 && run.deckSaved != DeckSaved::asUtf16)
+    sink.writeLine(lineFeedNote(nameText(run, run.deckName), lf.first, lf.count));
   if (!run.definitionsNote.empty()) sink.writeLine(run.definitionsNote);
   if (!run.lockNote.empty()) sink.writeLine(run.lockNote);
 }

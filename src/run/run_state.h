@@ -76,6 +76,7 @@ struct Run {
   std::string deckAt;           // the start of every warning (warningPrefix)
   std::string definitionsShown;  // definitionsName as standard error shows it
   LineFeedLines lineFeedLines;  // of the lines read
+  DeckSaved deckSaved = DeckSaved::asBytes;
   std::string definitionsNote;
 };
 

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "platform/host_words.h"
+
 namespace cardtag {
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageStart =
     "usage: cardtag DECK OUT\n"
     "\n"
     "Gives every card (line) of the input deck DECK its card type from the table\n"
@@ -22,9 +24,10 @@ constexpr std::string_view kUsage =
     "builds it (see cardtag-table --help).\n"
     "\n"
     "Exit status: 0 converted (warnings included), 1 a failure (11 or more\n"
-    "words on the command line too), 2 a refused command line, 130 stopped by\n"
-    "Ctrl-C, 128 + its number stopped by another signal (143 SIGTERM, 129\n"
-    "SIGHUP).  Failures and warnings are also written to standard error.\n"
+    "words on the command line too), 2 a refused command line,\n";
+constexpr std::string_view kUsageEnd =
+    "\n"
+    "Failures and warnings are also written to standard error.\n"
     "\n"
     "The manual: " CARDTAG_MANUAL "\n";
 
@@ -44,7 +47,9 @@ std::string exampleTable(std::string_view programFolder) {
 }
 
 std::string_view standaloneText(std::string_view tail) {
-  if (tail == "--help" || tail == "-h") return kUsage;
+  static const std::string usage =
+      std::string(kUsageStart) + std::string(kStopStatusesHelp) + std::string(kUsageEnd);
+  if (tail == "--help" || tail == "-h") return usage;
   if (tail == "--version") return kVersion;
   return {};
 }

@@ -126,7 +126,9 @@ class WindowsRandomFile : public RandomFile {
 class WindowsOutputFile : public OutputFile {
  public:
   explicit WindowsOutputFile(OwnedHandle handle, std::string name = {})
-      : handle_(std::move(handle)), name_(std::move(name)), console_(isConsoleOutput(handle_.get())) {}
+      : handle_(std::move(handle)),
+        name_(std::move(name)),
+        console_(isConsoleOutput(handle_.get())) {}
   Failure id(FileId& id) override { return idOfHandle(handle_.get(), FileOp::create, id); }
   std::string_view hostName() const override { return name_; }
   // The whole of the file's range, held until the handle closes.  A device
@@ -142,7 +144,8 @@ class WindowsOutputFile : public OutputFile {
   Failure empty() override {
     if (!onDisk(handle_.get())) return kOk;
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get()))
+    if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handle_.get()))
       return lastFailure(FileOp::create);
     return kOk;
   }
@@ -150,8 +153,9 @@ class WindowsOutputFile : public OutputFile {
   // well.
   Failure write(const char* data, std::size_t n) override {
     if (console_ && n > 0)
-      return writeConsoleText(handle_.get(), std::string_view(data, n)) ? kOk
-                                                                        : lastFailure(FileOp::write);
+      return writeConsoleText(handle_.get(), std::string_view(data, n))
+                 ? kOk
+                 : lastFailure(FileOp::write);
     if (const unsigned long error = writeAll(handle_.get(), data, n); error != 0)
       return failureFromWindowsError(error, FileOp::write);
     return kOk;

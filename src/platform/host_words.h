@@ -1,0 +1,24 @@
+// What the program says that differs between hosts: the host's own tools
+// and the names of its stops.  Each host defines these once
+// (posix/posix_words.cc, windows/windows_words.cc); the texts around them
+// are the same on both.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cardtag {
+
+// The exit statuses of a stop, for --help: whole lines, each ending in a
+// line feed and at most 80 columns wide.
+extern const std::string_view kStopStatusesHelp;
+
+// How to mend a deck, `deck` being its name as standard error shows it:
+// one whose lines end in line feeds alone, one that begins with a UTF-8
+// byte-order mark, one of UTF-16 text.  Each is the end of a note, after
+// what the deck should be.
+std::string lineFeedAdvice(std::string_view deck);
+std::string byteOrderMarkAdvice(std::string_view deck);
+std::string utf16Advice(std::string_view deck);
+
+}  // namespace cardtag
