@@ -46,11 +46,12 @@ std::string exampleTable(std::string_view programFolder) {
   return CARDTAG_EXAMPLE_TABLE;
 }
 
-std::string_view standaloneText(std::string_view tail) {
+std::string_view standaloneText(const std::vector<std::string>& words) {
   static const std::string usage =
       std::string(kUsageStart) + std::string(kStopStatusesHelp) + std::string(kUsageEnd);
-  if (tail == "--help" || tail == "-h") return usage;
-  if (tail == "--version") return kVersion;
+  if (words.size() != 1) return {};
+  if (words[0] == "--help" || words[0] == "-h") return usage;
+  if (words[0] == "--version") return kVersion;
   return {};
 }
 

@@ -51,13 +51,8 @@ std::vector<std::string> commandWords(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-std::string commandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  return tail;
+std::vector<std::string> commandArguments(int argc, char** argv) {
+  return commandWords(argc, argv);
 }
 
 }  // namespace cardtag

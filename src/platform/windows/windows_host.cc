@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/buffered_diagnostic_sink.h"
+#include "platform/command_tail.h"
 #include "platform/snapshot_display.h"
 #include "platform/system_host.h"
 #include "platform/windows/windows_files.h"
@@ -76,7 +77,7 @@ std::vector<std::string> commandWords(int, char**) {
 
 // The program's name ends at its closing quote, or else at the first space
 // or tab; the blanks after it separate it from the tail.
-std::string commandTail(int, char**) {
+std::vector<std::string> commandArguments(int, char**) {
   std::wstring_view line = GetCommandLineW();
   std::size_t end = 0;
   if (!line.empty() && line[0] == L'"') {
@@ -87,7 +88,10 @@ std::string commandTail(int, char**) {
   }
   line.remove_prefix(end);
   line.remove_prefix(std::min(line.find_first_not_of(L" \t"), line.size()));
-  return oemFromWide(line);
+  std::vector<std::string> arguments;
+  for (const std::wstring& argument : splitCommandTail(line))
+    arguments.push_back(oemFromWide(argument));
+  return arguments;
 }
 
 }  // namespace cardtag
