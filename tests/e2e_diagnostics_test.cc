@@ -67,6 +67,13 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        1,
        "cardtag: de|ck: not a valid file name\n",
        failureReport(64, "Bad file name", 2)},
+      {"Windows' long-path prefix",
+       [](const Sandbox&) {},
+       {"\\\\?\\C:\\w\\crlf.dck", "out"},
+       1,
+       "cardtag: \\\\?\\C:\\w\\crlf.dck: begins with the long-path prefix \\\\?\\, which DOS "
+       "names do not know\n",
+       failureReport(64, "Bad file name", 2)},
       {"an empty deck",
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},

@@ -149,7 +149,8 @@ std::set<std::string> filesIn(const Sandbox& box) {
 const Options kUtf8{{{"LANG", "C.UTF-8"}}};
 
 // Code page 437 has no ł, ź or Ł: a best fit would make them l, z and L and
-// open the decoys.  The name is refused before anything is created.
+// open the decoys.  The name is refused before anything is created, and
+// standard error shows it as typed, with the reason and the code page.
 TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
   box_.write("l\u00f3dz.dck", "CI 1\r\n");
   box_.write("LX.LRN", "decoy\r\n");
@@ -157,24 +158,32 @@ TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
   box_.write("Lukasz/deck.dat", "CI 1\r\n");
   struct Case {
     std::vector<std::string> args;
-    std::string named;  // on standard error, as typed
+    std::string named;  // on standard error: as typed
   } cases[] = {
-      {{"\u0142\u00f3d\u017a.dck", "out"}, "?\u00f3d?.dck"},
-      {{"deck.dat", "\u0142x"}, "?x.LRN"},
+      {{"\u0142\u00f3d\u017a.dck", "out"}, "\u0142\u00f3d\u017a.dck"},
+      {{"\u043a\u043e\u043b\u043e\u0434\u0430.dck", "kol"},
+       "\u043a\u043e\u043b\u043e\u0434\u0430.dck"},
+      {{"\u5361.dck", "out"}, "\u5361.dck"},
+      {{"deck.dat", "\u0142x"}, "\u0142x.LRN"},
       {{windowsName(box_.path("\u0141ukasz/deck.dat")), "out"},
-       windowsName(box_.path("?ukasz/deck.dat"))},
+       windowsName(box_.path("\u0141ukasz/deck.dat"))},
       // Outside the 16 bits of one UTF-16 unit: still one character.
-      {{"deck.dat", "\U0001F600"}, "?.LRN"},
+      {{"deck.dat", "\U0001F600"}, "\U0001F600.LRN"},
+      {{"\U0001F0CF.dck", "out"}, "\U0001F0CF.dck"},
   };
   const std::set<std::string> before = filesIn(box_);
   for (const Case& c : cases) {
     const Result r = runCardtag(box_, c.args, kUtf8);
     EXPECT_EQ(r.status, 1) << c.named;
-    EXPECT_EQ(r.errors, "cardtag: " + c.named + ": not a valid file name\n");
+    EXPECT_EQ(r.errors,
+              "cardtag: " + c.named + ": holds characters that code page 437 cannot hold\n");
     EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.named;
     EXPECT_EQ(filesIn(box_), before) << c.named;
     EXPECT_EQ(box_.read("LX.LRN"), "decoy\r\n");
   }
+  // A "?" typed as such is a wildcard, no character of the code page's.
+  const Result typed = runCardtag(box_, {"?x.dck", "out"}, kUtf8);
+  EXPECT_EQ(typed.errors, "cardtag: ?x.dck: not a valid file name\n");
 }
 
 // cmd finds programs along a PATH entry in double quotes, and so does

@@ -162,6 +162,8 @@ std::string_view hostReasonText(HostReason reason) {
       return "the system has no locks left";
     case HostReason::notSupported:
       return "the file system does not support this operation";
+    case HostReason::notInCodePage:
+      return "holds characters that the code page cannot hold";
     case HostReason::cannotLock:
       return "this file system cannot lock files; another run could write it at the same time";
   }

@@ -13,6 +13,10 @@ namespace cardtag {
 // line feed and at most 80 columns wide.
 extern const std::string_view kStopStatusesHelp;
 
+// Why a name typed with characters the code page cannot hold is refused
+// (HostReason::notInCodePage), naming the code page the host reads names in.
+std::string notInCodePageCause();
+
 // How to mend a deck, `deck` being its name as standard error shows it:
 // one whose lines end in line feeds alone, one that begins with a UTF-8
 // byte-order mark, one of UTF-16 text.  Each is the end of a note, after

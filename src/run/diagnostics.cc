@@ -102,6 +102,10 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file)
   if (words.empty())
     words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
   if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";
+  // Windows' prefix for long paths holds "?", a wildcard in a DOS name.
+  if (code == kBadFileName && file.starts_with("\\\\?\\"))
+    words = "begins with the long-path prefix \\\\?\\, which DOS names do not know";
+  if (code.reason() == HostReason::notInCodePage) return named(file, notInCodePageCause());
   if (!words.empty()) return named(file, words);
   // A code without words of its own keeps the report's text and its number.
   std::string text(failureText(code));

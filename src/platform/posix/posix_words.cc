@@ -6,6 +6,9 @@ const std::string_view kStopStatusesHelp =
     "130 stopped by Ctrl-C, 128 + its number stopped by another signal (143\n"
     "SIGTERM, 129 SIGHUP).";
 
+// Names are bytes here: no name is refused for its characters.
+std::string notInCodePageCause() { return "holds characters that the code page cannot hold"; }
+
 std::string lineFeedAdvice(std::string_view) { return "convert with unix2dos"; }
 
 std::string byteOrderMarkAdvice(std::string_view deck) {

@@ -9,6 +9,7 @@
 #include "platform/windows/windows_console_input.h"
 #include "platform/windows/windows_open.h"
 #include "platform/windows/windows_text.h"
+#include "platform/windows/windows_typed_names.h"
 #include "platform/write_behind.h"
 
 namespace cardtag {
@@ -174,6 +175,7 @@ bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u
 // found" to it, it accepts some bytes DOS refused, and it opens a device by
 // a device's name.
 Failure checkDosName(std::string_view name, std::wstring& wide) {
+  if (typedNameOf(name)) return kBadFileName.because(HostReason::notInCodePage);
   char drive = 0;
   std::string_view rest;
   if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
@@ -263,7 +265,10 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   return kOk;
 }
 
-std::string WindowsFileSystem::nameText(std::string_view name) { return utf8FromOem(name); }
+std::string WindowsFileSystem::nameText(std::string_view name) {
+  if (std::optional<std::string> typed = typedNameOf(name)) return *std::move(typed);
+  return utf8FromOem(name);
+}
 
 namespace {
 

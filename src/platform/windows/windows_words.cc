@@ -1,5 +1,7 @@
 #include "platform/host_words.h"
 
+#include <windows.h>
+
 namespace cardtag {
 
 const std::string_view kStopStatusesHelp =
@@ -17,6 +19,12 @@ std::string powerShellCopy(std::string_view deck) {
 constexpr std::string_view kNotepadAnsi = "in Notepad, \"Save as\" with the encoding ANSI";
 
 }  // namespace
+
+// Names are read in the system's OEM code page (windows_text.h), which
+// chcp, the console's, does not change.
+std::string notInCodePageCause() {
+  return "holds characters that code page " + std::to_string(GetOEMCP()) + " cannot hold";
+}
 
 std::string lineFeedAdvice(std::string_view deck) { return powerShellCopy(deck); }
 
