@@ -125,10 +125,10 @@ std::string inLinuxWords(std::string errors) {
        "convert with unix2dos"},
       {"in Notepad, \"Save as\" with the encoding ANSI", "sed -i '1s/^\\xEF\\xBB\\xBF//' deck"},
   };
-  for (const auto& [windows, linux] : advice) {
+  for (const auto& [windows, posix] : advice) {
     for (std::size_t at = errors.find(windows); at != std::string::npos;
-         at = errors.find(windows, at + linux.size()))
-      errors.replace(at, windows.size(), linux);
+         at = errors.find(windows, at + posix.size()))
+      errors.replace(at, windows.size(), posix);
   }
   return errors;
 }
