@@ -407,5 +407,46 @@ TEST_F(WindowsConsole, AConsoleOfItsOwnWaitsForAKeyBeforeItCloses) {
   EXPECT_FALSE(shows("Press any key")) << pane();
 }
 
+// In a batch file run from a console, a failure waits for a key, as it
+// does typed; "< NUL" after the command makes standard input no console,
+// and the script goes on.
+TEST_F(WindowsConsole, ABatchFileWaitsAtAFailureUnlessInputIsNul) {
+  for (const bool nul : {false, true}) {
+    const std::string command = "@" + windowsName(CARDTAG_BINARY) + " NUL x" + (nul ? " < NUL" : "");
+    SCOPED_TRACE(command);
+    box_.write("run.bat", command + "\r\n@echo after\r\n");
+    start("80x25", box_.path("run.bat"), "");
+    if (nul) {
+      ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+      EXPECT_FALSE(shows("Hit any key to return to system")) << pane();
+    } else {
+      ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_FALSE(ended()) << "it must wait for the key";
+      tmux("send-keys -t run x");
+      ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+    }
+    EXPECT_TRUE(shows("after")) << pane();
+    stop();
+  }
+}
+
+// A failure's key wait holds the window, but the line that says why comes
+// after it: the window then waits once more, with the reason above.
+TEST_F(WindowsConsole, AConsoleOfItsOwnShowsWhyTheRunFailedBeforeItCloses) {
+  start("80x25", CARDTAG_BINARY, "NUL out", false);
+  ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+  const std::string screen = pane();
+  const std::size_t reason = screen.find("cardtag: NUL: names a device, not a file");
+  EXPECT_LT(reason, screen.find("Press any key to close this window")) << screen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(ended()) << "it must wait for the key";
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+  EXPECT_EQ(box_.read("status"), "1\n");
+}
+
 }  // namespace
 }  // namespace cardtag::e2e

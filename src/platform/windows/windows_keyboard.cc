@@ -18,6 +18,8 @@ std::atomic<unsigned> breaks{0};
 std::atomic<long> stopEvent{-1};
 // Whether the run has waited for a key already.
 std::atomic<bool> waitedForKey{false};
+// The console texts written when the last key wait ended.
+std::atomic<unsigned long> textsAtKey{0};
 
 bool fromKeyboard(long event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
@@ -83,6 +85,7 @@ void WindowsKeyboard::waitForKey() {
     pressed = n == 1 && isKeyPress(record);
   }
   SetConsoleMode(in, saved);
+  textsAtKey = consoleTextsWritten();
 }
 
 bool WindowsKeyboard::isConsole() {
@@ -92,10 +95,13 @@ bool WindowsKeyboard::isConsole() {
 
 // A console that no other process shares is the program's own, made for
 // it when it was started by a double click: it closes with the program.
+// A key wait held it open already, unless a text came after it: the
+// failure's line, the count, a note, which the window must show too.
 void WindowsKeyboard::holdOwnWindow() {
   const bool stoppedFromOutside = breaks.load() != 0 && !fromKeyboard(stopEvent.load());
+  const bool heldAlready = waitedForKey && consoleTextsWritten() == textsAtKey;
   DWORD processes[2];
-  if (waitedForKey || stoppedFromOutside || GetConsoleProcessList(processes, 2) != 1 ||
+  if (heldAlready || stoppedFromOutside || GetConsoleProcessList(processes, 2) != 1 ||
       !isConsole())
     return;
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
