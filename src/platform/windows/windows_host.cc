@@ -63,13 +63,26 @@ SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveConsole())) {}
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
+struct ToolHost::Parts {
+  StillKeyboard keyboard;
+  WindowsFileSystem files;
+  WindowsEnvironment environment;
+  SnapshotDisplay snapshot{1};
+  BufferedDiagnosticSink diagnostics{2, false};
+  Host host{snapshot, keyboard, files, environment, diagnostics};
+};
+
+ToolHost::ToolHost() : parts_(std::make_unique<Parts>()) {}
+ToolHost::~ToolHost() = default;
+Host& ToolHost::host() { return parts_->host; }
+
 std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<WindowsFileSystem>(); }
 
 std::vector<std::string> commandWords(int, char**) {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> result;
-  for (int i = 1; words != nullptr && i < count; ++i) result.push_back(utf8FromWide(words[i]));
+  for (int i = 1; words != nullptr && i < count; ++i) result.push_back(oemFromWide(words[i]));
   LocalFree(words);
   return result;
 }
