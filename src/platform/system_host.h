@@ -10,18 +10,12 @@
 
 namespace cardtag {
 
-// The command tail cardtag reads: on POSIX the words after the program's
-// name joined by single spaces; on Windows the text after the program's
-// name in the process's own command line, as DOS handed a program its tail
-// (a tab and a quote are characters of it), in the console's OEM code page
-// (windows/windows_text.h).
-std::string commandTail(int argc, char** argv);
-
-// The words of the command line after the program's name, for the table
-// tool: on Windows split as Windows programs split them, in the console's
-// OEM code page, as the file system takes names (a character the code page
-// cannot hold is kNoOemByte, windows/windows_text.h).
-std::vector<std::string> commandWords(int argc, char** argv);
+// The arguments both programs read, each as the host handed it over whole: on
+// POSIX the arguments after the program's name; on Windows the arguments
+// of the raw command tail (the text after the program's name in the
+// process's own command line, split by command_tail.h), each then in the
+// console's OEM code page (windows/windows_text.h).
+std::vector<std::string> commandArguments(int argc, char** argv);
 
 // This host's file system alone, for tests that hold on every host.
 std::unique_ptr<FileSystem> makeHostFileSystem();

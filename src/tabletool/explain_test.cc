@@ -295,7 +295,7 @@ TEST(ExplainAgreesWithCardtag, RandomTablesAndDecks) {
     FakeHost fake;
     fake.files.files["LEARN.FND"] = definitionsFileFor(names);
     fake.files.files["DECK"] = deck;
-    ASSERT_EQ(runProgram(fake.host, "deck out"), 0) << where;
+    ASSERT_EQ(runProgram(fake.host, {"deck", "out"}), 0) << where;
     const std::string lrn = fake.files.files["OUT.LRN"];
 
     const CardTypeTable table = tableOf(names);

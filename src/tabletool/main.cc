@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   cardtag::ToolHost tool;
-  return cardtag::runTableTool(tool.host(), cardtag::commandWords(argc, argv));
+  return cardtag::runTableTool(tool.host(), cardtag::commandArguments(argc, argv));
 }
