@@ -37,8 +37,9 @@ class OwnedHandle {
 
 // The ways a file is opened.
 enum class Opening {
-  readShared,   // an existing file read from start to end: a deck, a table
-  writeOutput,  // the output, made when missing, kept when there
+  readShared,     // an existing file read from start to end: a deck, a table
+  writeOutput,    // the output, made when missing, kept when there
+  writeNewAlone,  // a file made whole before it takes another's name
 };
 
 // `wide` opened the way `how` says; an empty handle, with GetLastError()
