@@ -373,6 +373,36 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(tv.errors, "");
 }
 
+// "/?" alone is help on Windows, where "?" cannot be in a file name, and a
+// word like any other on Linux.
+TEST(StandardError, SlashQuestionMarkIsHelpOnWindowsOnly) {
+  Sandbox box;
+  Options table;
+  table.binary = CARDTAG_TABLE_BINARY;
+  struct Case {
+    const char* program;
+    Options options;
+    std::string usage;      // the help's first line
+    std::string onLinux;    // standard error there
+  } cases[] = {
+      {"cardtag", {}, "usage: cardtag DECK OUT\n",
+       "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n"},
+      {"cardtag-table", table, "usage: cardtag-table list [--json] FILE\n",
+       "cardtag-table: unknown command \"/?\""},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box, {"/?"}, c.options);
+    if (kUnderWine) {
+      EXPECT_EQ(r.status, 0) << c.program;
+      EXPECT_EQ(r.screen.rfind(c.usage, 0), 0u) << c.program << "\n" << r.screen;
+      EXPECT_EQ(r.errors, "") << c.program;
+    } else {
+      EXPECT_EQ(r.status, 2) << c.program;
+      EXPECT_EQ(r.errors.rfind(c.onLinux, 0), 0u) << c.program << "\n" << r.errors;
+    }
+  }
+}
+
 TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(kAssignedNames));

@@ -260,6 +260,19 @@ TEST_F(Windows, TheCommandLineIsTheRawTailSplitAtSpacesOutsideQuotes) {
   }
 }
 
+// "/?" is help as cmd passes it on, in quotes too: the quotes are the word
+// rule's, not the name's.
+TEST_F(Windows, SlashQuestionMarkFromCmdIsHelp) {
+  Options options;
+  options.binary = "cmd";
+  for (const std::string tail : {"/?", "\"/?\"", " /? "}) {
+    box_.write("run.bat", "@" + windowsName(CARDTAG_BINARY) + " " + tail + "\r\n");
+    const Result r = runCardtag(box_, {"/c", "run.bat"}, options);
+    EXPECT_EQ(r.status, 0) << tail;
+    EXPECT_EQ(r.screen.rfind("usage: cardtag DECK OUT", 0), 0u) << tail << "\n" << r.screen;
+  }
+}
+
 // Names on standard error are UTF-8 text like the cards beside them, and
 // the lines of both programs end in LF alone.
 TEST_F(Windows, StandardErrorIsUtf8WithLineFeedsInBothPrograms) {
@@ -378,6 +391,10 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
   RecordProperty("break_shown_ms", static_cast<int>(waited.count()));
   ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  tmux("send-keys -t run x");
+  // Alone in its console, it says it was interrupted after that wait, and
+  // waits once more.
+  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
   EXPECT_EQ(box_.read("status"), "130\n");

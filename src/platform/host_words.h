@@ -13,6 +13,14 @@ namespace cardtag {
 // line feed and at most 80 columns wide.
 extern const std::string_view kStopStatusesHelp;
 
+// The host's own word for help beside --help and -h, when it is the only
+// word of the command line: "/?" on Windows, where "?" cannot be in a file
+// name; empty where there is none.
+extern const std::string_view kHostHelpWord;
+inline bool isHostHelpWord(std::string_view word) {
+  return !kHostHelpWord.empty() && word == kHostHelpWord;
+}
+
 // Why a name typed with characters the code page cannot hold is refused
 // (HostReason::notInCodePage), naming the code page the host reads names in.
 std::string notInCodePageCause();

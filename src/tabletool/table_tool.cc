@@ -4,6 +4,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "platform/host_words.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
@@ -173,7 +174,8 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (args.empty()) return usageError(host, "missing command");
   const std::string& command = args[0];
   const bool alone = args.size() == 1;
-  if (command == "--help" || command == "-h" || command == "--version") {
+  if (command == "--help" || command == "-h" || command == "--version" ||
+      isHostHelpWord(command)) {
     if (!alone) return usageError(host, command + ": extra operand " + quoted(args[1]));
     sink.text += command == "--version" ? versionText() : helpText();
     return 0;

@@ -9,6 +9,8 @@ const std::string_view kStopStatusesHelp =
 // Names are bytes here: no name is refused for its characters.
 std::string notInCodePageCause() { return "holds characters that the code page cannot hold"; }
 
+const std::string_view kHostHelpWord;
+
 std::string lineFeedAdvice(std::string_view) { return "convert with unix2dos"; }
 
 std::string byteOrderMarkAdvice(std::string_view deck) {

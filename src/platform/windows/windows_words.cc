@@ -8,6 +8,8 @@ const std::string_view kStopStatusesHelp =
     "130 stopped by Ctrl-C or Ctrl-Break, 129 the console window closed, 143 a\n"
     "log-off or shutdown.";
 
+const std::string_view kHostHelpWord = "/?";
+
 namespace {
 
 // PowerShell's Set-Content writes CR LF line ends, in the OEM code page
