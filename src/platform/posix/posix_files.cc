@@ -267,6 +267,14 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
   return kOk;
 }
 
+std::string PosixFileSystem::failedName(std::string_view name, bool toCreate) {
+  std::string path;
+  if (resolveDosName(name, path) != kOk) return {};
+  struct stat st;
+  if (!toCreate && ::lstat(path.c_str(), &st) != 0) return {};
+  return writtenPath(path);
+}
+
 namespace {
 
 // -1 on failure, with the system's reason for the name as given; a
