@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/dos_path.h"
-#include "platform/host_files.h"
 #include "platform/windows/windows_console_input.h"
 #include "platform/windows/windows_open.h"
 #include "platform/windows/windows_text.h"
@@ -271,29 +270,25 @@ std::string WindowsFileSystem::failedName(std::string_view name, bool toCreate) 
   return spelledAsOnDisk(name);
 }
 
+// A name of its own beside the file (the process's number in it), moved
+// over the file once it is whole.
+Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+  std::wstring target;
+  if (const Failure f = checkDosName(name, target); f != kOk) return f;
+  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  OwnedHandle handle = openFile(temp, Opening::writeNewAlone);
+  if (!handle.valid()) return lastFailure(FileOp::create);
+  Failure failure = kOk;
+  if (const unsigned long error = writeAll(handle.get(), bytes.data(), bytes.size()); error != 0)
+    failure = failureFromWindowsError(error, FileOp::write);
+  if (!handle.close() && failure == kOk) failure = lastFailure(FileOp::close);
+  if (failure == kOk && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+    failure = lastFailure(FileOp::create);
+  if (failure != kOk) DeleteFileW(temp.c_str());
+  return failure;
+}
+
 std::string WindowsFileSystem::nameText(std::string_view name) { return utf8FromOem(name); }
-
-namespace {
-
-OwnedHandle openHostPath(const std::string& path, std::string& reason) {
-  OwnedHandle handle = openFile(wideFromUtf8(path), Opening::readShared);
-  if (!handle.valid()) reason = windowsErrorText(GetLastError());
-  return handle;
-}
-
-}  // namespace
-
-std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
-  OwnedHandle handle = openHostPath(path, reason);
-  if (!handle.valid()) return nullptr;
-  return std::make_unique<WindowsRandomFile>(std::move(handle), path);
-}
-
-std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
-  OwnedHandle handle = openHostPath(path, reason);
-  if (!handle.valid()) return nullptr;
-  return std::make_unique<WindowsInputFile>(std::move(handle), path);
-}
 
 unsigned long writeAll(void* handle, const char* data, std::size_t n) {
   while (n > 0) {
@@ -305,15 +300,6 @@ unsigned long writeAll(void* handle, const char* data, std::size_t n) {
     n -= w;
   }
   return 0;
-}
-
-std::unique_ptr<OutputFile> standardOutputFile() {
-  HANDLE own = INVALID_HANDLE_VALUE;
-  const HANDLE process = GetCurrentProcess();
-  if (!DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &own, 0, FALSE,
-                       DUPLICATE_SAME_ACCESS))
-    own = INVALID_HANDLE_VALUE;
-  return std::make_unique<WindowsOutputFile>(OwnedHandle(own));
 }
 
 }  // namespace cardtag

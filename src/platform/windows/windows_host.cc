@@ -1,8 +1,4 @@
-// shellapi.h needs what windows.h declares.
-// clang-format off
 #include <windows.h>
-#include <shellapi.h>
-// clang-format on
 
 #include "platform/windows/windows_host.h"
 
@@ -64,16 +60,20 @@ SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveConsole())) {}
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
-std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<WindowsFileSystem>(); }
+struct ToolHost::Parts {
+  StillKeyboard keyboard;
+  WindowsFileSystem files;
+  WindowsEnvironment environment;
+  SnapshotDisplay snapshot{1};
+  BufferedDiagnosticSink diagnostics{2, false};
+  Host host{snapshot, keyboard, files, environment, diagnostics};
+};
 
-std::vector<std::string> commandWords(int, char**) {
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> result;
-  for (int i = 1; words != nullptr && i < count; ++i) result.push_back(utf8FromWide(words[i]));
-  LocalFree(words);
-  return result;
-}
+ToolHost::ToolHost() : parts_(std::make_unique<Parts>()) {}
+ToolHost::~ToolHost() = default;
+Host& ToolHost::host() { return parts_->host; }
+
+std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<WindowsFileSystem>(); }
 
 // The program's name ends at its closing quote, or else at the first space
 // or tab; the blanks after it separate it from the tail.

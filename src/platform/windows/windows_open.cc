@@ -37,7 +37,7 @@ struct OpenMode {
 constexpr DWORD kShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // One row for each Opening, in its order.
-constexpr std::array<OpenMode, 2> kModes{{
+constexpr std::array<OpenMode, 3> kModes{{
     // readShared: read only, and shared with every other opener, writers and
     // deleters too, as DOS let a deck be read while another program had it
     // open; the deck is read once from start to end.
@@ -48,8 +48,13 @@ constexpr std::array<OpenMode, 2> kModes{{
     // beside it does not refuse it; not for deleting, which would take the
     // name from under the run.
     {GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL},
+    // writeNewAlone: made here and nowhere else (an existing file of the
+    // name is refused, not written over), and shared with nobody while it
+    // is written: no one reads it half made before it takes the name of
+    // the file it replaces (FileSystem::replaceFile).
+    {GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL},
 }};
-static_assert(kModes.size() == static_cast<std::size_t>(Opening::writeOutput) + 1);
+static_assert(kModes.size() == static_cast<std::size_t>(Opening::writeNewAlone) + 1);
 
 }  // namespace
 

@@ -39,6 +39,7 @@ class OwnedHandle {
 enum class Opening {
   readShared,     // an existing file read from start to end: a deck, a table
   writeOutput,    // the output, made when missing, kept when there
+  writeNewAlone,  // a file made whole before it takes another's name
 };
 
 // `wide` opened the way `how` says; an empty handle, with GetLastError()
