@@ -5,6 +5,8 @@
 // while tests decide when a break arrives and whether a console is there.
 #pragma once
 
+#include <string_view>
+
 namespace cardtag {
 
 class Keyboard {
@@ -23,6 +25,11 @@ class Keyboard {
   // for the keyboard's break, and the host's own status for a stop from
   // outside (each host's header says which).
   virtual int breakExitStatus() = 0;
+  // Once breakPending(): what asked to stop, as the line "stopped by ..."
+  // names it: the signal on POSIX (SIGINT, SIGTERM, SIGHUP), the console's
+  // event on Windows (Ctrl-C, Ctrl-Break, the console closing, a log-off,
+  // the system shutting down).
+  virtual std::string_view breakCause() = 0;
   // Throws away keys typed ahead.
   virtual void discardTyped() = 0;
   // After a short pause, discards keys typed ahead and waits for one key,
@@ -46,6 +53,7 @@ class StillKeyboard final : public Keyboard {
   bool breakPending() override { return false; }
   bool breakFromKeyboard() override { return false; }
   int breakExitStatus() override { return 0; }
+  std::string_view breakCause() override { return {}; }
   void discardTyped() override {}
   void waitForKey() override {}
   bool isConsole() override { return false; }

@@ -25,6 +25,7 @@ class PosixKeyboard : public Keyboard {
   bool breakPending() override;
   bool breakFromKeyboard() override;
   int breakExitStatus() override;
+  std::string_view breakCause() override;
   void discardTyped() override;
   void waitForKey() override;
   bool isConsole() override;

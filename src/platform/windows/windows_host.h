@@ -26,6 +26,7 @@ class WindowsKeyboard : public Keyboard {
   bool breakPending() override;
   bool breakFromKeyboard() override;
   int breakExitStatus() override;
+  std::string_view breakCause() override;
   void discardTyped() override;
   // Ends at a key, or at a further stop.
   void waitForKey() override;
