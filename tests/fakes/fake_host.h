@@ -116,6 +116,7 @@ class FakeKeyboard : public Keyboard {
   }
   bool breakFromKeyboard() override { return fromKeyboard; }
   int breakExitStatus() override { return exitStatus; }
+  int closedPipeStatus() override { return 141; }
   void discardTyped() override { ++discards; }
   void waitForKey() override { ++keyWaits; }
   bool isConsole() override { return console; }
@@ -150,7 +151,7 @@ class FakeDisplay : public Display {
   int finishes = 0;
   std::string snapshot;  // the final screen, as a pipe would get it
   std::string text;      // what showText() was given
-  std::string refusal;   // what closeOutput() answers
+  StreamEnd end;         // what closeOutput() answers
   int closes = 0;
 
   bool frameDue() override {
@@ -167,9 +168,9 @@ class FakeDisplay : public Display {
     snapshot = screenSnapshot(screen);
   }
   void showText(std::string_view t) override { text += t; }
-  std::string closeOutput() override {
+  StreamEnd closeOutput() override {
     ++closes;
-    return refusal;
+    return end;
   }
 };
 
@@ -183,6 +184,10 @@ class FakeDiagnostics : public DiagnosticSink {
   int flushes = 0;
   // As if standard error were the live screen's terminal.
   void setOnLiveScreen(bool on) { onLiveScreen_ = on; }
+  // As if standard error's reader had gone away: every line is still
+  // recorded, as the lines a closed pipe skips would be.
+  bool pipeClosed = false;
+  bool closedPipe() const override { return pipeClosed; }
 
  private:
   void send(std::string_view lines) override;
