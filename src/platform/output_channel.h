@@ -1,8 +1,7 @@
 // Standard output and standard error as the displays and the
 // standard-error sink write them.  Each host defines it over its own one
-// write-everything loop for standard output (posix_output.cc,
-// windows_output.cc), the loop the table tool's standardOutputFile()
-// writes through as well.
+// write-everything loop (posix_output.cc, windows_output.cc), the loop its
+// files are written through as well.
 //
 // Both streams are shared with other processes (a pipeline, a terminal), so
 // the descriptor is used as it was inherited: never made non-blocking, its
