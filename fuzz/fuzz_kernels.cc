@@ -65,6 +65,26 @@ void checkGlyphs(std::string_view bytes) {
   }
 }
 
+void checkBeginning(const char* data, std::size_t n) {
+  for (const bool cut : {false, true}) {
+    std::size_t length = n;
+    for (std::size_t i = 0; cut && i < n; ++i) {
+      if (data[i] == ' ') {
+        length = i + 1;
+        break;
+      }
+    }
+    unsigned char bytes[kBeginningRead] = {};
+    std::memcpy(bytes, data, length);
+    std::uint64_t low, high;
+    std::memcpy(&low, bytes, sizeof low);
+    std::memcpy(&high, bytes + sizeof low, sizeof high);
+    for (const Beginning& b : {loadBeginning(data, n, cut), loadBeginningPlain(data, n, cut)}) {
+      if (b.length != length || b.low != low || b.high != high) std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -82,5 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkShortHead(range.data(), range.size() % kShortHeadWidth);
   checkGlyphs(range);
   for (std::size_t n = 0; n < 20 && n <= range.size(); ++n) checkGlyphs(range.substr(0, n));
+  // The beginning reads 16 bytes, which the overrun past the range holds.
+  checkBeginning(range.data(), range.size() % (kBeginningRead + 1));
   return 0;
 }

@@ -104,7 +104,8 @@ inline void putShortHeadPlain(char* text, const char* data, std::size_t n) {
 #if CARDTAG_VECTOR_KERNELS
 namespace kernel_detail {
 // Read at 16 - n, the first half keeps bytes j < n of a 16-byte load and
-// the second half (32 further on) puts spaces at the others.
+// the second half (32 further on) puts spaces at the others.  Also the
+// cut of a key beginning.
 alignas(64) inline constexpr unsigned char kCut[64] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
@@ -130,6 +131,59 @@ inline void putShortHead(char* text, const char* data, std::size_t n) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(text), _mm_or_si128(_mm_and_si128(bytes, keep), pad));
 #else
   putShortHeadPlain(text, data, n);
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// A key beginning: a line's first characters as two words, the bytes past
+// them zero, for the remembered key scans (convert/key_memo.h).
+
+// Bytes at `data` that loadBeginning reads, whatever the beginning's length.
+inline constexpr std::size_t kBeginningRead = 16;
+static_assert(kBeginningRead == kShortHeadWidth, "the cut is the short head's");
+
+struct Beginning {
+  std::uint64_t low, high;  // bytes 0 to 7 and 8 to 15, in memory order
+  std::size_t length;
+};
+
+// The twin: data[0, n) cut after its first space when `cutAtSpace` (all
+// of it when it holds none); reads only data[0, n).
+inline Beginning loadBeginningPlain(const char* data, std::size_t n, bool cutAtSpace) {
+  assert(n <= kBeginningRead);
+  Beginning b{0, 0, n};
+  if (const void* space = cutAtSpace ? std::memchr(data, ' ', n) : nullptr; space != nullptr)
+    b.length = static_cast<std::size_t>(static_cast<const char*>(space) - data) + 1;
+  unsigned char bytes[kBeginningRead] = {};
+  std::memcpy(bytes, data, b.length);
+  std::memcpy(&b.low, bytes, sizeof b.low);
+  std::memcpy(&b.high, bytes + sizeof b.low, sizeof b.high);
+  return b;
+}
+
+// Pre: n <= kBeginningRead, data[0, kBeginningRead) readable (the bytes
+// past n may be anything).
+// Post: the twin's answer.  The 16 bytes are read whole, the first space
+// found and the rest cut in a register: no branch on n.
+inline Beginning loadBeginning(const char* data, std::size_t n, bool cutAtSpace) {
+  assert(n <= kBeginningRead);
+#if CARDTAG_VECTOR_KERNELS
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  const auto spaces = static_cast<std::uint32_t>(
+                          _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))) &
+                      (cutAtSpace ? 0xffffu : 0u);
+  // A space at p ends the beginning at p + 1, and n ends it in any case.
+  const auto length = static_cast<std::size_t>(std::countr_zero(spaces << 1 | 1u << n));
+  const __m128i keep = _mm_loadu_si128(
+      reinterpret_cast<const __m128i*>(kernel_detail::kCut + (kBeginningRead - length)));
+  alignas(16) unsigned char kept[kBeginningRead];
+  _mm_store_si128(reinterpret_cast<__m128i*>(kept), _mm_and_si128(x, keep));
+  Beginning b{0, 0, length};
+  std::memcpy(&b.low, kept, sizeof b.low);
+  std::memcpy(&b.high, kept + sizeof b.low, sizeof b.high);
+  return b;
+#else
+  return loadBeginningPlain(data, n, cutAtSpace);
 #endif
 }
 
