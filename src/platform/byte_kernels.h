@@ -188,6 +188,65 @@ inline Beginning loadBeginning(const char* data, std::size_t n, bool cutAtSpace)
 }
 
 // ---------------------------------------------------------------------------
+// Runs of one byte: whether a range is all spaces (a blank card), and where
+// a run of NULs ends (a deck padded with them).  Both compare whole words
+// inside their range and touch nothing outside it; their twins go byte by
+// byte.
+
+// The twin: byte by byte.
+inline bool allSpacesPlain(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+// Whether every byte is a space, eight at a time (the last eight
+// overlapping the ones before) where there are that many.  Reads nothing
+// outside the bytes.
+inline bool allSpaces(std::string_view bytes) {
+#if CARDTAG_VECTOR_KERNELS
+  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+  const std::size_t n = bytes.size();
+  const char* p = bytes.data();
+  if (n >= sizeof kSpaces) {
+    const auto spaces = [&](std::size_t i) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      return word == kSpaces;
+    };
+    for (std::size_t i = 0; i + sizeof kSpaces < n; i += sizeof kSpaces) {
+      if (!spaces(i)) return false;
+    }
+    return spaces(n - sizeof kSpaces);
+  }
+#endif
+  return allSpacesPlain(bytes);
+}
+
+// The twin: the first position in [from, to) that does not hold a NUL, or
+// `to`, byte by byte.
+inline std::size_t skipNulsPlain(const char* data, std::size_t from, std::size_t to) {
+  while (from < to && data[from] == '\0') ++from;
+  return from;
+}
+
+// The twin's answer, 32 bytes at a time while that many are left: a deck
+// padded with megabytes of NULs costs no more than reading it.  Reads
+// nothing outside [from, to).
+inline std::size_t skipNuls(const char* data, std::size_t from, std::size_t to) {
+#if CARDTAG_VECTOR_KERNELS
+  while (to - from >= 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, data + from, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
+    from += 32;
+  }
+#endif
+  return skipNulsPlain(data, from, to);
+}
+
+// ---------------------------------------------------------------------------
 // The glyph test: whether bytes are all their own glyphs (32 to 126), as
 // printable ASCII is in code page 437.
 
