@@ -51,6 +51,13 @@ CardClassifier prepareClassifier(const CardTypeTable& table) {
   return classifier;
 }
 
+std::size_t bytesNeededPerLine(const CardTypeTable& table) {
+  std::size_t longestKey = 0;
+  for (const CardType& entry : table.entries)
+    longestKey = std::max(longestKey, static_cast<std::size_t>(entry.keyLength));
+  return std::max(kCardWidth, longestKey);
+}
+
 std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
   return std::max(kCardWidth, classifier.keyIndex.maxKeyLength);
 }
