@@ -38,4 +38,18 @@ class Keyboard {
   virtual void hideTyping() = 0;
 };
 
+// The keyboard of a program that takes no stop requests and never waits
+// for a key (the table tool): the signals stay as the host set them, so a
+// stop ends the program as it ends any other.
+class StillKeyboard final : public Keyboard {
+ public:
+  bool breakPending() override { return false; }
+  bool breakFromKeyboard() override { return false; }
+  int breakExitStatus() override { return 0; }
+  void discardTyped() override {}
+  void waitForKey() override {}
+  bool isConsole() override { return false; }
+  void hideTyping() override {}
+};
+
 }  // namespace cardtag

@@ -1,7 +1,7 @@
 // Standard output as the displays and the standard-error sink write it.
-// Each host defines it over its own one write-everything loop for standard
-// output (posix_output.cc, windows_output.cc), the loop the table tool's
-// standardOutputFile() writes through as well.
+// Each host defines it over its own one write-everything loop
+// (posix_output.cc, windows_output.cc), the loop its files are written
+// through as well.
 #pragma once
 
 #include <string>

@@ -165,13 +165,13 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   return endRun(run, RunEnd::converted);
 }
 
-RunEnd execute(Run& run, std::string_view tail) {
+RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
   Screen& screen = screenOf(run);
   screen.clear();
   run.errorTrap = ErrorTrap::armed;
   screen.clear();
 
-  const CommandLine command = parseCommandLine(tail);
+  const CommandLine command = parseCommandLine(arguments);
   if (command.failure != kOk) return trapFailure(run, command.failure);
   if (command.message != CommandMessage::none)
     return refuse(run, command.message, command.outputName);
@@ -254,7 +254,7 @@ void endAfterScreen(Run& run, RunEnd end) {
   reportEnd(run, end);
 }
 
-int convertProgram(Host& host, std::string_view tail) {
+int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   std::unique_ptr<char[]> reserve;
   std::unique_ptr<Run> run;
   try {
@@ -267,7 +267,7 @@ int convertProgram(Host& host, std::string_view tail) {
   reserve.reset(new (std::nothrow) char[kMemoryReserve]);
   RunEnd end = RunEnd::converted;
   try {
-    end = execute(*run, tail);
+    end = execute(*run, arguments);
     endAfterScreen(*run, end);
     return statusOf(host.keyboard, end);
   } catch (const std::bad_alloc&) {
@@ -284,12 +284,12 @@ int convertProgram(Host& host, std::string_view tail) {
 
 }  // namespace
 
-int runProgram(Host& host, std::string_view tail) {
+int runProgram(Host& host, const std::vector<std::string>& arguments) {
   int status = 0;
-  if (const std::string_view text = standaloneText(tail); !text.empty()) {
+  if (const std::string_view text = standaloneText(commandWordsOf(arguments)); !text.empty()) {
     host.display.showText(text);
   } else {
-    status = convertProgram(host, tail);
+    status = convertProgram(host, arguments);
   }
   if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
     host.diagnostics.writeLine(writeErrorDiagnostic(refused));

@@ -40,7 +40,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> hostNames;
   // Operations that fail, by label: "open NAME", "open raw NAME", "open out
   // NAME", "id NAME", "read NAME", "wait NAME", "lock NAME", "empty NAME",
-  // "write NAME", "close NAME".
+  // "write NAME", "close NAME", "replace NAME".
   std::map<std::string, Failure> failures;
   // The operation, by the same labels, at which the host's storage runs
   // out: it throws std::bad_alloc once, as an allocation there would.
@@ -82,6 +82,8 @@ class FakeFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  // Logs "replace NAME"; a failure leaves the file as it was.
+  Failure replaceFile(std::string_view name, std::string_view bytes) override;
 
   // Counts one operation, labelled as `failures` names it; the injected
   // failure when it is the chosen one or its label fails.
@@ -150,6 +152,7 @@ class FakeDisplay : public Display {
   int finishes = 0;
   std::string snapshot;  // the final screen, as a pipe would get it
   std::string text;      // what showText() was given
+  int shows = 0;         // showText() calls
   std::string refusal;   // what closeOutput() answers
   int closes = 0;
 
@@ -166,7 +169,10 @@ class FakeDisplay : public Display {
     ++finishes;
     snapshot = screenSnapshot(screen);
   }
-  void showText(std::string_view t) override { text += t; }
+  void showText(std::string_view t) override {
+    ++shows;
+    text += t;
+  }
   std::string closeOutput() override {
     ++closes;
     return refusal;

@@ -132,7 +132,7 @@ TEST(FailureFromErrno, ARunNamesTheFileEachOperationWasOn) {
       fake.files.files["LEARN.FND"] = definitionsFileFor({"*", "CI"});
       fake.files.files["DECK"] = "CI 1\r\n";
       fake.files.failures[operation.label] = f;
-      const int status = runProgram(fake.host, "deck out");
+      const int status = runProgram(fake.host, {"deck", "out"});
       const std::string where = std::string(operation.label) + " errno " + std::to_string(err);
       ASSERT_FALSE(fake.diagnostics.written.empty()) << where;
       const std::string expected =
