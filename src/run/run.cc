@@ -291,11 +291,16 @@ int runProgram(Host& host, const std::vector<std::string>& arguments) {
   } else {
     status = convertProgram(host, arguments);
   }
-  if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
-    host.diagnostics.writeLine(writeErrorDiagnostic(refused));
+  const StreamEnd screen = host.display.closeOutput();
+  if (!screen.refusal.empty()) {
+    host.diagnostics.writeLine(writeErrorDiagnostic(screen.refusal));
     if (status == 0) status = 1;
   }
   host.diagnostics.flush();
+  // A closed pipe ends no run: the output is complete by now, and only a
+  // status that would say all went well tells of it.
+  if (status == 0 && (screen.closedPipe || host.diagnostics.closedPipe()))
+    status = host.keyboard.closedPipeStatus();
   return status;
 }
 
