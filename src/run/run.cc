@@ -137,8 +137,7 @@ bool loadTable(Run& run, CardTypeTable& table, RunEnd& end) {
 
 RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   run.step = RunStep::convert;
-  CardClassifier classifier = prepareClassifier(table);
-  DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
+  DeckReader reader(*run.channel1, bytesNeededPerLine(table));
   reader.keyboard = &run.host.keyboard;
   reader.linesTaken = &run.lineCount;
   reader.lineFeedLines = &run.lineFeedLines;
@@ -149,6 +148,10 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   // The first line is read by the reader's copy that tells an empty deck.
   DeckRead read =
       keyboard.breakPending() ? DeckRead::breakPending : readFirstDeckLine(reader, line);
+  // Prepared once there is a line to classify: an empty deck, a break or a
+  // failed first read pays nothing for it.
+  CardClassifier classifier;
+  if (read == DeckRead::line) classifier = prepareClassifier(table);
   std::uint64_t linesToFrameQuestion = 1;
   for (;;) {
     if (read != DeckRead::line) {
