@@ -40,6 +40,8 @@ enum class HostReason : std::uint8_t {
   notSupported,
   // A name typed with characters the host's code page cannot hold.
   notInCodePage,
+  // A pipe written to whose reader has gone away.
+  readerGone,
   // Not a refusal: the file is open but its file system cannot lock it.
   cannotLock,
   // A host error neither table knows: the code's own text is all there is.

@@ -34,8 +34,8 @@ int reportFailure(Host& host, std::string_view file, Failure failure) {
 
 int finishOutput(Host& host, ToolOutput& out, int status) {
   drainOutput(out, true);
-  if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
-    host.diagnostics.writeLine(writeErrorLine(kProgram, refused));
+  if (const StreamEnd end = host.display.closeOutput(); !end.refusal.empty()) {
+    host.diagnostics.writeLine(writeErrorLine(kProgram, end.refusal));
     status = 2;
   }
   host.diagnostics.flush();

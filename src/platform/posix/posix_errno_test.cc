@@ -27,7 +27,7 @@ TEST(FailureFromErrno, MapsHostErrorsByOperation) {
       {EIO, FileOp::read, 57},         {ENAMETOOLONG, FileOp::create, 64},
       {EINVAL, FileOp::openRead, 53},  {EINVAL, FileOp::create, 67},
       {EINVAL, FileOp::write, 75},     {EINVAL, FileOp::read, 57},
-      {EINVAL, FileOp::lock, 67},
+      {EINVAL, FileOp::lock, 67},      {EPIPE, FileOp::write, 75},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(failureFromErrno(c.err, c.op).code(), c.code)
