@@ -395,6 +395,7 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
   // Alone in its console, it says it was interrupted after that wait, and
   // waits once more.
   ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
   EXPECT_EQ(box_.read("status"), "130\n");

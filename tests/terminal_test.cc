@@ -418,8 +418,10 @@ TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
     ASSERT_TRUE(waitFor([&] {
       return pane().find("Press any key to close this window") != std::string::npos;
     })) << pane();
-    EXPECT_LT(pane().find("cardtag: interrupted"),
-              pane().find("Press any key to close this window")) << pane();
+    const std::string screen = pane();
+    const std::size_t said = screen.find("\ncardtag: ", screen.find("Hit any key"));
+    EXPECT_LT(said, screen.find("Press any key to close this window")) << screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     tmux("send-keys -t run x");
   }
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));

@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "platform/windows/windows_host.h"
 #include "platform/windows/windows_text.h"
+#include "platform/windows/windows_typed_names.h"
 
 namespace cardtag {
 
@@ -138,7 +139,20 @@ std::string WindowsEnvironment::get(std::string_view name) {
   const DWORD n = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
   value.resize(n < size ? n : 0);
   std::string bytes = oemFromWide(value);
-  return sameNameIgnoringCase(name, "PATH") ? withoutQuotedEntries(bytes) : bytes;
+  if (!sameNameIgnoringCase(name, "PATH")) return bytes;
+  // An entry the code page cannot hold is remembered as typed, so that the
+  // search that passes it over can name it (windows_typed_names.h).
+  for (std::size_t start = 0; start <= value.size();) {
+    const std::size_t end = std::min(value.find(L';', start), value.size());
+    std::wstring_view entry = std::wstring_view(value).substr(start, end - start);
+    if (entry.size() >= 2 && entry.front() == L'"' && entry.back() == L'"')
+      entry = entry.substr(1, entry.size() - 2);
+    const std::string held = oemFromWide(entry);
+    if (std::wstring back; !wideFromOem(held, back) || back != entry)
+      rememberTypedName(held, utf8FromWide(entry));
+    start = end + 1;
+  }
+  return withoutQuotedEntries(bytes);
 }
 
 // cmd finds programs in a PATH entry written "C:\Program Files\x" as in

@@ -31,7 +31,9 @@ std::optional<std::string> typedNameOf(std::string_view name) {
     if (name.size() < t.held.size() || !sameNameIgnoringCase(name.substr(0, t.held.size()), t.held))
       continue;
     const std::string_view rest = name.substr(t.held.size());
-    if (rest.empty() || sameNameIgnoringCase(rest, ".LRN")) return t.typed + std::string(rest);
+    const bool inFolder = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    if (rest.empty() || inFolder || sameNameIgnoringCase(rest, ".LRN"))
+      return t.typed + std::string(rest);
   }
   return std::nullopt;
 }

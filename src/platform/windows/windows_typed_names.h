@@ -13,13 +13,14 @@
 namespace cardtag {
 
 // Remembers `typed` (UTF-8) as the text of `held`, the same name in the
-// OEM code page.  Called once per argument that did not convert exactly,
-// while the command line is read, before any file is opened.
+// OEM code page.  Called once per argument, and per PATH entry, that did
+// not convert exactly, before any file is opened by it.
 void rememberTypedName(std::string held, std::string typed);
 
 // What was typed for `name`, when it is a remembered name, whatever the
 // case of its a to z, or one with the extension the program adds (".LRN")
-// after it; the extension is kept as `name` has it.  Empty otherwise.
+// after it, or a name in it as a folder (a PATH entry's LEARN.FND); what
+// follows is kept as `name` has it.  Empty otherwise.
 std::optional<std::string> typedNameOf(std::string_view name);
 
 }  // namespace cardtag
