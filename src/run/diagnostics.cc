@@ -110,6 +110,10 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file)
   return named(file, text);
 }
 
+std::string noteDiagnostic(HostNote note, std::string_view file) {
+  return named(file, hostNoteText(note));
+}
+
 std::string notFoundDiagnostic(std::string_view exampleTable) {
   std::string line(kProgram);
   line += kDefinitionsFileName;

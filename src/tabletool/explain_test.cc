@@ -155,7 +155,7 @@ class Stdout : public OutputFile {
   std::string written;
   bool full = false;
   Failure id(FileId&) override { return kOk; }
-  Failure lock() override { return kOk; }
+  Failure lock(HostNote&) override { return kOk; }
   Failure empty() override { return kOk; }
   Failure write(const char* data, std::size_t n) override {
     if (full) return kDiskFull;
