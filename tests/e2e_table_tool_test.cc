@@ -49,7 +49,7 @@ TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
 // told and fails the run as it does for the reports written as they go.
 TEST(TableToolOutput, AFullStandardOutputIsToldAndExitsTwo) {
   Sandbox box;
-  box.write("T.FND", definitionsFileFor(kAssignedNames));
+  box.write("T.FND", definitionsFileFor(kSmallTableNames));
   Options options;
   options.binary = CARDTAG_TABLE_BINARY;
   for (const std::vector<std::string>& args :
