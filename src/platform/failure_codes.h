@@ -39,6 +39,8 @@ enum class HostReason : std::uint8_t {
   interrupted,
   noLocks,
   notSupported,
+  // A pipe written to whose reader has gone away.
+  readerGone,
   // A host error neither table knows: the code's own text is all there is.
   unknown,
 };

@@ -124,6 +124,12 @@ class FileSystem {
   // no file is open.  (The POSIX host's files, as for write().)
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
+  // Makes `bytes` the whole of the file the name reaches (an existing
+  // file, or a new one in an existing folder, found as openOutput() finds
+  // it): they are written to a new file beside it, which then takes its
+  // name, so that the file is either all of the new bytes or as it was.
+  // A folder on the way that does not exist is code 76, as for an output.
+  [[nodiscard]] virtual Failure replaceFile(std::string_view name, std::string_view bytes) = 0;
   // The name as standard error shows it, in UTF-8: the host's names are
   // their bytes as they stand, unless the host reads them in a code page
   // of its own (windows/windows_files.h).

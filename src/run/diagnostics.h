@@ -30,6 +30,10 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
 // A failure in plain words, naming the file involved (empty for the
 // command line): the host's reason where the host gave one.
 std::string failureDiagnostic(Failure failure, RunStep step, std::string_view file);
+// The same words alone, without the program's name and the file's (which
+// the cause may still depend on: a device's name is no file): the table
+// tool's reasons are cardtag's.
+std::string failureCause(Failure failure, RunStep step, std::string_view file);
 
 // A note of the host's on a file that the run goes on with.
 std::string noteDiagnostic(HostNote note, std::string_view file);

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   cardtag::SystemHost system;
-  return cardtag::runProgram(system.host(), cardtag::commandTail(argc, argv));
+  return cardtag::runProgram(system.host(), cardtag::commandArguments(argc, argv));
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -16,6 +16,8 @@ namespace cardtag {
 // The display has shown the final screen when it returns.  Storage refused
 // anywhere in the run (std::bad_alloc, caught here and nowhere else) ends
 // it with code 14 through the trap, as any failure does.
-int runProgram(Host& host, std::string_view tail);
+// `arguments` are the words after the program's name as the host handed
+// them over (system_host.h).
+int runProgram(Host& host, const std::vector<std::string>& arguments);
 
 }  // namespace cardtag
