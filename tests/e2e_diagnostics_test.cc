@@ -345,7 +345,7 @@ TEST(StandardError, DecksSavedAsUnicodeGetOneNote) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("u.dck", c.deck);
     const Result r = runCardtag(box, {"u.dck", "u"});
     EXPECT_EQ(r.status, 0);
