@@ -126,7 +126,7 @@ TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
   const Result r = finish(running);
   EXPECT_EQ(r.status, 130);
   EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << r.screen;
-  EXPECT_EQ(r.errors, "cardtag: interrupted\n");
+  EXPECT_EQ(r.errors, "cardtag: stopped by SIGINT\n");
 
   const std::string out = box.read("OUT.LRN");
   ASSERT_EQ(out.size() % 100, 0u);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/failure_codes.h"
@@ -123,6 +124,15 @@ class FileSystem {
   // no file is open.  (The POSIX host's files, as for write().)
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
+  // For naming a file whose open failed: the host's name of the file this
+  // DOS name reaches when one exists, spelled as on disk; else, with
+  // `toCreate`, the name a file created by it would get, when its folder
+  // exists; else empty, and the name as typed stands for it.
+  virtual std::string failedName(std::string_view name, bool toCreate) {
+    (void)name;
+    (void)toCreate;
+    return {};
+  }
   // Makes `bytes` the whole of the file the name reaches (an existing
   // file, or a new one in an existing folder, found as openOutput() finds
   // it): they are written to a new file beside it, which then takes its

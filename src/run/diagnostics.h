@@ -38,8 +38,8 @@ std::string failureCause(Failure failure, RunStep step, std::string_view file);
 // No definitions file anywhere, and how to get one: a copy of the example
 // table (`exampleTable`, where it is installed), or one built from names.
 std::string notFoundDiagnostic(std::string_view exampleTable);
-// A run stopped by Ctrl-C ("interrupted"), or by a request from outside.
-std::string interruptedDiagnostic(bool fromKeyboard);
+// A stopped run, "stopped by" what asked to stop (Keyboard::breakCause).
+std::string interruptedDiagnostic(std::string_view cause);
 
 // The start of every warning line of the deck: its shown name and ':'.
 std::string warningPrefix(std::string_view deck);

@@ -118,6 +118,7 @@ class FakeKeyboard : public Keyboard {
   }
   bool breakFromKeyboard() override { return fromKeyboard; }
   int breakExitStatus() override { return exitStatus; }
+  std::string_view breakCause() override { return fromKeyboard ? "SIGINT" : "SIGTERM"; }
   int closedPipeStatus() override { return 141; }
   void discardTyped() override { ++discards; }
   void waitForKey() override { ++keyWaits; }

@@ -259,6 +259,14 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
   return kOk;
 }
 
+std::string PosixFileSystem::failedName(std::string_view name, bool toCreate) {
+  std::string path;
+  if (resolveDosName(name, path) != kOk) return {};
+  struct stat st;
+  if (!toCreate && ::lstat(path.c_str(), &st) != 0) return {};
+  return writtenPath(path);
+}
+
 // A name in the folder, made by mkstemp so that no other file is taken,
 // and given the mode a new file gets from the shell (rw-r--r--, whatever
 // the mask).
