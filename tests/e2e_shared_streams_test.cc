@@ -324,7 +324,7 @@ std::optional<unsigned long long> blockedSignals(pid_t pid, const std::string& t
 TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
   SKIP_UNDER_WINE("signals and /proc");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   std::string deck;
   for (int i = 0; i < 100'000; ++i) deck += "CI " + std::to_string(i) + "\r\n";
   box.write("deck", deck);
