@@ -2,12 +2,17 @@
 // and the memory a run takes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -104,6 +109,143 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
   const Result r = runCardtag(box, {"deck", "out"}, {{{"PATH", box.path("tables")}}, true});
   EXPECT_EQ(r.status, 0) << r.screen;
   EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
+}
+
+// A socket bound to `path`, left in place when the descriptor closes.
+void makeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+  ::close(fd);
+}
+
+// A refusal keeps the code the open has always had; standard error gives
+// the host's reason for it, the failed listing of a folder whose entry the
+// name may be in another case included.
+TEST(Faults, EachRefusalNamesTheHostsReason) {
+  SKIP_UNDER_WINE("symbolic links, sockets, FIFOs and a preloaded library");
+  const std::string eio = std::to_string(EIO), eacces = std::to_string(EACCES);
+  struct Case {
+    std::string label;
+    std::function<void(const Sandbox&)> setup;
+    std::vector<std::string> args;
+    std::string screen;
+    std::string errors;
+    std::string listing;        // CARDTAG_FAIL_LISTING, or none
+    bool unprivileged = false;  // needs permission bits and uid 65534
+    bool outputThere = false;   // an OUT.LRN afterwards: the link, or one emptied
+  } cases[] = {
+      {"output a loop of symbolic links",
+       [](const Sandbox& b) { EXPECT_EQ(::symlink("OUT.LRN", b.path("OUT.LRN").c_str()), 0); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: too many levels of symbolic links\n",
+       "",
+       false,
+       true},
+      {"deck a socket",
+       [](const Sandbox& b) { makeSocket(b.path("sock")); },
+       {"sock", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: SOCK\n",
+       "cardtag: sock: no such device or address\n",
+       ""},
+      {"LEARN.FND a FIFO",
+       [](const Sandbox& b) {
+         EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0);
+         EXPECT_EQ(::mkfifo(b.path("LEARN.FND").c_str(), 0600), 0);
+       },
+       {"deck", "out"},
+       failureReport(57, "Device I/O error", 4),
+       "cardtag: LEARN.FND: not a regular file\n",
+       "",
+       false,
+       true},
+      {"deck in a folder that may be entered but not read",
+       [](const Sandbox& b) {
+         b.mkdir("sub");
+         b.write("sub/deck.dck", "CI 1\r\n");
+         b.chmod("sub", 0711);
+       },
+       {"sub/deck.dck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: SUB/DECK.DCK\n",
+       "cardtag: sub/deck.dck: permission denied\n",
+       "",
+       true},
+      {"deck's folder fails opendir, EIO",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: DECK\n",
+       "cardtag: deck: input/output error\n",
+       "opendir " + eio},
+      {"deck's folder fails opendir, EACCES",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: DECK\n",
+       "cardtag: deck: permission denied\n",
+       "opendir " + eacces},
+      {"deck's folder fails readdir, EIO",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: DECK\n",
+       "cardtag: deck: input/output error\n",
+       "readdir " + eio},
+      {"deck's folder fails readdir, EACCES",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: DECK\n",
+       "cardtag: deck: permission denied\n",
+       "readdir " + eacces},
+      {"output's folder fails opendir, EIO",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: input/output error\n",
+       "opendir " + eio},
+      {"output's folder fails opendir, EACCES",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: permission denied\n",
+       "opendir " + eacces},
+      {"output's folder fails readdir, EIO",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: input/output error\n",
+       "readdir " + eio},
+      {"output's folder fails readdir, EACCES",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: permission denied\n",
+       "readdir " + eacces},
+  };
+  const std::string whyNot = unprivilegedRunsImpossible();
+  for (const Case& c : cases) {
+    if (c.unprivileged && !whyNot.empty()) {
+      std::cout << "[  SKIPPED ] " << c.label << ": " << whyNot << "\n";
+      continue;
+    }
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("deck", "CI 1\r\n");
+    c.setup(box);
+    Options options;
+    options.unprivileged = c.unprivileged;
+    if (!c.listing.empty()) {
+      options.env["LD_PRELOAD"] = CARDTAG_LISTING_SHIM;
+      options.env["CARDTAG_FAIL_LISTING"] = c.listing;
+    }
+    const Result r = runCardtag(box, c.args, options);
+    EXPECT_EQ(r.status, 1) << c.label;
+    EXPECT_EQ(r.screen, c.screen) << c.label;
+    EXPECT_EQ(r.errors, c.errors) << c.label;
+    EXPECT_EQ(box.exists("OUT.LRN"), c.outputThere) << c.label;
+  }
 }
 
 TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {

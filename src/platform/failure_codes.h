@@ -38,6 +38,9 @@ enum class HostReason : std::uint8_t {
   interrupted,
   noLocks,
   notSupported,
+  symlinkLoop,
+  noDevice,
+  notRegularFile,
   // Not a refusal: the file is open but its file system cannot lock it.
   cannotLock,
   // A host error neither table knows: the code's own text is all there is.

@@ -180,7 +180,7 @@ std::string writtenPath(const std::string& path) {
 // Opens the resolved name, translating every refusal; `path` is the host
 // path opened.
 Failure openResolved(std::string_view name, int flags, FileOp op, int& fd, std::string& path) {
-  if (const Failure f = resolveDosName(name, path); f != kOk) return f;
+  if (const Failure f = resolveDosName(name, path, op); f != kOk) return f;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
@@ -251,7 +251,7 @@ Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<Rando
 
 Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   std::string path;
-  if (const Failure f = resolveDosName(name, path); f != kOk) return f;
+  if (const Failure f = resolveDosName(name, path, FileOp::create); f != kOk) return f;
   int fd = -1;
   if (const Failure f = openForWriting(path, fd); f != kOk) return f;
   struct stat st;
