@@ -22,6 +22,7 @@
 #include "e2e_support.h"
 #include "fakes/fake_host.h"
 #include "run/deck_reader.h"
+#include "run/diagnostics.h"
 
 namespace cardtag::e2e {
 namespace {
@@ -225,9 +226,19 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
        "readdir " + eacces},
   };
   const std::string whyNot = unprivilegedRunsImpossible();
+#if defined(CARDTAG_LISTING_SHIM) && !defined(CARDTAG_SANITIZE)
+  const std::string shim = CARDTAG_LISTING_SHIM;
+#else
+  // A preloaded library would come before the sanitizers' runtime.
+  const std::string shim;
+#endif
   for (const Case& c : cases) {
     if (c.unprivileged && !whyNot.empty()) {
       std::cout << "[  SKIPPED ] " << c.label << ": " << whyNot << "\n";
+      continue;
+    }
+    if (!c.listing.empty() && shim.empty()) {
+      std::cout << "[  SKIPPED ] " << c.label << ": no library to preload in this build\n";
       continue;
     }
     Sandbox box;
@@ -237,7 +248,7 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
     Options options;
     options.unprivileged = c.unprivileged;
     if (!c.listing.empty()) {
-      options.env["LD_PRELOAD"] = CARDTAG_LISTING_SHIM;
+      options.env["LD_PRELOAD"] = shim;
       options.env["CARDTAG_FAIL_LISTING"] = c.listing;
     }
     const Result r = runCardtag(box, c.args, options);
@@ -245,6 +256,40 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
     EXPECT_EQ(r.screen, c.screen) << c.label;
     EXPECT_EQ(r.errors, c.errors) << c.label;
     EXPECT_EQ(box.exists("OUT.LRN"), c.outputThere) << c.label;
+  }
+}
+
+// Why each LEARN.FND that is there was passed over, after the not-found
+// text: a directory, a socket, and a file that may not be read.
+TEST(Faults, EachLearnFndPassedOverIsNamedWithTheHostsReason) {
+  SKIP_UNDER_WINE("sockets, permission bits and uid 65534");
+  for (const bool unprivileged : {false, true}) {
+    const std::string where = unprivileged ? "as uid 65534" : "as this user";
+    if (const std::string why = unprivilegedRunsImpossible(); unprivileged && !why.empty()) {
+      std::cout << "[  SKIPPED ] " << where << ": " << why << "\n";
+      continue;
+    }
+    Sandbox box;
+    box.write("deck", "CI 1\r\n");
+    box.mkdir("tables");
+    box.mkdir("tables/LEARN.FND");
+    box.mkdir("sock");
+    makeSocket(box.path("sock/LEARN.FND"));
+    std::string named = "; " + box.path("tables/LEARN.FND") + ": is a directory; " +
+                        box.path("sock/LEARN.FND") + ": no such device or address";
+    if (unprivileged) {
+      box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+      box.chmod("LEARN.FND", 0);
+      named = "; LEARN.FND: permission denied" + named;
+    }
+    Options options;
+    options.env["PATH"] = box.path("tables") + ":" + box.path("sock");
+    options.unprivileged = unprivileged;
+    const Result r = runCardtag(box, {"deck", "out"}, options);
+    EXPECT_EQ(r.status, 1) << where;
+    EXPECT_EQ(r.errors, notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE, {}) + named + "\n")
+        << where;
+    EXPECT_NE(r.screen.find("ERROR: Cannot find LEARN.FND"), std::string::npos) << where;
   }
 }
 

@@ -123,6 +123,10 @@ class FileSystem {
   // no file is open.  (The POSIX host's files, as for write().)
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
+  // The name the host would open for `name`, written as OpenFile::hostName()
+  // writes it once open: for naming a file that did not open.  The name
+  // itself where the host keeps no name of its own (the default).
+  virtual std::string hostName(std::string_view name) { return std::string(name); }
   // The name as standard error shows it, in UTF-8: the host's names are
   // their bytes as they stand, unless the host reads them in a code page
   // of its own (windows/windows_files.h).

@@ -94,29 +94,50 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
   return named(outputName, text);
 }
 
-std::string failureDiagnostic(Failure code, RunStep step, std::string_view file) {
+namespace {
+
+// What a failure of `file` in `step` says: the host's reason where the host
+// gave one.
+std::string failureCause(Failure code, RunStep step, std::string_view file) {
   std::string_view words = causeInStep(code, step);
-  if (step == RunStep::startUp) file = {};
   if (words.empty())
     words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
   if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";
-  if (!words.empty()) return named(file, words);
+  if (!words.empty()) return std::string(words);
   // A code without words of its own keeps the report's text and its number.
   std::string text(failureText(code));
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] + 32);
   text += " (code ";
   text += std::to_string(code.code());
   text += ')';
-  return named(file, text);
+  return text;
 }
 
-std::string notFoundDiagnostic(std::string_view exampleTable) {
+}  // namespace
+
+std::string failureDiagnostic(Failure code, RunStep step, std::string_view file) {
+  if (step == RunStep::startUp) file = {};
+  return named(file, failureCause(code, step, file));
+}
+
+std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver) {
   std::string line(kProgram);
   line += kDefinitionsFileName;
   line += " not found in the current directory or PATH; to get one, copy the example table ";
   line += exampleTable;
   line += " or run cardtag-table build NAMES ";
   line += kDefinitionsFileName;
+  for (const PassedOverCandidate& candidate : passedOver.shown()) {
+    line += "; ";
+    line += shownName(candidate.name);
+    line += ": ";
+    line += failureCause(candidate.refusal, RunStep::search, candidate.name);
+  }
+  if (const std::size_t more = passedOver.count() - passedOver.shown().size(); more > 0) {
+    line += "; and ";
+    line += std::to_string(more);
+    line += " more";
+  }
   return line;
 }
 

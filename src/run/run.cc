@@ -181,7 +181,8 @@ RunEnd execute(Run& run, std::string_view tail) {
   std::string found;
   Environment& environment = run.host.environment;
   const bool isFound = definitionsSearch(run.host.files, environment.get("PATH"),
-                                         environment.hostListSeparator(), found, run.channel5);
+                                         environment.hostListSeparator(), found, run.channel5,
+                                         run.passedOver);
   run.errorTrap = ErrorTrap::armed;
   if (!isFound) {
     if (!emptyOutput(run, end)) return end;

@@ -82,6 +82,8 @@ class FakeFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  // As hostNames gives it.
+  std::string hostName(std::string_view name) override { return hostNameOf(std::string(name)); }
 
   // Counts one operation, labelled as `failures` names it; the injected
   // failure when it is the chosen one or its label fails.

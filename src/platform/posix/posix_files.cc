@@ -267,6 +267,13 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
   return kOk;
 }
 
+std::string PosixFileSystem::hostName(std::string_view name) {
+  std::string path;
+  if (resolveDosName(name, path, FileOp::openRead) == kOk) return writtenPath(path);
+  if (dosToHostPath(name, path) == kOk) return path;
+  return std::string(name);
+}
+
 namespace {
 
 // -1 on failure, with the system's reason for the name as given; a
