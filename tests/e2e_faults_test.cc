@@ -448,5 +448,93 @@ TEST(Memory, StorageRunningOutIsCode14WithItsLineNeverAnAbort) {
   EXPECT_GT(converted, 0);
 }
 
+// Every address-space limit, in steps of 16 KB, from the lowest at which
+// the loader can start the program to the first at which it finishes: storage
+// refused at any allocation of the process, the host's making and the C++
+// runtime's own included, ends with the program's out-of-memory status and
+// its one line (cardtag's failure report too, once it has a screen), never
+// an abort; below that lowest limit only the loader speaks.
+TEST(Memory, EveryLimitFromTheLoadersFloorUpEndsInOutOfMemoryOrFinishes) {
+#ifdef CARDTAG_SANITIZE
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here leaves";
+#endif
+  SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
+  Sandbox box;
+  std::vector<std::string> names = {"*", "*FREE", "BLANK_LINE", "ASCII_LINE", "CI"};
+  for (int i = 0; names.size() < 500; ++i) names.push_back("N" + std::to_string(i));
+  box.write("LEARN.FND", definitionsFileFor(names));
+  std::string deck;
+  for (int i = 0; i < 2000; ++i)
+    deck += (i % 3 == 0 ? "ZZ " : i % 3 == 1 ? "CI " : "N17 ") + std::to_string(i) + "\r\n";
+  box.write("deck", deck);
+  struct Program {
+    const char* label;
+    const char* binary;
+    std::vector<std::string> args;
+    int status;        // when storage runs out
+    std::string line;  // and what standard error says
+    bool writesOut;    // OUT.LRN
+  } programs[] = {
+      {"cardtag", CARDTAG_BINARY, {"deck", "out"}, 1, "cardtag: out of memory\n", true},
+      {"cardtag-table", CARDTAG_TABLE_BINARY, {"explain", "--summary", "LEARN.FND", "deck"}, 2,
+       "cardtag-table: out of memory\n", false},
+  };
+  constexpr long kStep = 16 << 10;
+  for (const Program& p : programs) {
+    Options options;
+    options.binary = p.binary;
+    const Result full = runCardtag(box, p.args, options);
+    ASSERT_EQ(full.status, 0) << p.label << "\n" << full.errors;
+    const std::string complete = p.writesOut ? box.read("OUT.LRN") : "";
+    auto runAt = [&](long steps) {
+      options.addressSpaceLimit = steps * kStep;
+      return runCardtag(box, p.args, options);
+    };
+    // The loader's floor: the lowest limit at which it starts the program.
+    // Below it the loader says why (127), or the system cannot even map
+    // the loader and ends the process with a fault, silently.
+    const auto byLoader = [](const Result& r) {
+      return r.status == 127 || (r.status == 128 + SIGSEGV && r.errors.empty());
+    };
+    long below = 1, atOrAbove = 4096;  // 16 KB and 64 MB
+    ASSERT_TRUE(byLoader(runAt(below))) << p.label;
+    ASSERT_EQ(runAt(atOrAbove).status, 0) << p.label;
+    while (atOrAbove - below > 1) {
+      const long middle = (below + atOrAbove) / 2;
+      (byLoader(runAt(middle)) ? below : atOrAbove) = middle;
+    }
+    int outOfMemory = 0, withScreen = 0;
+    long steps = below - 1;
+    for (;; ++steps) {
+      ASSERT_LE(steps, 4096) << p.label << ": never finished";
+      box.write("OUT.LRN", "JUNK");
+      const Result r = runAt(steps);
+      const std::string where = std::string(p.label) + " at " + std::to_string(steps * 16) +
+                                " KB: status " + std::to_string(r.status) + "\n" + r.errors;
+      if (steps < atOrAbove) {
+        EXPECT_TRUE(byLoader(r)) << where;
+        continue;
+      }
+      if (r.status == 0) {
+        if (p.writesOut) {
+          EXPECT_EQ(box.read("OUT.LRN"), complete) << where;
+        }
+        break;
+      }
+      ++outOfMemory;
+      EXPECT_EQ(r.status, p.status) << where;
+      EXPECT_EQ(r.errors, p.line) << where;
+      if (!r.screen.empty() && p.status == 1) {
+        ++withScreen;
+        EXPECT_NE(r.screen.find("Critical Error Occured:  14"), std::string::npos) << where;
+      }
+    }
+    std::cout << p.label << ": the loader's floor " << atOrAbove * 16 << " KB, "
+              << outOfMemory << " limits out of memory (" << withScreen
+              << " with the failure report), finished from " << steps * 16 << " KB\n";
+    EXPECT_GT(outOfMemory, 0) << p.label << ": no limit between the floor and the first finish";
+  }
+}
+
 }  // namespace
 }  // namespace cardtag::e2e

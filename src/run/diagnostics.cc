@@ -6,6 +6,7 @@
 #include "cardtable/load_failure.h"
 #include "platform/dos_path.h"
 #include "platform/shown_name.h"
+#include "platform/storage_reserve.h"
 #include "platform/write_error.h"
 #include "run/definitions_search.h"
 
@@ -63,7 +64,7 @@ std::string_view ownCause(Failure code) {
     case kDeviceUnavailable.code():
       return hostReasonText(HostReason::noDrive);
     case kOutOfStringSpace.code():
-      return "out of memory";
+      return kOutOfMemoryWords;
     default:
       return {};
   }

@@ -212,11 +212,6 @@ RunEnd execute(Run& run, std::string_view tail) {
   return convertDeck(run, table);
 }
 
-// Storage held from the start and given back when the host refuses more,
-// so that the trap can still show, close and report: more than the whole
-// failure report needs.
-constexpr std::size_t kMemoryReserve = 256 * 1024;
-
 // A storage allocation refused anywhere in the run: code 14 through the
 // trap, naming no file.  The trap is armed even where the search holds it,
 // as the search only answers for its own opens.
@@ -252,8 +247,9 @@ void endAfterScreen(Run& run, RunEnd end) {
   reportEnd(run, end);
 }
 
+// The storage the report takes after a refusal is the process's reserve,
+// given back as the refusal is thrown (platform/storage_reserve.h).
 int convertProgram(Host& host, std::string_view tail) {
-  std::unique_ptr<char[]> reserve;
   std::unique_ptr<Run> run;
   try {
     // The run holds the output buffer: too large for the stack of a test.
@@ -261,15 +257,13 @@ int convertProgram(Host& host, std::string_view tail) {
   } catch (const std::bad_alloc&) {
     return outOfMemoryLine(host);
   }
-  // A run with no room for the reserve may still have enough.
-  reserve.reset(new (std::nothrow) char[kMemoryReserve]);
   RunEnd end = RunEnd::converted;
   try {
     end = execute(*run, tail);
     endAfterScreen(*run, end);
     return statusOf(host.keyboard, end);
   } catch (const std::bad_alloc&) {
-    reserve.reset();
+    // Reported below, in the room the reserve left.
   }
   try {
     end = outOfMemory(*run);
