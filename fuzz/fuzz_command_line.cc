@@ -1,16 +1,26 @@
-// The command line on arbitrary tails: every accepted pair of names obeys
-// the rules, and every message can be shown.
+// The command line on arbitrary arguments (the input split at NUL bytes):
+// every accepted pair of names obeys the rules, and every message can be
+// shown.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "run/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace cardtag;
-  const std::string tail(reinterpret_cast<const char*>(data), size);
-  const CommandLine command = parseCommandLine(tail);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> arguments(1);
+  for (char c : input) {
+    if (c == '\0') {
+      arguments.emplace_back();
+    } else {
+      arguments.back() += c;
+    }
+  }
+  const CommandLine command = parseCommandLine(arguments);
   if (command.failure != kOk) {
     if (command.failure != kSubscriptOutOfRange) std::abort();
     return 0;
@@ -21,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.empty() || out.empty() || out.size() > 12 || in == out) std::abort();
     if (out.find(".LRN") == std::string::npos) std::abort();
     for (const std::string* name : {&in, &out}) {
+      if (name->front() == ' ' || name->back() == ' ') std::abort();
       for (char c : *name) {
-        if (c == ' ' || (c >= 'a' && c <= 'z')) std::abort();
+        if (c >= 'a' && c <= 'z') std::abort();
       }
     }
   }

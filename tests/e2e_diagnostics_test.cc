@@ -354,14 +354,14 @@ TEST(StandardError, NamesCannotDriveTheTerminal) {
        "",
        kAssignedNames,
        "",
-       "cardtag-table: x" + shown + ": No such file or directory\n",
+       "cardtag-table: x" + shown + ": not a valid file name\n",
        CARDTAG_TABLE_BINARY},
       {"cardtag-table build",
        {"build", "names", "no" + evil + "/T.FND"},
        "",
        kAssignedNames,
        "",
-       "cardtag-table: no" + shown + "/T.FND: No such file or directory\n",
+       "cardtag-table: no" + shown + "/T.FND: not a valid file name\n",
        CARDTAG_TABLE_BINARY},
   };
   for (const Case& c : cases) {

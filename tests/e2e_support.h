@@ -49,6 +49,11 @@ struct Options {
   // program's own; else it is from wait4 on the forked test process, whose
   // pages before the exec count too.
   bool peakOnly = false;
+  // Descriptors the program gets as its standard output and standard error
+  // in place of the pipes that are read back (Running's output and errors
+  // are then -1); the caller closes its own copies.
+  int stdoutFd = -1;
+  int stderrFd = -1;
 };
 
 // The program as the unprivileged user can start it: a copy, made once, in

@@ -2,7 +2,11 @@
 // they go, so their memory does not grow with the deck.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "cardtable/definitions_file.h"
@@ -46,7 +50,8 @@ TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
 }
 
 // The help and a list are written whole at the end: a full disk there is
-// told and fails the run as it does for the reports written as they go.
+// told, in the words cardtag uses, and fails the run as it does for the
+// reports written as they go.
 TEST(TableToolOutput, AFullStandardOutputIsToldAndExitsTwo) {
   Sandbox box;
   box.write("T.FND", definitionsFileFor(kAssignedNames));
@@ -56,8 +61,59 @@ TEST(TableToolOutput, AFullStandardOutputIsToldAndExitsTwo) {
        {std::vector<std::string>{"--help"}, {"list", "T.FND"}}) {
     const Result r = runCardtag(box, args, options, "/dev/full");
     EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_EQ(r.errors, "cardtag-table: write error: Disk full\n") << args[0];
+    EXPECT_EQ(r.errors, "cardtag-table: write error: No space left on device\n") << args[0];
   }
+}
+
+// Names as cardtag reads them: "\\" between folders and each part found
+// whatever its case; a folder on the way that is not there, or a drive
+// other than C:, is refused as cardtag refuses it, and nothing is written.
+TEST(TableToolNames, FoundAndRefusedAsCardtagFindsAndRefusesThem) {
+  Sandbox box;
+  box.mkdir("Tables");
+  box.write("Tables/names.txt", "CI\nER\n");
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string errors;
+  } cases[] = {
+      {{"build", "TABLES\\NAMES.TXT", "tables\\New.Fnd"}, 0, ""},
+      {{"check", "TABLES\\NEW.FND"}, 1, ""},
+      {{"build", "tables/names.txt", "nosuch\\new.fnd"}, 2,
+       "cardtag-table: nosuch\\new.fnd: a directory on the way does not exist\n"},
+      {{"build", "tables/names.txt", "x:y.fnd"}, 2, "cardtag-table: x:y.fnd: no such drive\n"},
+      {{"list", "tables/none.fnd"}, 2, "cardtag-table: tables/none.fnd: not found\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box, c.args, options);
+    EXPECT_EQ(r.status, c.status) << c.args[2 % c.args.size()];
+    EXPECT_EQ(r.errors, c.errors) << c.args[1];
+  }
+  EXPECT_EQ(box.read("Tables/New.Fnd"), definitionsFileFor({"CI", "ER"}));
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(box.path("")))
+    made.push_back(e.path().filename().string());
+  EXPECT_EQ(made, std::vector<std::string>{"Tables"}) << "no file named as typed";
+}
+
+// A reader that closes standard output early (| head) ends the tool
+// quietly: killed by SIGPIPE, 141 to the shell, and no line.
+TEST(TableToolOutput, AClosedStandardOutputEndsItQuietly) {
+  Sandbox box;
+  box.write("T.FND", definitionsFileFor(kAssignedNames));
+  std::string deck;
+  for (int i = 0; i < 20'000; ++i) deck += "ZZ 9 UNKNOWN CARD\r\n";
+  box.write("deck", deck);
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  Running running = startCardtag(box, {"explain", "T.FND", "deck"}, options);
+  close(running.output);
+  running.output = -1;
+  const Result r = finish(running);
+  EXPECT_EQ(r.status, 128 + SIGPIPE);
+  EXPECT_EQ(r.errors, "");
 }
 
 }  // namespace

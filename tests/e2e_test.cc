@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -119,6 +120,35 @@ TEST_F(E2E, CommandLineMessagesOnRowTen) {
     EXPECT_EQ(r.screen, rows(9, c.text + "\n"));
   }
   EXPECT_EQ(box_.read("deck.lrn"), "CI\r\n");
+}
+
+// Each argument is one word, spaces inside it included.  (Under Wine the
+// arguments are joined again: the Windows tests give the tail through cmd.)
+TEST_F(E2E, ANameWithASpaceIsOneWord) {
+  SKIP_UNDER_WINE("Wine rebuilds the command line from the arguments");
+  struct Case {
+    std::vector<std::string> args;
+    std::string made;
+  } cases[] = {
+      {{"my deck.dck", "out"}, "OUT.LRN"},
+      {{"deck.dck", "my out"}, "MY OUT.LRN"},
+      {{"  my deck.dck ", " my out"}, "MY OUT.LRN"},
+      {{"a b/deck.dck", "a b/o"}, "a b/O.LRN"},
+  };
+  box_.write("my deck.dck", "CI 1\r\n");
+  box_.write("deck.dck", "CI 1\r\n");
+  box_.mkdir("a b");
+  box_.write("a b/deck.dck", "CI 1\r\n");
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box_, c.args);
+    EXPECT_EQ(r.status, 0) << c.made << "\n" << r.screen << r.errors;
+    EXPECT_EQ(box_.read(c.made), lrnLine("CI 1", "CI             007")) << c.made;
+    std::filesystem::remove(box_.path(c.made));
+  }
+  const Result joined = runCardtag(box_, {"deck.dck out"});
+  EXPECT_EQ(joined.status, 2);
+  EXPECT_EQ(joined.screen,
+            rows(9, "Parameters required on command line are input file and output file\n"));
 }
 
 TEST_F(E2E, TheSameFileUnderAnotherNameIsNeverEmptied) {

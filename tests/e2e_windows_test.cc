@@ -209,29 +209,45 @@ TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
   }
 }
 
-// The words come from the command tail as cmd passes it on: a tab does not
-// separate them and a quote is a character of its word.
-TEST_F(Windows, TheCommandLineIsTheRawTail) {
+// The words come from the raw command tail as cmd passes it on (through a
+// .bat file, as Wine's own start rebuilds the tail from its arguments):
+// split at spaces outside double quotes, the quotes removed; a tab does not
+// separate.
+TEST_F(Windows, TheCommandLineIsTheRawTailSplitAtSpacesOutsideQuotes) {
   struct Case {
     std::string tail;
     int status;
     std::string errors;
+    std::string made;  // the output file it writes, when status is 0
   } cases[] = {
-      {"deck.dat out", 0, ""},
-      {"  deck.dat   out  ", 0, ""},
+      {"deck.dat out", 0, "", "OUT.LRN"},
+      {"  deck.dat   out  ", 0, "", "OUT.LRN"},
       {"deck.dat\tout", 2,
-       "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n"},
-      {"\"deck.dat\" out", 1, "cardtag: \"deck.dat\": not a valid file name\n"},
+       "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n",
+       ""},
+      {"\"deck.dat\" out", 0, "", "OUT.LRN"},
+      {"\"my deck.dat\" \"my out\"", 0, "", "MY OUT.LRN"},
+      {"my\" deck.dat\" my\" out", 0, "", "MY OUT.LRN"},
+      {"\"a b\\deck.dat\" \"a b\\o\"", 0, "", "a b/O.LRN"},
+      {"\"deck.dat out\"", 2,
+       "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n",
+       ""},
   };
+  box_.write("my deck.dat", "CI 1\r\n");
+  box_.mkdir("a b");
+  box_.write("a b/deck.dat", "CI 1\r\n");
   Options options;
   options.binary = "cmd";
   for (const Case& c : cases) {
-    std::filesystem::remove(box_.path("OUT.LRN"));
     box_.write("run.bat", "@" + windowsName(CARDTAG_BINARY) + " " + c.tail + "\r\n");
     const Result r = runCardtag(box_, {"/c", "run.bat"}, options);
-    EXPECT_EQ(r.status, c.status) << c.tail;
+    EXPECT_EQ(r.status, c.status) << c.tail << "\n" << r.screen;
     EXPECT_EQ(r.errors, c.errors) << c.tail;
-    EXPECT_EQ(box_.exists("OUT.LRN"), c.status == 0) << c.tail;
+    if (c.status == 0) {
+      EXPECT_EQ(box_.read(c.made), kTagged) << c.tail;
+      std::filesystem::remove(box_.path(c.made));
+    }
+    EXPECT_FALSE(box_.exists("OUT.LRN")) << c.tail;
   }
 }
 

@@ -2,7 +2,7 @@
 # Builds the Windows ZIP and checks it: the files a user needs, programs
 # that need no DLL beyond those every Windows has, the readme and manuals as
 # plain text in their Windows form, and every command they give typed as it
-# stands into cmd.exe in the unpacked folder (under Wine, the EMULATOR).
+# stands into cmd.exe in a fresh unpacking (under Wine, the EMULATOR).
 #   windows_package_test.sh BUILD_DIR OBJDUMP EMULATOR...
 set -eu
 build=$(cd "$1" && pwd)
@@ -48,35 +48,62 @@ grep -q LockFileEx "$top/cardtag.txt" || fail "cardtag.txt is not the Windows fo
 manual=$(sed -n 's/^The manual: \([^ ,]*\).*/\1/p' "$scratch/help" | tr -d '\r')
 [ -n "$manual" ] && [ -f "$top/$manual" ] || fail "--help names a manual the zip lacks: '$manual'"
 
-# The commands of the readme and of the manuals' examples ("> " lines),
-# each text's in order in a fresh copy of the unpacked folder, as one batch
-# file; each must succeed unless it says what to do when it does not (||).
+# The commands of the readme and of the manuals' examples, each text's in
+# order in a fresh unpacking, typed as they stand into cmd.exe. A command
+# is an indented line that starts with cd, set or one of the programs: from
+# 4 columns in the readme, from 11 in a manual (its examples stand 4 into
+# its 7-column body, so that no line of text is taken for one). No line
+# may begin with a prompt: copied, cmd would take its ">" as a redirection.
+# The unpacking lies where the readme's example puts it, the Downloads
+# folder of the profile, and the commands may make only the files the text
+# says they make.
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+expected_README_txt='examples/PAYROLL.LRN'
+expected_cardtag_txt='PAYROLL.LRN examples/PAYROLL.LRN'
+expected_cardtag_table_txt='examples/NEW.FND'
 for text in README.txt cardtag.txt cardtag-table.txt; do
-  work="$scratch/run-$text"
-  cp -r "$top" "$work"
-  sed -n 's/\r$//; s/^ *> //p' "$top/$text" >"$scratch/commands"
+  if tr -d '\r' <"$top/$text" | grep -nE '^ *(>|[A-Za-z]:\\[^ ]*>)'; then
+    fail "$text shows a command after a prompt, which cmd takes for a redirection"
+  fi
+  case $text in README.txt) indent=4 ;; *) indent=11 ;; esac
+  tr -d '\r' <"$top/$text" | grep -E "^ {$indent,}(cd|set|(\.\.\\\\)?cardtag(-table)?) " |
+    sed 's/^ *//' >"$scratch/commands"
   [ -s "$scratch/commands" ] || fail "$text gives no command"
-  # (%~dp0 is the batch file's own folder, whatever the commands' cd; the
-  # "s" keeps a status of 1 or 2 from reading as a handle number.)
+  profile="$scratch/profile-$text"
+  mkdir -p "$profile/Downloads"
+  (cd "$profile/Downloads" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+  work="$profile/Downloads/$(basename "$zip" .zip)"
+  (cd "$work" && find . -type f | sort) >"$scratch/before"
+  # The batch file lies outside the unpacked folder, and so do the statuses
+  # (%~dp0 is its own folder, whatever the commands' cd; the "s" keeps a
+  # status of 1 or 2 from reading as a handle number).
+  bat="$scratch/bat-$text"
+  mkdir -p "$bat"
   {
-    printf '@echo off\r\n'
+    printf '@echo off\r\nset USERPROFILE=%s\r\n' "$(winpath "$profile")"
     while IFS= read -r command; do
       printf '%s\r\necho s%%ERRORLEVEL%%>>"%%~dp0statuses.txt"\r\n' "$command"
     done <"$scratch/commands"
-  } >"$work/run.bat"
-  (cd "$work" && "$@" cmd /c run.bat >"$scratch/out" 2>&1 </dev/null) || true
-  [ -f "$work/statuses.txt" ] && [ "$(wc -l <"$work/statuses.txt")" -eq "$(wc -l <"$scratch/commands")" ] ||
+  } >"$bat/run.bat"
+  (cd "$work" && "$@" cmd /c "$(winpath "$bat/run.bat")" >"$scratch/out" 2>&1 </dev/null) || true
+  [ -f "$bat/statuses.txt" ] && [ "$(wc -l <"$bat/statuses.txt")" -eq "$(wc -l <"$scratch/commands")" ] ||
     fail "$text: not every command ran
 $(cat "$scratch/out")"
-  tr -d 's\r' <"$work/statuses.txt" | paste -d ' ' - "$scratch/commands" | while read -r status command; do
+  tr -d 's\r' <"$bat/statuses.txt" | paste -d ' ' - "$scratch/commands" | while read -r status command; do
     case "$status:$command" in
       0:*|*"||"*) ;;
       *) fail "$text: exit status $status from: $command
 $(cat "$scratch/out")" ;;
     esac
   done
+  eval "expected=\$expected_$(echo "$text" | tr .- __)"
+  { cat "$scratch/before"; for f in $expected; do echo "./$f"; done; } | sort >"$scratch/wanted"
+  (cd "$work" && find . -type f | sort) | diff "$scratch/wanted" - >"$scratch/diff" ||
+    fail "$text: its commands did not make just $expected:
+$(cat "$scratch/diff")
+$(cat "$scratch/out")"
 done
 lines=$(tr -cd '\n' <"$top/examples/payroll.dck" | wc -c)
-[ "$(wc -c <"$scratch/run-README.txt/examples/PAYROLL.LRN")" -eq $((lines * 100)) ] ||
+[ "$(wc -c <"$scratch/profile-README.txt/Downloads/$(basename "$zip" .zip)/examples/PAYROLL.LRN")" -eq $((lines * 100)) ] ||
   fail "the readme's first conversion did not give PAYROLL.LRN"
 echo "ok: $zip"

@@ -27,10 +27,12 @@ enum WindowsError : unsigned long {
   kErrorBadNetPath = 53,
   kErrorBadNetName = 67,
   kErrorCannotMake = 82,
+  kErrorBrokenPipe = 109,
   kErrorDiskFull = 112,
   kErrorInvalidName = 123,
   kErrorBadPathName = 161,
   kErrorFileNameTooLong = 206,
+  kErrorNoData = 232,
   kErrorDirectory = 267,
   kErrorOperationAborted = 995,
   kErrorIoDevice = 1117,
@@ -99,6 +101,9 @@ Failure windowsFailure(unsigned long code, FileOp op) {
     case kErrorReadFault:
     case kErrorIoDevice:
       return kDeviceIoError.because(HostReason::ioError);
+    case kErrorBrokenPipe:
+    case kErrorNoData:
+      return kPathFileAccessError.because(HostReason::readerGone);
     case kErrorInvalidName:
     case kErrorFileNameTooLong:
       return kBadFileName.because(HostReason::badName);
@@ -168,6 +173,8 @@ std::string_view hostReasonText(HostReason reason) {
       return "no such device or address";
     case HostReason::notRegularFile:
       return "not a regular file";
+    case HostReason::readerGone:
+      return "the reader closed the pipe";
     case HostReason::cannotLock:
       return "this file system cannot lock files; another run could write it at the same time";
   }

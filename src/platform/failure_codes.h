@@ -41,6 +41,8 @@ enum class HostReason : std::uint8_t {
   symlinkLoop,
   noDevice,
   notRegularFile,
+  // A pipe written to whose reader has gone away.
+  readerGone,
   // Not a refusal: the file is open but its file system cannot lock it.
   cannotLock,
   // A host error neither table knows: the code's own text is all there is.

@@ -49,6 +49,8 @@ TEST(FailureFromWindowsError, CarriesTheReasonOfEachRefusal) {
       {1117, FileOp::close, 57, HostReason::ioError},
       {112, FileOp::close, 61, HostReason::diskFull},
       {87, FileOp::lock, 67, HostReason::unknown},
+      {109, FileOp::write, 75, HostReason::readerGone},
+      {232, FileOp::write, 75, HostReason::readerGone},
   };
   for (const Case& c : cases) {
     const Failure f = failureFromWindowsError(c.error, c.op);

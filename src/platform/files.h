@@ -123,6 +123,12 @@ class FileSystem {
   // no file is open.  (The POSIX host's files, as for write().)
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
+  // Makes `bytes` the whole of the file the name reaches (an existing
+  // file, or a new one in an existing folder, found as openOutput() finds
+  // it): they are written to a new file beside it, which then takes its
+  // name, so that the file is either all of the new bytes or as it was.
+  // A folder on the way that does not exist is code 76, as for an output.
+  [[nodiscard]] virtual Failure replaceFile(std::string_view name, std::string_view bytes) = 0;
   // The name the host would open for `name`, written as OpenFile::hostName()
   // writes it once open: for naming a file that did not open.  The name
   // itself where the host keeps no name of its own (the default).

@@ -1,6 +1,5 @@
 // The file rules that hold on every host, against this host's real file
-// system in a scratch directory; host_files.h's functions for the table
-// tool are tested with the tool.
+// system in a scratch directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,6 +104,34 @@ TEST_F(HostFilesTest, RefusalsBecomeFailureCodes) {
   // again to tell.
   EXPECT_EQ(fs_->openInput(box_.path("Decks"), in).reason(), HostReason::isDirectory);
   EXPECT_EQ(fs_->openRandom(box_.path("decks"), raw).reason(), HostReason::isDirectory);
+}
+
+// A file replaced whole is found as an output is: an existing one
+// whatever its case, a new one in a folder found whatever its case; a
+// folder on the way that is not there is code 76, and no file is made.
+TEST_F(HostFilesTest, AFileIsReplacedWholeWhereTheNameReaches) {
+  struct Case {
+    std::string name;
+    Failure code;
+    std::string written;  // the file that then holds the bytes
+  } cases[] = {
+      {"DECKS\\DECK.DAT", kOk, "Decks/deck.dat"},
+      {"decks/NEW.FND", kOk, "Decks/NEW.FND"},
+      {"nosuch\\new.fnd", kPathNotFound, ""},
+      {"nosuch/new.fnd", kPathNotFound, ""},
+      {"Decks", kPathFileAccessError, ""},
+      {"Decks\\A?B", kBadFileName, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs_->replaceFile(box_.path(c.name), "new bytes"), c.code) << c.name;
+    if (!c.written.empty()) {
+      EXPECT_EQ(box_.read(c.written), "new bytes") << c.name;
+    }
+  }
+  std::vector<std::string> top;
+  for (const auto& e : std::filesystem::directory_iterator(box_.path("")))
+    top.push_back(e.path().filename().string());
+  EXPECT_EQ(top, std::vector<std::string>{"Decks"}) << "nothing made for a refused name";
 }
 
 TEST_F(HostFilesTest, RandomReadsComeBackShortAtTheEnd) {

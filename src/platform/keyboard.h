@@ -23,6 +23,10 @@ class Keyboard {
   // for the keyboard's break, and the host's own status for a stop from
   // outside (each host's header says which).
   virtual int breakExitStatus() = 0;
+  // The exit status of a run that would have ended 0 but found standard
+  // output or standard error a closed pipe: the host's own status for a
+  // process such a pipe ends, or 0 on a host where it ends none.
+  virtual int closedPipeStatus() = 0;
   // Throws away keys typed ahead.
   virtual void discardTyped() = 0;
   // After a short pause, discards keys typed ahead and waits for one key,
@@ -36,6 +40,23 @@ class Keyboard {
   // process, one by a signal included.  Does nothing when the screen is not
   // drawn on a console the program has the foreground of.
   virtual void hideTyping() = 0;
+};
+
+// The keyboard of a program that takes no stop requests and never waits
+// for a key (the table tool): the signals stay as the host set them, so a
+// stop ends the program as it ends any other.
+class StillKeyboard final : public Keyboard {
+ public:
+  bool breakPending() override { return false; }
+  bool breakFromKeyboard() override { return false; }
+  int breakExitStatus() override { return 0; }
+  // The status stands: where a closed pipe ends a process, it ends the
+  // tool first, which leaves that signal as it found it.
+  int closedPipeStatus() override { return 0; }
+  void discardTyped() override {}
+  void waitForKey() override {}
+  bool isConsole() override { return false; }
+  void hideTyping() override {}
 };
 
 }  // namespace cardtag

@@ -10,17 +10,12 @@
 
 namespace cardtag {
 
-// The command tail cardtag reads: on POSIX the words after the program's
-// name joined by single spaces; on Windows the text after the program's
-// name in the process's own command line, as DOS handed a program its tail
-// (a tab and a quote are characters of it), in the console's OEM code page
-// (windows/windows_text.h).
-std::string commandTail(int argc, char** argv);
-
-// The words of the command line after the program's name as host paths
-// (host_files.h), for the table tool: on Windows split as Windows programs
-// split them, in UTF-8.
-std::vector<std::string> commandWords(int argc, char** argv);
+// The arguments both programs read, each as the host handed it over whole: on
+// POSIX the arguments after the program's name; on Windows the arguments
+// of the raw command tail (the text after the program's name in the
+// process's own command line, split by command_tail.h), each then in the
+// console's OEM code page (windows/windows_text.h).
+std::vector<std::string> commandArguments(int argc, char** argv);
 
 // This host's file system alone, for tests that hold on every host.
 std::unique_ptr<FileSystem> makeHostFileSystem();
@@ -34,6 +29,26 @@ class SystemHost {
   ~SystemHost();
   SystemHost(const SystemHost&) = delete;
   SystemHost& operator=(const SystemHost&) = delete;
+  Host& host();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+// The host as the table tool has it: the same file system and
+// environment, its reports written as plain text to standard output (the
+// snapshot display's showText()), its lines to standard error through the
+// same sink, and a StillKeyboard: the tool installs no signal handler and
+// changes no console setting, so a signal ends it as it ends any program,
+// and a closed standard output ends it quietly where the host sends a
+// signal for that.  One per process.
+class ToolHost {
+ public:
+  ToolHost();
+  ~ToolHost();
+  ToolHost(const ToolHost&) = delete;
+  ToolHost& operator=(const ToolHost&) = delete;
   Host& host();
 
  private:

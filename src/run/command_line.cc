@@ -12,36 +12,28 @@ constexpr std::size_t kMaxOutputName = 12;
 
 }  // namespace
 
-CommandLine parseCommandLine(std::string_view tail) {
-  CommandLine result;
-  std::string text;
-  const std::size_t start = tail.find_first_not_of(' ');
-  if (start != std::string_view::npos)
-    tail.remove_prefix(start);
-  else
-    tail = {};
-  for (char c : tail) text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  text += ' ';
+std::vector<std::string> commandWordsOf(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words;
+  for (const std::string& argument : arguments) {
+    const std::size_t first = argument.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (words.size() > kMaxWords) break;
+    words.push_back(argument.substr(first, argument.find_last_not_of(' ') + 1 - first));
+  }
+  return words;
+}
 
-  // The case mapping keeps every byte in its place, so a word's place in
-  // `text` is its place in `tail` too.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine result;
+  const std::vector<std::string> typed = commandWordsOf(arguments);
+  if (typed.size() > kMaxWords) {
+    result.failure = kSubscriptOutOfRange;
+    return result;
+  }
+  const std::size_t count = typed.size();
   std::array<std::string, kMaxWords> words;
-  std::array<std::string_view, kMaxWords> typed;
-  std::size_t count = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (text[pos] == ' ') {
-      ++pos;
-      continue;
-    }
-    const std::size_t space = text.find(' ', pos);
-    if (count == kMaxWords) {
-      result.failure = kSubscriptOutOfRange;
-      return result;
-    }
-    typed[count] = tail.substr(pos, space - pos);
-    words[count++] = text.substr(pos, space - pos);
-    pos = space;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (char c : typed[i]) words[i] += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   }
   if (count != 2) {
     result.message = CommandMessage::a;

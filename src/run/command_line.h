@@ -1,8 +1,10 @@
 // The command line: exactly two words, the input deck and the output file.
 //
-// The tail loses its leading spaces, a to z become A to Z, and the words
-// are what lies between single spaces (a tab is part of a word).  Then, in
-// this order: not exactly two words is message A; an output name holding
+// A word is what the host handed over whole: each argument, spaces inside
+// it included (on Windows the arguments of the command tail,
+// platform/command_tail.h).  Spaces at a word's start and end are dropped,
+// an argument that is empty or only spaces is no word, and a tab is a
+// character like any other.  Then a to z become A to Z and, in this order: not exactly two words is message A; an output name holding
 // "." but not ".LRN" is message B (without any ".", ".LRN" is appended);
 // an output name longer than 12 characters is message C; an output name
 // equal to the input name is message D.  An eleventh word fails with 9.
@@ -10,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure_codes.h"
 #include "platform/screen.h"
@@ -29,7 +32,10 @@ struct CommandLine {
   std::string typedOutput;
 };
 
-CommandLine parseCommandLine(std::string_view tail);
+// The words of the arguments, case kept.  Stops after the eleventh.
+std::vector<std::string> commandWordsOf(const std::vector<std::string>& arguments);
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // Sounds the bell and prints the message on row 10, column 1.  For
 // message C the output name follows the label, on row 11 when it does not

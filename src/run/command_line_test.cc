@@ -2,55 +2,113 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/command_tail.h"
 #include "test_support.h"
 
 namespace cardtag {
 namespace {
 
+std::string shownList(const std::vector<std::string>& list) {
+  std::string text = "{";
+  for (const std::string& item : list) text += "[" + item + "]";
+  return text + "}";
+}
+
+std::vector<std::string> narrow(const std::vector<std::wstring>& wide) {
+  std::vector<std::string> result;
+  for (const std::wstring& w : wide) result.emplace_back(w.begin(), w.end());
+  return result;
+}
+
+// What the host hands over, as argument lists (POSIX) or raw command
+// tails (Windows, ASCII here), and the words made of them.
+TEST(CommandWords, EachArgumentWholeAndEachTailByItsQuotes) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    Words arguments;
+    std::wstring tail;  // used when arguments is empty
+    Words words;
+  } cases[] = {
+      {{"deck", "out"}, L"", {"deck", "out"}},
+      {{"my deck.dck", "my out"}, L"", {"my deck.dck", "my out"}},
+      {{"  deck  ", "out "}, L"", {"deck", "out"}},
+      {{"", "   ", "deck", "", "out"}, L"", {"deck", "out"}},
+      {{"deck out"}, L"", {"deck out"}},
+      {{"deck\tout"}, L"", {"deck\tout"}},
+      {{"deck\\a b", "\"x\""}, L"", {"deck\\a b", "\"x\""}},
+      {{}, L"deck out", {"deck", "out"}},
+      {{}, L"  deck   out  ", {"deck", "out"}},
+      {{}, L"deck\tout", {"deck\tout"}},
+      {{}, L"\"deck.dat\" out", {"deck.dat", "out"}},
+      {{}, L"\"my deck.dck\" \"my out\"", {"my deck.dck", "my out"}},
+      {{}, L"a\"b c\"d e", {"ab cd", "e"}},
+      {{}, L"deck \"my out", {"deck", "my out"}},
+      {{}, L"deck \"my out  ", {"deck", "my out"}},
+      {{}, L"\"deck out\"", {"deck out"}},
+      {{}, L"\"\" deck \"  \" out \"\"", {"deck", "out"}},
+      {{}, L"\" deck\"x out", {"deckx", "out"}},
+      {{}, L"C:\\\"A B\\\" out", {"C:\\A B\\", "out"}},
+      {{}, L"d\\\"e f\" out", {"d\\e f", "out"}},
+  };
+  for (const Case& c : cases) {
+    const Words arguments = c.arguments.empty() ? narrow(splitCommandTail(c.tail)) : c.arguments;
+    const std::string shown =
+        c.arguments.empty() ? std::string(c.tail.begin(), c.tail.end()) : shownList(c.arguments);
+    EXPECT_EQ(shownList(commandWordsOf(arguments)), shownList(c.words)) << shown;
+  }
+}
+
 TEST(ParseCommandLine, WordsMessagesAndNames) {
   using M = CommandMessage;
   struct Case {
-    std::string tail;
+    std::vector<std::string> arguments;
     Failure failure;
     M message;
     std::string input, output;
   } cases[] = {
-      {"", kOk, M::a, "", ""},
-      {"    ", kOk, M::a, "", ""},
-      {"deck", kOk, M::a, "", ""},
-      {"a b c", kOk, M::a, "", ""},
-      {"1 2 3 4 5 6 7 8 9 10", kOk, M::a, "", ""},
-      {"1 2 3 4 5 6 7 8 9 10 11", kSubscriptOutOfRange, M::none, "", ""},
-      {"deck\tout", kOk, M::a, "", ""},
-      {"  deck   out  ", kOk, M::none, "DECK", "OUT.LRN"},
-      {"deck.dat out", kOk, M::none, "DECK.DAT", "OUT.LRN"},
-      {"deck out.lrn", kOk, M::none, "DECK", "OUT.LRN"},
-      {"deck OUT.LRNX", kOk, M::none, "DECK", "OUT.LRNX"},
-      {"deck C:\\A.LRN", kOk, M::none, "DECK", "C:\\A.LRN"},
-      {"deck OUT.TXT", kOk, M::b, "DECK", "OUT.TXT"},
-      {"deck OUT.", kOk, M::b, "DECK", "OUT."},
-      {"deck ..\\OUT", kOk, M::b, "DECK", "..\\OUT"},
-      {"deck ABCDEFGH", kOk, M::none, "DECK", "ABCDEFGH.LRN"},
-      {"deck ABCDEFGHI", kOk, M::c, "DECK", "ABCDEFGHI.LRN"},
-      {"deck ABCDEFGHI.LRN", kOk, M::c, "DECK", "ABCDEFGHI.LRN"},
-      {"deck C:\\DATA\\A.LRN", kOk, M::c, "DECK", "C:\\DATA\\A.LRN"},
-      {"DECK.LRN deck", kOk, M::d, "DECK.LRN", "DECK.LRN"},
-      {"deck deck", kOk, M::none, "DECK", "DECK.LRN"},
-      {"x.txt y.txt", kOk, M::b, "X.TXT", "Y.TXT"},  // B before D
-      {"\xe4"
-       "ck out",
+      {{}, kOk, M::a, "", ""},
+      {{"    "}, kOk, M::a, "", ""},
+      {{"deck"}, kOk, M::a, "", ""},
+      {{"deck out"}, kOk, M::a, "", ""},
+      {{"a", "b", "c"}, kOk, M::a, "", ""},
+      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, kOk, M::a, "", ""},
+      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, kSubscriptOutOfRange, M::none, "",
+       ""},
+      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", " ", ""}, kOk, M::a, "", ""},
+      {{"deck\tout"}, kOk, M::a, "", ""},
+      {{"  deck ", " out  "}, kOk, M::none, "DECK", "OUT.LRN"},
+      {{"my deck.dck", "my out"}, kOk, M::none, "MY DECK.DCK", "MY OUT.LRN"},
+      {{"deck", "a b c d e f"}, kOk, M::c, "DECK", "A B C D E F.LRN"},
+      {{"deck.dat", "out"}, kOk, M::none, "DECK.DAT", "OUT.LRN"},
+      {{"deck", "out.lrn"}, kOk, M::none, "DECK", "OUT.LRN"},
+      {{"deck", "OUT.LRNX"}, kOk, M::none, "DECK", "OUT.LRNX"},
+      {{"deck", "C:\\A.LRN"}, kOk, M::none, "DECK", "C:\\A.LRN"},
+      {{"deck", "OUT.TXT"}, kOk, M::b, "DECK", "OUT.TXT"},
+      {{"deck", "OUT."}, kOk, M::b, "DECK", "OUT."},
+      {{"deck", "..\\OUT"}, kOk, M::b, "DECK", "..\\OUT"},
+      {{"deck", "ABCDEFGH"}, kOk, M::none, "DECK", "ABCDEFGH.LRN"},
+      {{"deck", "ABCDEFGHI"}, kOk, M::c, "DECK", "ABCDEFGHI.LRN"},
+      {{"deck", "ABCDEFGHI.LRN"}, kOk, M::c, "DECK", "ABCDEFGHI.LRN"},
+      {{"deck", "C:\\DATA\\A.LRN"}, kOk, M::c, "DECK", "C:\\DATA\\A.LRN"},
+      {{"DECK.LRN", "deck"}, kOk, M::d, "DECK.LRN", "DECK.LRN"},
+      {{"deck", "deck"}, kOk, M::none, "DECK", "DECK.LRN"},
+      {{"x.txt", "y.txt"}, kOk, M::b, "X.TXT", "Y.TXT"},  // B before D
+      {{"\xe4"
+        "ck",
+        "out"},
        kOk, M::none,
        "\xe4"
        "CK",
        "OUT.LRN"},  // only a to z are raised
   };
   for (const Case& c : cases) {
-    const CommandLine got = parseCommandLine(c.tail);
-    EXPECT_EQ(got.failure, c.failure) << "'" << c.tail << "'";
-    EXPECT_EQ(got.message, c.message) << "'" << c.tail << "'";
+    const std::string shown = shownList(c.arguments);
+    const CommandLine got = parseCommandLine(c.arguments);
+    EXPECT_EQ(got.failure, c.failure) << shown;
+    EXPECT_EQ(got.message, c.message) << shown;
     if (c.message != M::a && c.failure == kOk) {
-      EXPECT_EQ(got.inputName, c.input) << "'" << c.tail << "'";
-      EXPECT_EQ(got.outputName, c.output) << "'" << c.tail << "'";
+      EXPECT_EQ(got.inputName, c.input) << shown;
+      EXPECT_EQ(got.outputName, c.output) << shown;
     }
   }
 }

@@ -95,10 +95,6 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
   return named(outputName, text);
 }
 
-namespace {
-
-// What a failure of `file` in `step` says: the host's reason where the host
-// gave one.
 std::string failureCause(Failure code, RunStep step, std::string_view file) {
   std::string_view words = causeInStep(code, step);
   if (words.empty())
@@ -113,8 +109,6 @@ std::string failureCause(Failure code, RunStep step, std::string_view file) {
   text += ')';
   return text;
 }
-
-}  // namespace
 
 std::string failureDiagnostic(Failure code, RunStep step, std::string_view file) {
   if (step == RunStep::startUp) file = {};

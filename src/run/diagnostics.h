@@ -31,6 +31,10 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
 // A failure in plain words, naming the file involved (empty for the
 // command line): the host's reason where the host gave one.
 std::string failureDiagnostic(Failure failure, RunStep step, std::string_view file);
+// The same words alone, without the program's name and the file's (which
+// the cause may still depend on: a device's name is no file): the table
+// tool's reasons are cardtag's.
+std::string failureCause(Failure failure, RunStep step, std::string_view file);
 
 // No definitions file anywhere, and how to get one: a copy of the example
 // table (`exampleTable`, where it is installed), or one built from names;

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   cardtag::holdStorageReserve("cardtag", 1);
   try {
     cardtag::SystemHost system;
-    return cardtag::runProgram(system.host(), cardtag::commandTail(argc, argv));
+    return cardtag::runProgram(system.host(), cardtag::commandArguments(argc, argv));
   } catch (const std::bad_alloc&) {
     // Before the host could take standard error, or after it let go.
     return cardtag::reportOutOfStorage();

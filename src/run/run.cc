@@ -162,13 +162,13 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   return endRun(run, RunEnd::converted);
 }
 
-RunEnd execute(Run& run, std::string_view tail) {
+RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
   Screen& screen = screenOf(run);
   screen.clear();
   run.errorTrap = ErrorTrap::armed;
   screen.clear();
 
-  const CommandLine command = parseCommandLine(tail);
+  const CommandLine command = parseCommandLine(arguments);
   if (command.failure != kOk) return trapFailure(run, command.failure);
   if (command.message != CommandMessage::none)
     return refuse(run, command.message, command.outputName);
@@ -249,7 +249,7 @@ void endAfterScreen(Run& run, RunEnd end) {
 
 // The storage the report takes after a refusal is the process's reserve,
 // given back as the refusal is thrown (platform/storage_reserve.h).
-int convertProgram(Host& host, std::string_view tail) {
+int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   std::unique_ptr<Run> run;
   try {
     // The run holds the output buffer: too large for the stack of a test.
@@ -259,7 +259,7 @@ int convertProgram(Host& host, std::string_view tail) {
   }
   RunEnd end = RunEnd::converted;
   try {
-    end = execute(*run, tail);
+    end = execute(*run, arguments);
     endAfterScreen(*run, end);
     return statusOf(host.keyboard, end);
   } catch (const std::bad_alloc&) {
@@ -276,18 +276,23 @@ int convertProgram(Host& host, std::string_view tail) {
 
 }  // namespace
 
-int runProgram(Host& host, std::string_view tail) {
+int runProgram(Host& host, const std::vector<std::string>& arguments) {
   int status = 0;
-  if (const std::string_view text = standaloneText(tail); !text.empty()) {
+  if (const std::string_view text = standaloneText(commandWordsOf(arguments)); !text.empty()) {
     host.display.showText(text);
   } else {
-    status = convertProgram(host, tail);
+    status = convertProgram(host, arguments);
   }
-  if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
-    host.diagnostics.writeLine(writeErrorDiagnostic(refused));
+  const StreamEnd screen = host.display.closeOutput();
+  if (!screen.refusal.empty()) {
+    host.diagnostics.writeLine(writeErrorDiagnostic(screen.refusal));
     if (status == 0) status = 1;
   }
   host.diagnostics.flush();
+  // A closed pipe ends no run: the output is complete by now, and only a
+  // status that would say all went well tells of it.
+  if (status == 0 && (screen.closedPipe || host.diagnostics.closedPipe()))
+    status = host.keyboard.closedPipeStatus();
   return status;
 }
 

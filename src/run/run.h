@@ -4,7 +4,7 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -18,6 +18,8 @@ namespace cardtag {
 // through the trap, as any failure does; main holds the reserve that leaves
 // room for that (platform/storage_reserve.h), and reports a refusal met
 // before the host is made.
-int runProgram(Host& host, std::string_view tail);
+// `arguments` are the words after the program's name as the host handed
+// them over (system_host.h).
+int runProgram(Host& host, const std::vector<std::string>& arguments);
 
 }  // namespace cardtag

@@ -21,7 +21,9 @@ class RunTest : public ::testing::Test {
     fake_.files.files["LEARN.FND"] = definitionsFileFor(kNames);
     fake_.files.files["DECK"] = "CI 1\r\n\r\nZZ\r\n";
   }
-  int run(std::string_view tail = "deck out") { return runProgram(fake_.host, tail); }
+  int run(const std::vector<std::string>& arguments = {"deck", "out"}) {
+    return runProgram(fake_.host, arguments);
+  }
   const std::string& screen() const { return fake_.display.snapshot; }
   bool created(const std::string& name) const { return fake_.files.files.count(name) != 0; }
 
@@ -61,7 +63,7 @@ TEST_F(RunTest, TheDisplayIsAskedForAFrameAfterTheFirstLineAndEvery64th) {
 }
 
 TEST_F(RunTest, AMissingDeckNamesTheFileAndCreatesNothing) {
-  EXPECT_EQ(run("nodeck out"), 1);
+  EXPECT_EQ(run({"nodeck", "out"}), 1);
   EXPECT_EQ(screen(), "Critical Error Occured:  53\n\nCannot find file: NODECK\n");
   EXPECT_FALSE(created("OUT.LRN"));
 }
@@ -147,13 +149,13 @@ TEST_F(RunTest, AStopDuringTheFinalCloseLeavesAConvertedRun) {
   FakeHost probe;
   probe.files.files = fake_.files.files;
   probe.keyboard.breakAtPoll = 1 << 30;
-  ASSERT_EQ(runProgram(probe.host, "deck out"), 0);
+  ASSERT_EQ(runProgram(probe.host, {"deck", "out"}), 0);
   FakeHost first;
   first.files.files = fake_.files.files;
   first.keyboard.fromKeyboard = false;
   first.keyboard.exitStatus = 143;
   first.keyboard.breakAtPoll = probe.keyboard.polls;
-  EXPECT_EQ(runProgram(first.host, "deck out"), 143);
+  EXPECT_EQ(runProgram(first.host, {"deck", "out"}), 143);
   EXPECT_EQ(first.diagnostics.written.back(), "cardtag: stopped by a signal");
   EXPECT_EQ(first.files.files["OUT.LRN"].size(), 300u);
   EXPECT_NE(first.display.snapshot.find("*Break*"), std::string::npos);
@@ -167,7 +169,7 @@ TEST_F(RunTest, OutOfMemoryAnywhereIsCode14ThroughTheTrap) {
     FakeHost fake;
     fake.files.files = fake_.files.files;
     fake.files.outOfMemoryAt = at;
-    EXPECT_EQ(runProgram(fake.host, "deck out"), 1) << at;
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 1) << at;
     const std::string& shown = fake.display.snapshot;
     EXPECT_NE(shown.find("Critical Error Occured:  14"), std::string::npos) << at << "\n" << shown;
     EXPECT_NE(shown.find("Out of string space in line 0 of module CARDTAG"), std::string::npos)
@@ -189,9 +191,9 @@ TEST_F(RunTest, AnOutputLockedByAnotherRunIsCode70AndKeepsItsBytes) {
 }
 
 TEST_F(RunTest, CommandLineMessagesEndBeforeAnyFileIsOpened) {
-  EXPECT_EQ(run("deck"), 2);
+  EXPECT_EQ(run({"deck"}), 2);
   EXPECT_TRUE(fake_.files.log.empty());
-  EXPECT_EQ(run("1 2 3 4 5 6 7 8 9 10 11"), 1);
+  EXPECT_EQ(run({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), 1);
   EXPECT_NE(fake_.display.snapshot.find("Critical Error Occured:  9\n\nSubscript out of range"),
             std::string::npos);
 }
@@ -266,7 +268,7 @@ TEST(PassedOverCandidates, AreNamedAfterTheNotFoundTextWithTheHostsReason) {
       fake.files.hostNames[name] = name.substr(0, name.size() - 10) + "/LEARN.FND";
     for (const auto& [name, refusal] : c.refusals) fake.files.openFailures[name] = refusal;
     if (c.directory) fake.files.directories.insert(opt);
-    EXPECT_EQ(runProgram(fake.host, "deck out"), 1) << c.label;
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 1) << c.label;
     EXPECT_EQ(fake.display.snapshot, std::string(9, '\n') +
                                          "ERROR: Cannot find LEARN.FND\n"
                                          "       Must be in path or current directory\n\n"
@@ -282,7 +284,7 @@ TEST(PassedOverCandidates, AreNamedAfterTheNotFoundTextWithTheHostsReason) {
   fake.files.files["A\\LEARN.FND"] = definitionsFileFor(kNames);
   fake.files.openFailures["LEARN.FND"] = denied;
   fake.environment.variables["PATH"] = "A";
-  EXPECT_EQ(runProgram(fake.host, "deck out"), 0);
+  EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 0);
   EXPECT_EQ(fake.diagnostics.written, std::vector<std::string>{});
 }
 
@@ -325,7 +327,7 @@ TEST(RunBreaks, ABreakPendingAfterTheLastLineIsHonoured) {
     fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
     fake.files.files["DECK"] = "CI 1\r\n\r\nZZ\r\n";
     fake.keyboard.breakWhen = breakAfter(fake.files, "read DECK", poll);
-    EXPECT_EQ(runProgram(fake.host, "deck out"), 130) << poll;
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 130) << poll;
     EXPECT_EQ(fake.files.files["OUT.LRN"].size(), 300u) << poll;
     EXPECT_NE(fake.display.snapshot.find("*Break*"), std::string::npos) << poll;
   }
@@ -357,7 +359,7 @@ TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
     fake.keyboard.console = true;
     fake.keyboard.fromKeyboard = false;
     fake.keyboard.exitStatus = 143;
-    EXPECT_EQ(runProgram(fake.host, "deck out"), 143) << c.screen;
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 143) << c.screen;
     EXPECT_EQ(fake.keyboard.keyWaits, 0) << c.screen;
     EXPECT_EQ(fake.display.snapshot, c.screen);
     EXPECT_EQ(fake.files.files["OUT.LRN"], "") << "emptied as at every end after the opens";
@@ -384,7 +386,7 @@ TEST_F(RunTest, AStopThatEndsAHostsWaitEndsTheRunAsABreak) {
     stopped.files.failOperation = n;
     stopped.files.injectedCode = kBreakPending;
     stopped.keyboard.console = true;
-    const int status = runProgram(stopped.host, "deck out");
+    const int status = runProgram(stopped.host, {"deck", "out"});
     const std::string& shown = stopped.display.snapshot;
     // A probe of the search that fails is passed over: the table is then
     // not found.
@@ -420,7 +422,7 @@ TEST_F(RunTest, AFailureWhileClosingGivesTheReportWithoutTheTrapLine) {
   {
     FakeHost probe;
     probe.files.files = fake_.files.files;
-    ASSERT_EQ(runProgram(probe.host, "deck out"), 0);
+    ASSERT_EQ(runProgram(probe.host, {"deck", "out"}), 0);
     operations = probe.files.operations;
   }
   fake_.files.failOperation = operations;
@@ -462,7 +464,7 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       failing.files.readsWithoutData = 1;
       failing.files.failOperation = n;
       failing.files.injectedCode = code;
-      EXPECT_EQ(runProgram(failing.host, "deck out"), 1) << "operation " << n;
+      EXPECT_EQ(runProgram(failing.host, {"deck", "out"}), 1) << "operation " << n;
       const std::string& shown = failing.display.snapshot;
       // Each of these codes ends in the failure report; a failed probe for
       // the definitions file is passed over silently.
@@ -513,7 +515,7 @@ TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWe
   quiet.files.files["LEARN.FND"] = fake_.files.files["LEARN.FND"];
   quiet.files.files["DECK"] = fake_.files.files["DECK"];
   quiet.diagnostics.setOnLiveScreen(true);
-  EXPECT_EQ(runProgram(quiet.host, "deck out"), 0);
+  EXPECT_EQ(runProgram(quiet.host, {"deck", "out"}), 0);
   // Without the single warnings, the closing count still tells them.
   EXPECT_EQ(quiet.diagnostics.written,
             std::vector<std::string>{"cardtag: DECK: 5 lines, 3 warnings"});
@@ -537,7 +539,7 @@ TEST_F(RunTest, WithoutWarningLinesTheEndsAreStillTold) {
     quiet.files.files["LEARN.FND"] = definitionsFileFor(kNames);
     quiet.files.files["DECK"] = c.deck;
     quiet.diagnostics.setOnLiveScreen(true);
-    EXPECT_EQ(runProgram(quiet.host, "deck out"), c.status) << c.deck;
+    EXPECT_EQ(runProgram(quiet.host, {"deck", "out"}), c.status) << c.deck;
     EXPECT_EQ(quiet.diagnostics.written, c.written) << c.deck;
   }
 }
@@ -555,7 +557,7 @@ TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
   FakeHost loud;
   loud.files.files["LEARN.FND"] = "";
   loud.files.files["DECK"] = fake_.files.files["DECK"];
-  EXPECT_EQ(runProgram(loud.host, "deck out"), 0);
+  EXPECT_EQ(runProgram(loud.host, {"deck", "out"}), 0);
   EXPECT_EQ(loud.diagnostics.written,
             (std::vector<std::string>{
                 bareLineFeeds,
@@ -571,14 +573,14 @@ TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
   EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: interrupted");
 
   FakeHost words;
-  EXPECT_EQ(runProgram(words.host, "1 2 3 4 5 6 7 8 9 10 11"), 1);
+  EXPECT_EQ(runProgram(words.host, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), 1);
   EXPECT_EQ(words.diagnostics.written,
             std::vector<std::string>{"cardtag: more than 10 words on the command line"});
 
   FakeHost directory;
   directory.files.files["LEARN.FND"] = definitionsFileFor(kNames);
   directory.files.directories.insert("ADIR");
-  EXPECT_EQ(runProgram(directory.host, "adir out"), 1);
+  EXPECT_EQ(runProgram(directory.host, {"adir", "out"}), 1);
   EXPECT_EQ(directory.diagnostics.written,
             std::vector<std::string>{"cardtag: adir: is a directory"});
 }
@@ -592,7 +594,7 @@ TEST_F(RunTest, HelpAndVersionTouchNoFileAndDrawNoScreen) {
                {"--version", "cardtag 1."}};
   for (const Case& c : cases) {
     FakeHost fake;
-    EXPECT_EQ(runProgram(fake.host, c.tail), 0) << c.tail;
+    EXPECT_EQ(runProgram(fake.host, {c.tail}), 0) << c.tail;
     EXPECT_EQ(fake.display.text.rfind(c.start, 0), 0u) << c.tail << "\n" << fake.display.text;
     EXPECT_EQ(fake.display.text.back(), '\n') << c.tail;
     EXPECT_EQ(fake.display.finishes, 0) << c.tail;
@@ -600,22 +602,64 @@ TEST_F(RunTest, HelpAndVersionTouchNoFileAndDrawNoScreen) {
     EXPECT_TRUE(fake.files.log.empty()) << c.tail;
     EXPECT_TRUE(fake.diagnostics.written.empty()) << c.tail;
   }
-  // Only the single word: anything else runs, so a deck named --HELP converts.
+  // Only the single word (spaces around it are no part of it): anything
+  // else runs, so a deck named --HELP converts.
   fake_.files.files["--HELP"] = "CI 1\r\n";
-  EXPECT_EQ(run("--help out"), 0);
+  EXPECT_EQ(run({"--help", "out"}), 0);
   EXPECT_EQ(fake_.files.files["OUT.LRN"], line("CI 1", "CI             004"));
   EXPECT_EQ(fake_.display.text, "");
-  EXPECT_EQ(run(" --version"), 2);
+  EXPECT_EQ(run({" --version ", " "}), 0);
+  EXPECT_EQ(fake_.display.text.rfind("cardtag 1.", 0), 0u) << fake_.display.text;
+  EXPECT_EQ(run({"--version x"}), 2);
 }
 
 TEST_F(RunTest, ARefusedStandardOutputIsAFailureThatLeavesTheOutputFileAlone) {
-  fake_.display.refusal = "No space left on device";
+  fake_.display.end.refusal = "No space left on device";
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: write error: No space left on device");
   EXPECT_EQ(fake_.files.files["OUT.LRN"],
             line("CI 1", "CI             004") + line("", "BLANK_LINE     003") + line("ZZ"));
-  EXPECT_EQ(run("--help"), 1);
-  EXPECT_EQ(run("deck"), 2) << "a refused command line keeps its status";
+  EXPECT_EQ(run({"--help"}), 1);
+  EXPECT_EQ(run({"deck"}), 2) << "a refused command line keeps its status";
+}
+
+// A closed pipe on either standard stream changes only a status that would
+// be 0, to the host's own (141 on the fake); every other end keeps its
+// status and its lines, and the output file is whole.
+TEST(ClosedPipe, OnlyARunThatWouldEndWellTellsOfIt) {
+  struct Case {
+    std::string label;
+    std::vector<std::string> arguments;
+    bool stopped;
+    int status;
+  } cases[] = {
+      {"converted", {"deck", "out"}, false, 141},
+      {"a refused command line", {"deck"}, false, 2},
+      {"a deck that is not there", {"nothere", "out"}, false, 1},
+      {"stopped by Ctrl-C", {"deck", "out"}, true, 130},
+  };
+  for (const Case& c : cases) {
+    for (const bool onStandardOutput : {true, false}) {
+      const std::string label =
+          c.label + (onStandardOutput ? ", standard output" : ", standard error");
+      FakeHost fake;
+      fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+      fake.files.files["DECK"] = "CI 1\r\n\r\nZZ\r\n";
+      if (c.stopped) fake.keyboard.breakAtPoll = 1;
+      (onStandardOutput ? fake.display.end.closedPipe : fake.diagnostics.pipeClosed) = true;
+      EXPECT_EQ(runProgram(fake.host, c.arguments), c.status) << label;
+      if (c.status == 141) {
+        EXPECT_EQ(fake.files.files["OUT.LRN"],
+                  line("CI 1", "CI             004") + line("", "BLANK_LINE     003") +
+                      line("ZZ"))
+            << label;
+      } else {
+        EXPECT_FALSE(fake.diagnostics.written.empty()) << label;
+      }
+      for (const std::string& written : fake.diagnostics.written)
+        EXPECT_EQ(written.find("write error"), std::string::npos) << label << ": " << written;
+    }
+  }
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ std::string exampleTable(std::string_view programFolder) {
   return CARDTAG_EXAMPLE_TABLE;
 }
 
-std::string_view standaloneText(std::string_view tail) {
-  if (tail == "--help" || tail == "-h") return kUsage;
-  if (tail == "--version") return kVersion;
+std::string_view standaloneText(const std::vector<std::string>& words) {
+  if (words.size() != 1) return {};
+  if (words[0] == "--help" || words[0] == "-h") return kUsage;
+  if (words[0] == "--version") return kVersion;
   return {};
 }
 

@@ -1,15 +1,17 @@
 // The texts cardtag prints instead of running: the usage for a command line
-// that is exactly "--help" or "-h", and the version for exactly
-// "--version".  Any other command line runs as usual, so a deck named
+// whose words (command_line.h) are exactly "--help" or "-h", and the
+// version for exactly "--version".  Any other command line runs as usual, so a deck named
 // --HELP with an output name still converts.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardtag {
 
 // The text for this command tail, or the empty text when it is to run.
-std::string_view standaloneText(std::string_view tail);
+std::string_view standaloneText(const std::vector<std::string>& words);
 
 // Where the example definitions file is installed.  A program that runs
 // from its installed bin folder (`programFolder`, as the host names it)

@@ -4,7 +4,6 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/host_files.h"
 #include "platform/shown_name.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"
@@ -30,6 +29,33 @@ std::string oddities(const std::string& name) {
     text += found[i];
   }
   return text;
+}
+
+// The whole file, and its identity: a pipe is read until its writer ends.
+Failure readWhole(FileSystem& files, const std::string& name, std::string& text, FileId& id) {
+  std::unique_ptr<InputFile> file;
+  if (const Failure f = files.openInput(name, file); f != kOk) return f;
+  if (const Failure f = file->id(id); f != kOk) return f;
+  char buffer[65536];
+  for (;;) {
+    const ReadResult r = file->read(buffer, sizeof buffer);
+    if (r.failure != kOk) return r.failure;
+    if (r.noDataYet) {
+      if (const Failure f = file->waitForData(100); f != kOk) return f;
+      continue;
+    }
+    if (r.got == 0) return kOk;
+    text.append(buffer, r.got);
+  }
+}
+
+// Whether the file `name` reaches now is `id`: asked of the file opened
+// there, so a second name of the same file (a hard link, a symbolic link)
+// is known.
+bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
+  std::unique_ptr<RandomFile> file;
+  FileId there;
+  return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
 }
 
 }  // namespace
@@ -79,33 +105,29 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
   return warnings;
 }
 
-int buildTable(bool sort, const std::string& namesFile, const std::string& outFile,
-               std::string& err) {
-  std::string text, reason;
+int buildTable(Host& host, bool sort, const std::string& namesFile, const std::string& outFile) {
+  std::string text;
   FileId namesId;
-  if (!readHostFile(namesFile, text, namesId, reason)) return reportTrouble(err, namesFile, reason);
+  if (const Failure f = readWhole(host.files, namesFile, text, namesId); f != kOk)
+    return reportFailure(host, namesFile, f);
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
-    return reportTrouble(err, namesFile,
-                   std::to_string(names.size()) + " names; a table holds at most 500");
+    return reportTrouble(host, namesFile,
+                         std::to_string(names.size()) + " names; a table holds at most 500");
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string where = "line " + std::to_string(i + 1);
     if (names[i].find('\0') != std::string::npos)
-      return reportTrouble(err, namesFile, where + ": a name cannot hold a NUL byte");
+      return reportTrouble(host, namesFile, where + ": a name cannot hold a NUL byte");
     if (names[i].size() > kMaxNameLength)
-      return reportTrouble(err, namesFile, where + ": a name is at most 32767 bytes long");
+      return reportTrouble(host, namesFile, where + ": a name is at most 32767 bytes long");
   }
   const std::vector<std::string> warnings = namesWarnings(namesFile, names);
   if (sort) sortByKey(names);
-  switch (replaceHostFile(outFile, definitionsFileFor(names), namesId, reason)) {
-    case Replaced::kept:
-      return reportTrouble(err, outFile, "the output file is the names file");
-    case Replaced::failed:
-      return reportTrouble(err, outFile, reason);
-    case Replaced::done:
-      break;
-  }
-  for (const std::string& warning : warnings) err += "cardtag-table: " + warning + "\n";
+  if (isFile(host.files, outFile, namesId))
+    return reportTrouble(host, outFile, "the output file is the names file");
+  if (const Failure f = host.files.replaceFile(outFile, definitionsFileFor(names)); f != kOk)
+    return reportFailure(host, outFile, f);
+  for (const std::string& warning : warnings) host.diagnostics.writeLine("cardtag-table: " + warning);
   return 0;
 }
 

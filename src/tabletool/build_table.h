@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace cardtag {
 
 // The names of a names file: one a line, LF or CR LF; a last line without
@@ -23,11 +25,12 @@ void sortByKey(std::vector<std::string>& names);
 std::vector<std::string> namesWarnings(const std::string& namesFile,
                                        const std::vector<std::string>& names);
 
-// Builds OUT from NAMES (sorted with `sort`): 0, or 2 with the reason on
-// `err`.  Refused, writing nothing: a name holding a NUL, more than 500
+// Builds OUT from NAMES (sorted with `sort`), both found as cardtag finds
+// a file (the host's file system): 0, or 2 with the reason on standard
+// error.  Refused, writing nothing: a name holding a NUL, more than 500
 // names, a name longer than 32767 bytes, and an OUT that is the names file
-// itself.  The warnings go to `err` and the table is still built.
-int buildTable(bool sort, const std::string& namesFile, const std::string& outFile,
-               std::string& err);
+// itself (by identity, whatever its name).  The warnings go to standard
+// error once the table is written.
+int buildTable(Host& host, bool sort, const std::string& namesFile, const std::string& outFile);
 
 }  // namespace cardtag

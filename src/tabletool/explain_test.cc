@@ -12,11 +12,11 @@
 #include "platform/cp437.h"
 #include "fakes/fake_host.h"
 #include "run/run.h"
-#include "sandbox.h"
 #include "tabletool/report_text.h"
 #include "tabletool/build_table.h"
 #include "tabletool/table_tool.h"
 #include "tabletool/tool_output.h"
+#include "tool_run.h"
 #include "test_support.h"
 
 namespace cardtag {
@@ -34,23 +34,12 @@ const std::string kDeck =
 class ExplainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    box_.write("T.FND", definitionsFileFor(kNames));
-    box_.write("deck", kDeck);
+    tool.write("T.FND", definitionsFileFor(kNames));
+    tool.write("deck", kDeck);
   }
-  // The arguments with the fixture's files in the sandbox.
-  std::vector<std::string> inBox(std::vector<std::string> args) const {
-    for (std::string& a : args) {
-      if (a == "T.FND" || a == "deck" || a == "NEW.FND" || a == "empty") a = box_.path(a);
-    }
-    return args;
-  }
-  int tool(const std::vector<std::string>& args) {
-    out_.clear();
-    err_.clear();
-    return runTableTool(inBox(args), out_, err_);
-  }
-  e2e::Sandbox box_;
-  std::string out_, err_;
+  ToolRun tool;
+  const std::string& out_ = tool.out;
+  const std::string& err_ = tool.err;
 };
 
 TEST_F(ExplainTest, EachReasonInWords) {
@@ -112,7 +101,7 @@ TEST_F(ExplainTest, WarningsLinesAndSummary) {
 }
 
 TEST_F(ExplainTest, RefusalsExitTwo) {
-  box_.write("empty", "");
+  tool.write("empty", "");
   struct Case {
     std::vector<std::string> args;
     std::string err;  // the first line; a usage error's is followed by the usage
@@ -132,14 +121,12 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
       {{"compare", "T.FND", "T.FND", "deck", "x"},
        "cardtag-table: compare: extra operand \"x\""},
       {{"explain", "T.FND", "deck", "3", "11"},
-       "cardtag-table: " + box_.path("deck") + ": no line 11: the deck has 10 lines"},
+       "cardtag-table: deck: no line 11: the deck has 10 lines"},
       {{"explain", "T.FND", "empty"},
-       "cardtag-table: " + box_.path("empty") +
-           ": the deck holds no data: cardtag ends with "
+       "cardtag-table: empty: the deck holds no data: cardtag ends with "
            "code 62 (Input past end of file)"},
-      // The reason is the host's own words for a missing file.
-      {{"explain", "T.FND", "none"}, "cardtag-table: none: "},
-      {{"compare", "T.FND", "NEW.FND", "deck"}, "cardtag-table: " + box_.path("NEW.FND")},
+      {{"explain", "T.FND", "none"}, "cardtag-table: none: not found"},
+      {{"compare", "T.FND", "NEW.FND", "deck"}, "cardtag-table: NEW.FND: not found"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tool(c.args), 2) << c.err;
@@ -149,63 +136,24 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
   }
 }
 
-// Standard output as a file that keeps what it is sent, or refuses it.
-class Stdout : public OutputFile {
- public:
-  std::string written;
-  bool full = false;
-  Failure id(FileId&) override { return kOk; }
-  Failure lock() override { return kOk; }
-  Failure empty() override { return kOk; }
-  Failure write(const char* data, std::size_t n) override {
-    if (full) return kDiskFull;
-    written.append(data, n);
-    return kOk;
-  }
-  Failure closeFailure = kOk;
-  Failure close() override { return closeFailure; }
-};
-
-TEST_F(ExplainTest, ReportsGoToTheStreamAndAFailedWriteExitsTwo) {
-  ASSERT_EQ(tool({"explain", "T.FND", "deck"}), 0);
-  const std::string whole = out_;
+// A report longer than a block leaves for standard output as it grows,
+// so memory stays bounded whatever the deck's length, and what leaves is
+// the whole report.
+TEST_F(ExplainTest, ReportsLeaveAsTheyGrow) {
+  std::string deck;
+  for (int i = 0; i < 2000; ++i) deck += "T1 TITLE\r\n";
+  tool.write("deck", deck);
   for (const std::vector<std::string>& args : {std::vector<std::string>{"explain", "T.FND", "deck"},
-                                               {"compare", "T.FND", "T.FND", "deck"}}) {
-    Stdout stream;
-    std::string out, err;
-    const std::vector<std::string> paths = inBox(args);
-    EXPECT_EQ(runTableTool(paths, out, err, &stream), 0) << err;
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(stream.written, args[0] == "explain" ? whole : "0 of 10 cards differ\n");
-    stream.full = true;
-    EXPECT_EQ(runTableTool(paths, out, err, &stream), 2);
-    EXPECT_EQ(err, "cardtag-table: write error: Disk full\n");
-  }
-}
-
-// What is left of a report (all of a list, a check or the help) is written
-// at the end; a refusal then, of the write or of the close that flushes it,
-// is a failure like any other write's.
-TEST(FinishOutput, TheRestIsWrittenAndARefusedWriteOrCloseExitsTwo) {
-  struct Case {
-    bool full;
-    Failure closeFailure;
-    int status;
-    std::string written, err;
-  } cases[] = {
-      {false, kOk, 1, "rest", ""},
-      {true, kOk, 2, "", "cardtag-table: write error: Disk full\n"},
-      {false, kDeviceIoError, 2, "rest", "cardtag-table: write error: Device I/O error\n"},
-      {true, kDeviceIoError, 2, "", "cardtag-table: write error: Disk full\n"},
-  };
-  for (const Case& c : cases) {
-    Stdout stream;
-    stream.full = c.full;
-    stream.closeFailure = c.closeFailure;
-    std::string err;
-    EXPECT_EQ(finishOutput(stream, "rest", err, 1), c.status) << c.full << ' ' << c.closeFailure;
-    EXPECT_EQ(stream.written, c.written) << c.full << ' ' << c.closeFailure;
-    EXPECT_EQ(err, c.err) << c.full << ' ' << c.closeFailure;
+                                               {"compare", "T.FND", "NEW.FND", "deck"}}) {
+    std::vector<std::string> sorted = kNames;
+    std::swap(sorted[11], sorted[12]);
+    tool.write("NEW.FND", definitionsFileFor(sorted));
+    tool.fake.display.shows = 0;
+    ASSERT_EQ(tool(args), args[0] == "explain" ? 0 : 1) << err_;
+    EXPECT_GT(tool.fake.display.shows, 1) << args[0];
+    EXPECT_GT(out_.size(), 64u * 1024) << args[0];
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), args[0] == "explain" ? 2000 : 2002)
+        << args[0];
   }
 }
 
@@ -214,7 +162,7 @@ TEST(FinishOutput, TheRestIsWrittenAndARefusedWriteOrCloseExitsTwo) {
 TEST_F(ExplainTest, CompareShowsTheCardsAnOrderChangeMoves) {
   std::vector<std::string> sorted = kNames;
   std::swap(sorted[11], sorted[12]);
-  box_.write("NEW.FND", definitionsFileFor(sorted));
+  tool.write("NEW.FND", definitionsFileFor(sorted));
   EXPECT_EQ(tool({"compare", "T.FND", "NEW.FND", "deck"}), 1) << err_;
   EXPECT_EQ(out_,
             "3: no match -> tagged 012 \"T1_TITLE\" | T1 TITLE\n"
@@ -269,7 +217,7 @@ TEST_F(ExplainTest, JsonCardsReadBackByAParser) {
     deck += "Q" + cards.back() + "\r\n";
   }
   deck += "CI 1\r\n";
-  box_.write("deck", deck);
+  tool.write("deck", deck);
   ASSERT_EQ(tool({"explain", "--json", "T.FND", "deck"}), 0) << err_;
   std::istringstream lines(out_);
   std::string line;
@@ -291,7 +239,7 @@ TEST_F(ExplainTest, JsonCardsReadBackByAParser) {
   EXPECT_EQ(ci["assignedName"], "CI");
   EXPECT_EQ(ci["unreached"], nlohmann::json::array());
 
-  box_.write("deck", kDeck);
+  tool.write("deck", kDeck);
   ASSERT_EQ(tool({"explain", "--json", "T.FND", "deck", "8", "10"}), 0) << err_;
   const std::size_t split = out_.find('\n') + 1;
   const nlohmann::json ascii = nlohmann::json::parse(out_.substr(0, split));
@@ -347,18 +295,18 @@ TEST(ExplainAgreesWithCardtag, RandomTablesAndDecks) {
     FakeHost fake;
     fake.files.files["LEARN.FND"] = definitionsFileFor(names);
     fake.files.files["DECK"] = deck;
-    ASSERT_EQ(runProgram(fake.host, "deck out"), 0) << where;
+    ASSERT_EQ(runProgram(fake.host, {"deck", "out"}), 0) << where;
     const std::string lrn = fake.files.files["OUT.LRN"];
 
     const CardTypeTable table = tableOf(names);
     std::unique_ptr<InputFile> file;
     ASSERT_EQ(fake.files.openInput("DECK", file), kOk);
-    std::string report;
-    ToolOutput out{report};
+    ToolOutput out{fake.display, {}};
     std::uint64_t cards = 0;
     ExplainOptions options;
     options.json = true;
     ASSERT_EQ(explainDeck(table, *file, options, out, cards), kOk) << where;
+    const std::string& report = fake.display.text;
     ASSERT_EQ(lrn.size(), cards * 100) << where;
 
     std::istringstream lines(report);

@@ -4,7 +4,6 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/host_files.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
@@ -21,18 +20,17 @@ struct Loaded {
   CardTypeTable table;
 };
 
-bool loadFile(const std::string& path, Loaded& loaded, std::string& err) {
-  std::string reason;
-  const auto file = openHostRandomFile(path, reason);
-  if (!file) {
-    reportTrouble(err, path, reason);
+bool loadFile(Host& host, const std::string& path, Loaded& loaded) {
+  std::unique_ptr<RandomFile> file;
+  if (const Failure f = host.files.openRandom(path, file); f != kOk) {
+    reportFailure(host, path, f);
     return false;
   }
   Failure f = readDefinitionsHeader(*file, loaded.header);
   if (f == kOk) f = loadCardTypeTable(*file, loaded.table);
   loaded.code = f;
   if (f != kOk && !isTableRefusal(f)) {
-    reportTrouble(err, path, std::string(failureText(f)));
+    reportFailure(host, path, f);
     return false;
   }
   return true;
@@ -45,100 +43,98 @@ std::string headerLines(const DefinitionsHeader& header) {
 
 // A table as cardtag would load it, or false (a refused header included)
 // with the reason told.
-bool loadUsable(const std::string& path, Loaded& loaded, std::string& err) {
-  if (!loadFile(path, loaded, err)) return false;
+bool loadUsable(Host& host, const std::string& path, Loaded& loaded) {
+  if (!loadFile(host, path, loaded)) return false;
   if (loaded.code == kOk) return true;
-  reportTrouble(err, path, refusalReason(loaded.code, loaded.header));
+  reportTrouble(host, path, refusalReason(loaded.code, loaded.header));
   return false;
 }
 
-std::unique_ptr<InputFile> openDeck(const std::string& path, std::string& err) {
-  std::string reason;
-  auto deck = openHostInputFile(path, reason);
-  if (!deck) reportTrouble(err, path, reason);
+std::unique_ptr<InputFile> openDeck(Host& host, const std::string& path) {
+  std::unique_ptr<InputFile> deck;
+  if (const Failure f = host.files.openInput(path, deck); f != kOk) reportFailure(host, path, f);
   return deck;
 }
 
-// A failed deck read or report write, told as cardtag would end.
-int deckTrouble(std::string& err, const std::string& deckPath, Failure f, ToolOutput& sink) {
-  if (sink.failure != kOk) return reportOutputFailure(err, sink.failure);
+// A failed deck read, told as cardtag would end.
+int deckTrouble(Host& host, const std::string& deckPath, Failure f) {
   if (f == kInputPastEndOfFile)
     return reportTrouble(
-        err, deckPath,
+        host, deckPath,
         "the deck holds no data: cardtag ends with code 62 (" + std::string(failureText(f)) + ")");
-  return reportTrouble(err, deckPath, std::string(failureText(f)));
+  return reportFailure(host, deckPath, f);
 }
 
-int explain(const std::vector<std::string>& args, ToolOutput& sink, std::string& err) {
+int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
   Words words;
   std::string problem;
   if (!splitWords(args, {"explain", {"--warnings", "--summary", "--json"}, {"TABLE", "DECK"}, true},
                   words, problem))
-    return usageError(err, problem);
+    return usageError(host, problem);
   ExplainOptions options;
   options.warningsOnly = words.has("--warnings");
   options.summary = words.has("--summary");
   options.json = words.has("--json");
   if (options.warningsOnly && options.summary)
-    return usageError(err, "explain: --warnings and --summary cannot be given together");
+    return usageError(host, "explain: --warnings and --summary cannot be given together");
   const std::string& tablePath = words.operands[0];
   const std::string& deckPath = words.operands[1];
   for (std::size_t j = 2; j < words.operands.size(); ++j) {
     std::uint64_t number = 0;
     if (!parseLineNumber(words.operands[j], number, problem))
-      return usageError(err, "explain: " + problem);
+      return usageError(host, "explain: " + problem);
     options.lines.push_back(number);
   }
   std::sort(options.lines.begin(), options.lines.end());
   options.lines.erase(std::unique(options.lines.begin(), options.lines.end()), options.lines.end());
 
   Loaded loaded;
-  if (!loadUsable(tablePath, loaded, err)) return 2;
-  const auto deck = openDeck(deckPath, err);
+  if (!loadUsable(host, tablePath, loaded)) return 2;
+  const auto deck = openDeck(host, deckPath);
   if (!deck) return 2;
   std::uint64_t cards = 0;
   const Failure f = explainDeck(loaded.table, *deck, options, sink, cards);
-  if (f != kOk || sink.failure != kOk) return deckTrouble(err, deckPath, f, sink);
+  if (f != kOk) return deckTrouble(host, deckPath, f);
   if (!options.lines.empty() && options.lines.back() > cards) {
-    return reportTrouble(err, deckPath,
+    return reportTrouble(host, deckPath,
                    "no line " + std::to_string(options.lines.back()) + ": the deck has " +
                        std::to_string(cards) + " lines");
   }
   return 0;
 }
 
-int compare(const std::vector<std::string>& args, ToolOutput& sink, std::string& err) {
+int compare(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
   Words words;
   std::string problem;
   if (!splitWords(args, {"compare", {}, {"OLD", "NEW", "DECK"}}, words, problem))
-    return usageError(err, problem);
+    return usageError(host, problem);
   const std::vector<std::string>& files = words.operands;
   Loaded oldTable, newTable;
-  if (!loadUsable(files[0], oldTable, err) || !loadUsable(files[1], newTable, err)) return 2;
-  const auto deck = openDeck(files[2], err);
+  if (!loadUsable(host, files[0], oldTable) || !loadUsable(host, files[1], newTable)) return 2;
+  const auto deck = openDeck(host, files[2]);
   if (!deck) return 2;
   CompareResult result;
   const Failure f = compareTables(oldTable.table, newTable.table, *deck, sink, result);
-  if (f != kOk || sink.failure != kOk) return deckTrouble(err, files[2], f, sink);
+  if (f != kOk) return deckTrouble(host, files[2], f);
   return result.differing == 0 ? 0 : 1;
 }
 
-int list(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int list(Host& host, const std::vector<std::string>& args, std::string& out) {
   Words words;
   std::string problem;
   if (!splitWords(args, {"list", {"--json"}, {"FILE"}}, words, problem))
-    return usageError(err, problem);
+    return usageError(host, problem);
   const std::string& path = words.operands[0];
   const bool json = words.has("--json");
   Loaded loaded;
-  if (!loadFile(path, loaded, err)) return 2;
+  if (!loadFile(host, path, loaded)) return 2;
   const bool refused = loaded.code != kOk;
   if (json) {
     out += listJson(loaded.header, refused ? nullptr : &loaded.table);
   } else {
     out += headerLines(loaded.header);
   }
-  if (refused) return reportTrouble(err, path, refusalReason(loaded.code, loaded.header));
+  if (refused) return reportTrouble(host, path, refusalReason(loaded.code, loaded.header));
   if (!json) {
     for (const std::string& line : listTable(loaded.table)) out += line + "\n";
   }
@@ -147,12 +143,12 @@ int list(const std::vector<std::string>& args, std::string& out, std::string& er
 
 // A table cardtag refuses is reported like every finding, but it is 2: as
 // in every subcommand, cardtag could not run with it.
-int check(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int check(Host& host, const std::vector<std::string>& args, std::string& out) {
   Words words;
   std::string problem;
-  if (!splitWords(args, {"check", {}, {"FILE"}}, words, problem)) return usageError(err, problem);
+  if (!splitWords(args, {"check", {}, {"FILE"}}, words, problem)) return usageError(host, problem);
   Loaded loaded;
-  if (!loadFile(words.operands[0], loaded, err)) return 2;
+  if (!loadFile(host, words.operands[0], loaded)) return 2;
   if (loaded.code != kOk) {
     out += "header: " + refusalReason(loaded.code, loaded.header) + "\n";
     return 2;
@@ -165,33 +161,36 @@ int check(const std::vector<std::string>& args, std::string& out, std::string& e
   return findings.empty() ? 0 : 1;
 }
 
-int build(const std::vector<std::string>& args, std::string& err) {
+int build(Host& host, const std::vector<std::string>& args) {
   Words words;
   std::string problem;
   if (!splitWords(args, {"build", {"--sort"}, {"NAMES", "OUT"}}, words, problem))
-    return usageError(err, problem);
-  return buildTable(words.has("--sort"), words.operands[0], words.operands[1], err);
+    return usageError(host, problem);
+  return buildTable(host, words.has("--sort"), words.operands[0], words.operands[1]);
+}
+
+int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
+  if (args.empty()) return usageError(host, "missing command");
+  const std::string& command = args[0];
+  const bool alone = args.size() == 1;
+  if (command == "--help" || command == "-h" || command == "--version") {
+    if (!alone) return usageError(host, command + ": extra operand " + quoted(args[1]));
+    sink.text += command == "--version" ? versionText() : helpText();
+    return 0;
+  }
+  if (command == "explain") return explain(host, args, sink);
+  if (command == "compare") return compare(host, args, sink);
+  if (command == "list") return list(host, args, sink.text);
+  if (command == "check") return check(host, args, sink.text);
+  if (command == "build") return build(host, args);
+  return usageError(host, "unknown command " + quoted(command));
 }
 
 }  // namespace
 
-int runTableTool(const std::vector<std::string>& args, std::string& out, std::string& err,
-                 OutputFile* stream) {
-  if (args.empty()) return usageError(err, "missing command");
-  const std::string& command = args[0];
-  const bool alone = args.size() == 1;
-  if (command == "--help" || command == "-h" || command == "--version") {
-    if (!alone) return usageError(err, command + ": extra operand " + quoted(args[1]));
-    out += command == "--version" ? versionText() : helpText();
-    return 0;
-  }
-  ToolOutput sink{out, stream};
-  if (command == "explain") return explain(args, sink, err);
-  if (command == "compare") return compare(args, sink, err);
-  if (command == "list") return list(args, out, err);
-  if (command == "check") return check(args, out, err);
-  if (command == "build") return build(args, err);
-  return usageError(err, "unknown command " + quoted(command));
+int runTableTool(Host& host, const std::vector<std::string>& args) {
+  ToolOutput sink{host.display, {}};
+  return finishOutput(host, sink, command(host, args, sink));
 }
 
 }  // namespace cardtag

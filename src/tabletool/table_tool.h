@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/host.h"
 
 namespace cardtag {
 
-// The report goes to `out`; with a `stream`, explain and compare write it
-// there as it grows (so `out` stays small whatever the deck's length) and
-// leave `out` empty.
-int runTableTool(const std::vector<std::string>& args, std::string& out, std::string& err,
-                 OutputFile* stream = nullptr);
+// Runs the words after the program's name on the host: the report goes to
+// standard output (the display's showText()), a line for each file it
+// could not read or write and each warning to standard error.  Returns the
+// exit status.
+int runTableTool(Host& host, const std::vector<std::string>& args);
 
 }  // namespace cardtag

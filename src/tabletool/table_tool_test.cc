@@ -2,35 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
 #include "tabletool/build_table.h"
-#include "sandbox.h"
+#include "tool_run.h"
 
 namespace cardtag {
 namespace {
 
 class TableToolTest : public ::testing::Test {
  protected:
-  std::string path(const std::string& name) const { return box_.path(name); }
-  void write(const std::string& name, const std::string& bytes) const { box_.write(name, bytes); }
-  std::string read(const std::string& name) const { return box_.read(name); }
-  bool exists(const std::string& name) const { return box_.exists(name); }
-  int tool(const std::vector<std::string>& args) {
-    out_.clear();
-    err_.clear();
-    return runTableTool(args, out_, err_);
-  }
-  e2e::Sandbox box_;
-  std::string out_, err_;
+  void write(const std::string& name, const std::string& bytes) { tool.write(name, bytes); }
+  std::string read(const std::string& name) const { return tool.read(name); }
+  bool exists(const std::string& name) const { return tool.exists(name); }
+  ToolRun tool;
+  const std::string& out_ = tool.out;
+  const std::string& err_ = tool.err;
 };
 
 TEST_F(TableToolTest, ListShowsTheHeaderAndEveryEntryEscaped) {
   write("t.fnd", definitionsFileFor({"CI_X", std::string("T\x01", 2)}));
-  EXPECT_EQ(tool({"list", path("t.fnd")}), 0);
+  EXPECT_EQ(tool({"list", "t.fnd"}), 0);
   EXPECT_EQ(out_,
             "nameBlockOffset 80\nnameBlockSize 8\n001     2 \"CI\" \"CI_X\"\n"
             "002     2 \"T\\x01\" \"T\\x01\"\n");
@@ -38,13 +32,13 @@ TEST_F(TableToolTest, ListShowsTheHeaderAndEveryEntryEscaped) {
 
 TEST_F(TableToolTest, ListJsonGivesTheHeaderAndEveryEntry) {
   write("t.fnd", definitionsFileFor({"CI_X", std::string("T\x01\"", 3)}));
-  EXPECT_EQ(tool({"list", "--json", path("t.fnd")}), 0) << err_;
+  EXPECT_EQ(tool({"list", "--json", "t.fnd"}), 0) << err_;
   EXPECT_EQ(out_,
             "{\"nameBlockOffset\":80,\"nameBlockSize\":9,\"entries\":["
             "{\"number\":1,\"key\":\"CI\",\"name\":\"CI_X\"},"
             "{\"number\":2,\"key\":\"T\\u0001\\\"\",\"name\":\"T\\u0001\\\"\"}]}\n");
   write("bad.fnd", definitionsHeader(-1, 8));
-  EXPECT_EQ(tool({"list", "--json", path("bad.fnd")}), 2);
+  EXPECT_EQ(tool({"list", "--json", "bad.fnd"}), 2);
   EXPECT_EQ(out_, "{\"nameBlockOffset\":-1,\"nameBlockSize\":8,\"entries\":null}\n");
   EXPECT_NE(err_.find("nameBlockOffset -1 is negative"), std::string::npos) << err_;
 }
@@ -53,13 +47,13 @@ TEST_F(TableToolTest, ListJsonGivesTheHeaderAndEveryEntry) {
 // check still reports).
 TEST_F(TableToolTest, CheckExitsZeroCleanOneOnFindingsTwoForARefusedTable) {
   write("clean.fnd", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"}));
-  EXPECT_EQ(tool({"check", path("clean.fnd")}), 0);
+  EXPECT_EQ(tool({"check", "clean.fnd"}), 0);
   EXPECT_EQ(out_, "");
   write("order.fnd", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "B"}));
-  EXPECT_EQ(tool({"check", path("order.fnd")}), 1);
+  EXPECT_EQ(tool({"check", "order.fnd"}), 1);
   EXPECT_NE(out_.find("entry 005 \"B\" can never be matched"), std::string::npos) << out_;
   write("bad.fnd", definitionsHeader(-1, 8));
-  EXPECT_EQ(tool({"check", path("bad.fnd")}), 2);
+  EXPECT_EQ(tool({"check", "bad.fnd"}), 2);
   EXPECT_EQ(
       out_,
       "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)\n");
@@ -95,7 +89,7 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
   };
   for (const Case& c : cases) {
     write("t.fnd", c.bytes);
-    EXPECT_EQ(tool({"check", path("t.fnd")}), 1) << c.label;
+    EXPECT_EQ(tool({"check", "t.fnd"}), 1) << c.label;
     EXPECT_EQ(out_.rfind(c.first, 0), 0u) << c.label << "\n" << out_;
   }
   // A carriage return right after a line feed stays in the line, and 79
@@ -105,17 +99,17 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
     names.push_back(name);
     sortByKey(names);
     write("t.fnd", definitionsFileFor(names));
-    EXPECT_EQ(tool({"check", path("t.fnd")}), 0) << out_;
+    EXPECT_EQ(tool({"check", "t.fnd"}), 0) << out_;
   }
 }
 
 TEST_F(TableToolTest, BuildThenLoadGivesTheSameNamesAndSortIsStableByKey) {
   write("names.txt", "CI\r\nB_2\nA\nB_1\n\nZ");
-  ASSERT_EQ(tool({"build", path("names.txt"), path("out.fnd")}), 0) << err_;
+  ASSERT_EQ(tool({"build", "names.txt", "out.fnd"}), 0) << err_;
   EXPECT_EQ(read("out.fnd"), definitionsFileFor({"CI", "B_2", "A", "B_1", "", "Z"}));
-  ASSERT_EQ(tool({"build", "--sort", path("names.txt"), path("sorted.fnd")}), 0) << err_;
+  ASSERT_EQ(tool({"build", "--sort", "names.txt", "sorted.fnd"}), 0) << err_;
   EXPECT_EQ(read("sorted.fnd"), definitionsFileFor({"", "A", "B_2", "B_1", "CI", "Z"}));
-  EXPECT_EQ(tool({"list", path("sorted.fnd")}), 0);
+  EXPECT_EQ(tool({"list", "sorted.fnd"}), 0);
   EXPECT_NE(out_.find("003     1 \"B\" \"B_2\"\n004     1 \"B\" \"B_1\"\n"), std::string::npos)
       << out_;
 }
@@ -126,16 +120,13 @@ TEST_F(TableToolTest, BuildRefusesBadNamesAndWritesNothing) {
   const std::string cases[] = {std::string("A\nB\0C\n", 6), many, std::string(32768, 'x') + "\n"};
   for (const std::string& names : cases) {
     write("names.txt", names);
-    EXPECT_EQ(tool({"build", path("names.txt"), path("out.fnd")}), 2);
-    EXPECT_NE(err_.find("cardtag-table: " + path("names.txt") + ": "), std::string::npos) << err_;
+    EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 2);
+    EXPECT_NE(err_.find("cardtag-table: names.txt: "), std::string::npos) << err_;
     EXPECT_FALSE(exists("out.fnd"));
   }
-  EXPECT_EQ(tool({"build", path("none.txt"), path("out.fnd")}), 2);
-  // The reason is the host's own words for a missing file.
-  const std::string prefix = "cardtag-table: " + path("none.txt") + ": ";
-  EXPECT_EQ(err_.rfind(prefix, 0), 0u) << err_;
-  EXPECT_GT(err_.size(), prefix.size() + 1) << err_;
-  EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
+  // A missing file in cardtag's words.
+  EXPECT_EQ(tool({"build", "none.txt", "out.fnd"}), 2);
+  EXPECT_EQ(err_, "cardtag-table: none.txt: not found\n");
 }
 
 // The names file itself, by any name, is never the output: it would be
@@ -143,13 +134,14 @@ TEST_F(TableToolTest, BuildRefusesBadNamesAndWritesNothing) {
 TEST_F(TableToolTest, BuildRefusesToWriteOverItsNamesFile) {
   const std::string names = "CI\nER\n";
   write("names.txt", names);
-  std::filesystem::create_hard_link(path("names.txt"), path("link.txt"));
-  for (const std::string& out : {path("names.txt"), path("link.txt"), path("./names.txt")}) {
-    EXPECT_EQ(tool({"build", path("names.txt"), out}), 2) << out;
+  write("link.txt", names);
+  tool.fake.files.sameFile["link.txt"] = "names.txt";
+  for (const std::string out : {"names.txt", "link.txt"}) {
+    EXPECT_EQ(tool({"build", "names.txt", out}), 2) << out;
     EXPECT_EQ(err_, "cardtag-table: " + out + ": the output file is the names file\n");
     EXPECT_EQ(read("names.txt"), names);
   }
-  EXPECT_EQ(tool({"build", path("names.txt"), path("copy.fnd")}), 0) << err_;
+  EXPECT_EQ(tool({"build", "names.txt", "copy.fnd"}), 0) << err_;
   EXPECT_EQ(err_, "");
 }
 
@@ -175,10 +167,10 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
   };
   for (const Case& c : cases) {
     write("names.txt", c.names);
-    EXPECT_EQ(tool({"build", path("names.txt"), path("out.fnd")}), 0) << c.names;
+    EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 0) << c.names;
     std::string expected;
     for (const std::string& w : c.warnings)
-      expected += "cardtag-table: " + path("names.txt") + w + "\n";
+      expected += "cardtag-table: names.txt" + w + "\n";
     EXPECT_EQ(err_, expected) << c.names;
     EXPECT_EQ(read("out.fnd"), definitionsFileFor(splitNames(c.names))) << c.names;
   }
@@ -225,27 +217,73 @@ TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_EQ(err_, "");
 }
 
-// After the name as given, the name as cardtag reads it: "\\" between
-// folders, and each part whatever its case.
-TEST_F(TableToolTest, NamesAreTriedAsGivenThenAsCardtagReadsThem) {
-  box_.mkdir("Tables");
-  write("Tables/learn.fnd", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"}));
-  write("Tables/deck.dck", "CI 1\r\n");
-  write("Tables/names.txt", "CI\n");
-  for (const std::string& name : {path("Tables/learn.fnd"), path("TABLES\\LEARN.FND"),
-                                  path("tables/Learn.Fnd")}) {
-    EXPECT_EQ(tool({"check", name}), 0) << name << err_;
-    EXPECT_EQ(tool({"explain", name, path("TABLES\\DECK.DCK")}), 0) << name << err_;
-    EXPECT_EQ(out_.rfind("1: tagged 004 \"CI\"", 0), 0u) << out_;
+// Every file goes through the host's file system; each operation it
+// refuses is told in cardtag's words, naming the file, and exits 2.  A
+// table that could not be written is left as it was.
+TEST_F(TableToolTest, EachRefusalOfTheHostIsToldInCardtagsWords) {
+  const std::string table = definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"});
+  struct Case {
+    std::vector<std::string> args;
+    std::string label;  // the operation that fails
+    Failure failure;
+    std::string err;
+  } cases[] = {
+      {{"list", "T.FND"}, "open raw T.FND", kPathFileAccessError.because(HostReason::permissionDenied),
+       "T.FND: permission denied"},
+      {{"check", "T.FND"}, "read T.FND", kDeviceIoError, "T.FND: input/output error"},
+      {{"explain", "T.FND", "D.DCK"}, "open D.DCK", kPathNotFound, "D.DCK: a directory on the way "
+       "does not exist"},
+      {{"explain", "T.FND", "D.DCK"}, "read D.DCK", kDeviceIoError.because(HostReason::ioError),
+       "D.DCK: input/output error"},
+      {{"compare", "T.FND", "T.FND", "D.DCK"}, "open D.DCK", kBadFileName,
+       "D.DCK: not a valid file name"},
+      {{"build", "names.txt", "T.FND"}, "open names.txt", kTooManyFiles, "names.txt: too many open files"},
+      {{"build", "names.txt", "T.FND"}, "read names.txt", kDeviceIoError, "names.txt: input/output error"},
+      {{"build", "names.txt", "T.FND"}, "id names.txt", kDeviceIoError, "names.txt: input/output error"},
+      {{"build", "names.txt", "T.FND"}, "replace T.FND", kDiskFull.because(HostReason::diskFull),
+       "T.FND: disk full"},
+      {{"build", "names.txt", "T.FND"}, "replace T.FND", kDeviceUnavailable, "T.FND: no such drive"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run;
+    run.write("T.FND", table);
+    run.write("D.DCK", "CI 1\r\n");
+    run.write("names.txt", "CI\n");
+    run.fake.files.failures[c.label] = c.failure;
+    EXPECT_EQ(run(c.args), 2) << c.label;
+    EXPECT_EQ(run.err, "cardtag-table: " + c.err + "\n") << c.label;
+    EXPECT_EQ(run.read("T.FND"), table) << c.label;
   }
-  EXPECT_EQ(tool({"build", path("TABLES\\NAMES.TXT"), path("TABLES\\NEW.FND")}), 0) << err_;
-  EXPECT_EQ(read("Tables/NEW.FND"), definitionsFileFor({"CI"}));
-  // An existing file found whatever its case is the one written.
-  EXPECT_EQ(tool({"build", path("TABLES\\NAMES.TXT"), path("TABLES\\LEARN.FND")}), 0) << err_;
-  EXPECT_EQ(read("Tables/learn.fnd"), definitionsFileFor({"CI"}));
-  // A missing file is told for the name as given.
-  EXPECT_EQ(tool({"check", path("TABLES\\NONE.FND")}), 2);
-  EXPECT_EQ(err_.rfind("cardtag-table: " + path("TABLES\\NONE.FND") + ": ", 0), 0u) << err_;
+}
+
+// A report the host's standard output refuses is told as cardtag tells
+// it, whichever subcommand wrote it, and exits 2.
+TEST_F(TableToolTest, ARefusedStandardOutputIsAWriteErrorAndExitsTwo) {
+  write("T.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"}));
+  write("D.DCK", "CI 1\r\n");
+  tool.fake.display.end.refusal = "No space left on device";
+  const std::vector<std::string> commands[] = {
+      {"--help"}, {"list", "T.FND"}, {"check", "T.FND"}, {"explain", "T.FND", "D.DCK"}};
+  for (const std::vector<std::string>& args : commands) {
+    EXPECT_EQ(tool(args), 2) << args[0];
+    EXPECT_EQ(err_, "cardtag-table: write error: No space left on device\n") << args[0];
+  }
+  EXPECT_EQ(tool.fake.display.closes, 4);
+}
+
+// "--" ends the options, so a file whose name begins with "--" can be
+// named.
+TEST_F(TableToolTest, TwoDashesEndTheOptions) {
+  write("--json", definitionsFileFor({"CI"}));
+  EXPECT_EQ(tool({"list", "--", "--json"}), 0) << err_;
+  EXPECT_EQ(out_, "nameBlockOffset 80\nnameBlockSize 3\n001     2 \"CI\" \"CI\"\n");
+  EXPECT_EQ(tool({"list", "--json", "--", "--json"}), 0) << err_;
+  EXPECT_EQ(out_.rfind("{\"nameBlockOffset\":80,", 0), 0u) << out_;
+  write("--names", "CI\n");
+  EXPECT_EQ(tool({"build", "--sort", "--", "--names", "--out"}), 0) << err_;
+  EXPECT_EQ(read("--out"), definitionsFileFor({"CI"}));
+  EXPECT_EQ(tool({"list", "--", "--json", "--"}), 2);
+  EXPECT_EQ(err_.rfind("cardtag-table: list: extra operand \"--\"\n", 0), 0u) << err_;
 }
 
 TEST(ExampleTable, TheCommittedLearnFndIsTheOneTheBuildMakes) {

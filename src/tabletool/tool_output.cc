@@ -2,34 +2,44 @@
 
 #include "platform/shown_name.h"
 #include "platform/write_error.h"
+#include "run/diagnostics.h"
+#include "run/run_state.h"
 
 namespace cardtag {
 
 namespace {
 constexpr std::size_t kBlock = 64 * 1024;
-}
+constexpr std::string_view kProgram = "cardtag-table";
+}  // namespace
 
 void drainOutput(ToolOutput& out, bool all) {
-  if (out.file == nullptr || (!all && out.text.size() < kBlock)) return;
-  if (out.failure == kOk) out.failure = out.file->write(out.text.data(), out.text.size());
+  if (out.text.empty() || (!all && out.text.size() < kBlock)) return;
+  out.display.showText(out.text);
   out.text.clear();
 }
 
-int reportTrouble(std::string& err, const std::string& file, const std::string& reason) {
-  err += "cardtag-table: " + shownName(file) + ": " + reason + "\n";
+int reportTrouble(Host& host, std::string_view file, std::string_view reason) {
+  std::string line(kProgram);
+  line += ": ";
+  line += shownName(host.files.nameText(file));
+  line += ": ";
+  line += reason;
+  host.diagnostics.writeLine(line);
   return 2;
 }
 
-int reportOutputFailure(std::string& err, Failure f) {
-  err += writeErrorLine("cardtag-table", failureText(f));
-  err += '\n';
-  return 2;
+int reportFailure(Host& host, std::string_view file, Failure failure) {
+  return reportTrouble(host, file, failureCause(failure, RunStep::openFiles, file));
 }
 
-int finishOutput(OutputFile& file, const std::string& rest, std::string& err, int status) {
-  Failure f = rest.empty() ? kOk : file.write(rest.data(), rest.size());
-  if (const Failure closed = file.close(); f == kOk) f = closed;
-  return f == kOk ? status : reportOutputFailure(err, f);
+int finishOutput(Host& host, ToolOutput& out, int status) {
+  drainOutput(out, true);
+  if (const StreamEnd end = host.display.closeOutput(); !end.refusal.empty()) {
+    host.diagnostics.writeLine(writeErrorLine(kProgram, end.refusal));
+    status = 2;
+  }
+  host.diagnostics.flush();
+  return status;
 }
 
 }  // namespace cardtag

@@ -1,38 +1,41 @@
-// Where a cardtag-table report goes.
+// Where cardtag-table's words go: the report to standard output through
+// the host's display, the lines about files to standard error through its
+// diagnostic sink.
 //
-// The report gathers in `text`; with a file, whatever has gathered is
-// written out a block at a time, so a report on a deck of any length takes
-// constant memory.  Without one (as in tests) all of it stays in `text`.
+// The report gathers in `text` and is handed to the display a block at a
+// time, so a report on a deck of any length takes constant memory.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/failure_codes.h"
-#include "platform/files.h"
+#include "platform/host.h"
 
 namespace cardtag {
 
 struct ToolOutput {
-  std::string& text;
-  OutputFile* file = nullptr;
-  Failure failure = kOk;  // the first write that failed; later text is dropped
+  Display& display;
+  std::string text;
 };
 
-// Writes the gathered text to the file once it passes a block, or, with
-// `all`, whatever there is.  Does nothing without a file.
+// Hands the gathered text to the display once it passes a block, or, with
+// `all`, whatever there is.
 void drainOutput(ToolOutput& out, bool all = false);
 
-// Tells on `err` what kept a file from being read or written
-// ("cardtag-table: FILE: REASON") and gives the status for it, 2.
-int reportTrouble(std::string& err, const std::string& file, const std::string& reason);
+// Tells on standard error what kept a file from being read or written
+// ("cardtag-table: FILE: REASON", the file named as the host shows it,
+// shownName()) and gives the status for it, 2.
+int reportTrouble(Host& host, std::string_view file, std::string_view reason);
 
-// Tells on `err` that the report could not be written, as cardtag tells
-// it (write_error.h), and gives the status for it, 2.
-int reportOutputFailure(std::string& err, Failure f);
+// The same for a failure the host gave, in cardtag's words for it.
+int reportFailure(Host& host, std::string_view file, Failure failure);
 
-// Writes `rest`, what is left of the report, and closes the file.  A write
-// or close the host refused is told as reportOutputFailure() tells it and
-// makes the status 2; else the status stays `status`.
-int finishOutput(OutputFile& file, const std::string& rest, std::string& err, int status);
+// Hands the display the rest of the report and ends standard output: a
+// write or close the host refused is told as cardtag tells it
+// ("cardtag-table: write error: REASON") and makes the status 2; else the
+// status stays `status`.  Then every line held for standard error is
+// written.
+int finishOutput(Host& host, ToolOutput& out, int status);
 
 }  // namespace cardtag

@@ -31,8 +31,8 @@ constexpr std::string_view kHelp =
     "                the cards of DECK whose card type the change from table\n"
     "                OLD to table NEW moves\n"
     "\n"
-    "Names are tried as given, then as cardtag reads them (\\ between folders,\n"
-    "any case).\n"
+    "Names are read as cardtag reads them (\\ or / between folders, any case,\n"
+    "only the drive C:). -- ends the options.\n"
     "\n"
     "Exit status: for every subcommand, 0 done and nothing found, 1 done and\n"
     "something found (check: a finding; compare: a card that differs), 2 not\n"
@@ -56,9 +56,16 @@ std::string helpText() { return usageText() + std::string(kHelp); }
 
 std::string versionText() { return "cardtag-table " CARDTAG_VERSION "\n"; }
 
-int usageError(std::string& err, const std::string& what) {
-  err += "cardtag-table: " + what + "\n";
-  err += usageText();
+int usageError(Host& host, std::string_view what) {
+  std::string line = "cardtag-table: ";
+  line += what;
+  host.diagnostics.writeLine(line);
+  const std::string usage = usageText();
+  for (std::size_t start = 0; start < usage.size();) {
+    const std::size_t end = usage.find('\n', start);
+    host.diagnostics.writeLine(std::string_view(usage).substr(start, end - start));
+    start = end + 1;
+  }
   return 2;
 }
 
@@ -69,9 +76,14 @@ bool Words::has(std::string_view option) const {
 bool splitWords(const std::vector<std::string>& args, const WordsWanted& wanted, Words& words,
                 std::string& problem) {
   const std::string command = std::string(wanted.command) + ": ";
+  bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& word = args[i];
-    if (word.rfind("--", 0) != 0) {
+    if (word == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || word.rfind("--", 0) != 0) {
       words.operands.push_back(word);
       continue;
     }

@@ -9,15 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace cardtag {
 
 std::string usageText();
 std::string helpText();    // the usage, then what each subcommand does
 std::string versionText();  // "cardtag-table 1.0.0\n"
 
-// Tells on `err` what is wrong ("cardtag-table: " and `what`), then the
-// usage; the status for a usage error, 2.
-int usageError(std::string& err, const std::string& what);
+// Tells on standard error what is wrong ("cardtag-table: " and `what`),
+// then the usage; the status for a usage error, 2.
+int usageError(Host& host, std::string_view what);
 
 // A subcommand's words after its name: the options it takes stand before
 // the first operand; `operands` names the operands it needs, in order;
@@ -37,7 +39,9 @@ struct Words {
 
 // Splits args[1...] (args[0] is the subcommand) into `words`; false with
 // what is wrong in `problem`: an option it does not take, one after an
-// operand, a missing operand (by its name) or one too many.
+// operand, a missing operand (by its name) or one too many.  A word that
+// begins with "--" is an option, up to the first "--", which ends the
+// options: every word after it is an operand.
 bool splitWords(const std::vector<std::string>& args, const WordsWanted& wanted, Words& words,
                 std::string& problem);
 

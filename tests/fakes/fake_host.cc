@@ -174,6 +174,15 @@ Failure FakeFileSystem::openOutput(std::string_view name, std::unique_ptr<Output
   return kOk;
 }
 
+Failure FakeFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+  const std::string key(name);
+  if (const Failure f = beginOpen("replace", key); f != kOk) return f;
+  // The name now reaches a new file, whatever it reached before.
+  sameFile.erase(key);
+  files[key] = std::string(bytes);
+  return kOk;
+}
+
 std::string FakeEnvironment::get(std::string_view name) {
   const auto found = variables.find(std::string(name));
   return found == variables.end() ? std::string() : found->second;

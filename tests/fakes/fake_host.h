@@ -40,7 +40,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> hostNames;
   // Operations that fail, by label: "open NAME", "open raw NAME", "open out
   // NAME", "id NAME", "read NAME", "wait NAME", "lock NAME", "empty NAME",
-  // "write NAME", "close NAME".
+  // "write NAME", "close NAME", "replace NAME".
   std::map<std::string, Failure> failures;
   // The operation, by the same labels, at which the host's storage runs
   // out: it throws std::bad_alloc once, as an allocation there would.
@@ -84,6 +84,8 @@ class FakeFileSystem : public FileSystem {
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   // As hostNames gives it.
   std::string hostName(std::string_view name) override { return hostNameOf(std::string(name)); }
+  // Logs "replace NAME"; a failure leaves the file as it was.
+  Failure replaceFile(std::string_view name, std::string_view bytes) override;
 
   // Counts one operation, labelled as `failures` names it; the injected
   // failure when it is the chosen one or its label fails.
@@ -118,6 +120,7 @@ class FakeKeyboard : public Keyboard {
   }
   bool breakFromKeyboard() override { return fromKeyboard; }
   int breakExitStatus() override { return exitStatus; }
+  int closedPipeStatus() override { return 141; }
   void discardTyped() override { ++discards; }
   void waitForKey() override { ++keyWaits; }
   bool isConsole() override { return console; }
@@ -152,7 +155,8 @@ class FakeDisplay : public Display {
   int finishes = 0;
   std::string snapshot;  // the final screen, as a pipe would get it
   std::string text;      // what showText() was given
-  std::string refusal;   // what closeOutput() answers
+  int shows = 0;         // showText() calls
+  StreamEnd end;         // what closeOutput() answers
   int closes = 0;
 
   bool frameDue() override {
@@ -168,10 +172,13 @@ class FakeDisplay : public Display {
     ++finishes;
     snapshot = screenSnapshot(screen);
   }
-  void showText(std::string_view t) override { text += t; }
-  std::string closeOutput() override {
+  void showText(std::string_view t) override {
+    ++shows;
+    text += t;
+  }
+  StreamEnd closeOutput() override {
     ++closes;
-    return refusal;
+    return end;
   }
 };
 
@@ -185,6 +192,10 @@ class FakeDiagnostics : public DiagnosticSink {
   int flushes = 0;
   // As if standard error were the live screen's terminal.
   void setOnLiveScreen(bool on) { onLiveScreen_ = on; }
+  // As if standard error's reader had gone away: every line is still
+  // recorded, as the lines a closed pipe skips would be.
+  bool pipeClosed = false;
+  bool closedPipe() const override { return pipeClosed; }
 
  private:
   void send(std::string_view lines) override;

@@ -88,20 +88,4 @@ Failure resolveDosName(std::string_view name, std::string& hostPath, FileOp op) 
   return kOk;
 }
 
-std::string hostPathToRead(const std::string& name) {
-  std::string dos;
-  if (!exists(name) && resolveDosName(name, dos, FileOp::openRead) == kOk && exists(dos)) return dos;
-  return name;
-}
-
-std::string hostPathToWrite(const std::string& name) {
-  if (exists(name)) return name;
-  const std::size_t slash = name.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
-  if (name.find('\\') == std::string::npos && exists(folder)) return name;
-  std::string dos;
-  return resolveDosName(name, dos, FileOp::create) == kOk ? dos : name;
-}
-
 }  // namespace cardtag

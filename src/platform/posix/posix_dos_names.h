@@ -15,11 +15,6 @@ namespace cardtag {
 // directory; any other drive is code 68.
 [[nodiscard]] Failure dosToHostPath(std::string_view name, std::string& hostPath);
 
-// The host path that a name given to the table tool reaches (host_files.h)
-// for reading, and for writing.
-std::string hostPathToRead(const std::string& name);
-std::string hostPathToWrite(const std::string& name);
-
 // The host path that a DOS name reaches, with the case of each existing
 // component as it is on disk, for an open made as `op`.  A component that
 // is not there as spelled is looked for in its folder; a folder that cannot

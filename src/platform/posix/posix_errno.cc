@@ -31,6 +31,8 @@ Failure errnoFailure(int err, FileOp op) {
       return kDiskFull.because(HostReason::diskFull);
     case EIO:
       return kDeviceIoError.because(HostReason::ioError);
+    case EPIPE:
+      return kPathFileAccessError.because(HostReason::readerGone);
     case ENAMETOOLONG:
       return kBadFileName.because(HostReason::badName);
     case EAGAIN:

@@ -27,7 +27,7 @@ TEST(FailureFromErrno, MapsHostErrorsByOperation) {
       {EIO, FileOp::read, 57},         {ENAMETOOLONG, FileOp::create, 64},
       {EINVAL, FileOp::openRead, 53},  {EINVAL, FileOp::create, 67},
       {EINVAL, FileOp::write, 75},     {EINVAL, FileOp::read, 57},
-      {EINVAL, FileOp::lock, 67},
+      {EINVAL, FileOp::lock, 67},      {EPIPE, FileOp::write, 75},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(failureFromErrno(c.err, c.op).code(), c.code)
@@ -155,7 +155,7 @@ TEST(FailureFromErrno, ARunNamesTheFileEachOperationWasOn) {
       fake.files.files["LEARN.FND"] = definitionsFileFor({"*", "CI"});
       fake.files.files["DECK"] = "CI 1\r\n";
       fake.files.failures[operation.label] = f;
-      const int status = runProgram(fake.host, "deck out");
+      const int status = runProgram(fake.host, {"deck", "out"});
       const std::string where = std::string(operation.label) + " errno " + std::to_string(err);
       ASSERT_FALSE(fake.diagnostics.written.empty()) << where;
       const std::string expected =

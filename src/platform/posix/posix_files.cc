@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "platform/dos_path.h"
-#include "platform/host_files.h"
 #include "platform/posix/posix_dos_names.h"
 #include "platform/posix/posix_output.h"
 #include "platform/posix/posix_stop.h"
@@ -274,45 +273,25 @@ std::string PosixFileSystem::hostName(std::string_view name) {
   return std::string(name);
 }
 
-namespace {
-
-// -1 on failure, with the system's reason for the name as given; a
-// directory is refused.
-int openHostPath(const std::string& name, std::string& reason, struct stat& st) {
-  const std::string path = hostPathToRead(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    reason = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    return -1;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    reason = std::strerror(EISDIR);
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-}  // namespace
-
-std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
-  struct stat st;
-  const int fd = openHostPath(path, reason, st);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixRandomFile>(fd, path);
-}
-
-std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
-  struct stat st;
-  const int fd = openHostPath(path, reason, st);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixInputFile>(fd, S_ISREG(st.st_mode), path);
-}
-
-std::unique_ptr<OutputFile> standardOutputFile() {
-  return std::make_unique<PosixOutputFile>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0),
-                                           std::string(), false, false);
+// A name in the folder, made by mkstemp so that no other file is taken,
+// and given the mode a new file gets from the shell (rw-r--r--, whatever
+// the mask).
+Failure PosixFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+  std::string path;
+  if (const Failure f = resolveDosName(name, path, FileOp::create); f != kOk) return f;
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return failureFromErrno(errno, FileOp::create);
+  Failure failure = kOk;
+  if (const int error = writeAll(fd, bytes.data(), bytes.size()); error != 0)
+    failure = failureFromErrno(error, FileOp::write);
+  if (failure == kOk && ::fchmod(fd, 0644) != 0) failure = failureFromErrno(errno, FileOp::create);
+  if (::close(fd) != 0 && errno != EINTR && failure == kOk)
+    failure = failureFromErrno(errno, FileOp::close);
+  if (failure == kOk && ::rename(temp.c_str(), path.c_str()) != 0)
+    failure = failureFromErrno(errno, FileOp::create);
+  if (failure != kOk) ::unlink(temp.c_str());
+  return failure;
 }
 
 }  // namespace cardtag

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/dos_path.h"
 #include "sandbox.h"
 
@@ -146,30 +148,19 @@ TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
   EXPECT_EQ(path, dir_ + "/Decks/b.txt") << "the exact spelling comes first";
 }
 
-// The table tool's names: the host path as given wins; only where it
-// reaches nothing (or, for a new file, no folder) is the name read as a
-// DOS name.
-TEST_F(PosixFilesTest, TableToolNamesAreTheHostPathFirstThenTheDosName) {
-  box_.write("Decks/DECK.DAT", "other");
-  box_.write("back\\slash", "a file of that name");
-  const std::string d = dir_ + "/";
-  struct Case {
-    std::string name;
-    std::string read, write;  // the host path reached
-  } cases[] = {
-      {d + "Decks/DECK.DAT", d + "Decks/DECK.DAT", d + "Decks/DECK.DAT"},
-      {d + "Decks/deck.dat", d + "Decks/deck.dat", d + "Decks/deck.dat"},
-      {d + "DECKS\\Deck.Dat", d + "Decks/DECK.DAT", d + "Decks/DECK.DAT"},
-      {d + "back\\slash", d + "back\\slash", d + "back\\slash"},
-      {d + "Decks/NEW.LRN", d + "Decks/NEW.LRN", d + "Decks/NEW.LRN"},
-      {d + "DECKS/NEW.LRN", d + "DECKS/NEW.LRN", d + "Decks/NEW.LRN"},
-      {d + "DECKS\\NEW.LRN", d + "DECKS\\NEW.LRN", d + "Decks/NEW.LRN"},
-      {d + "NONE/X", d + "NONE/X", d + "NONE/X"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(hostPathToRead(c.name), c.read) << c.name;
-    EXPECT_EQ(hostPathToWrite(c.name), c.write) << c.name;
-  }
+// A replaced file gets the mode a new file gets from the shell whatever
+// the mask, and only the one name: nothing is left beside it.
+TEST_F(PosixFilesTest, AReplacedFileIsReadableByAllAndStandsAlone) {
+  const mode_t mask = umask(077);
+  EXPECT_EQ(fs_.replaceFile(dir_ + "/DECKS\\NEW.FND", "abc"), kOk);
+  umask(mask);
+  struct stat st;
+  ASSERT_EQ(stat((dir_ + "/Decks/NEW.FND").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_ + "/Decks"))
+    ++entries;
+  EXPECT_EQ(entries, 2) << "deck.dat and NEW.FND";
 }
 
 TEST_F(PosixFilesTest, AFileThatMayNotBeReadIsCode75) {

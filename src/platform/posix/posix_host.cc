@@ -45,19 +45,23 @@ SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveScreenHere())) {
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
+struct ToolHost::Parts {
+  StillKeyboard keyboard;
+  PosixFileSystem files;
+  PosixEnvironment environment;
+  SnapshotDisplay snapshot{STDOUT_FILENO};
+  BufferedDiagnosticSink diagnostics{STDERR_FILENO, false};
+  Host host{snapshot, keyboard, files, environment, diagnostics};
+};
+
+ToolHost::ToolHost() : parts_(std::make_unique<Parts>()) {}
+ToolHost::~ToolHost() = default;
+Host& ToolHost::host() { return parts_->host; }
+
 std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
-std::vector<std::string> commandWords(int argc, char** argv) {
+std::vector<std::string> commandArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
-
-std::string commandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  return tail;
 }
 
 }  // namespace cardtag

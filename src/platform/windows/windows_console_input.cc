@@ -17,8 +17,8 @@ bool isConsoleInput(void* handle) {
 
 // Processed input stays on: Ctrl-C and Ctrl-Break go to the control
 // handler and never into the deck.
-WindowsConsoleInput::WindowsConsoleInput(void* handle, std::string name)
-    : handle_(handle), name_(std::move(name)) {
+WindowsConsoleInput::WindowsConsoleInput(OwnedHandle handle, std::string name)
+    : owned_(std::move(handle)), handle_(owned_.get()), name_(std::move(name)) {
   DWORD mode = 0;
   GetConsoleMode(handle_, &mode);
   savedMode_ = mode;
@@ -26,10 +26,7 @@ WindowsConsoleInput::WindowsConsoleInput(void* handle, std::string name)
                               ENABLE_PROCESSED_INPUT);
 }
 
-WindowsConsoleInput::~WindowsConsoleInput() {
-  SetConsoleMode(handle_, savedMode_);
-  CloseHandle(handle_);
-}
+WindowsConsoleInput::~WindowsConsoleInput() { SetConsoleMode(handle_, savedMode_); }
 
 void WindowsConsoleInput::takeKeys() {
   INPUT_RECORD records[64];

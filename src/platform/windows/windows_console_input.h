@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/windows/windows_open.h"
 
 namespace cardtag {
 
@@ -20,7 +21,7 @@ class WindowsConsoleInput : public InputFile {
  public:
   // Takes the handle, a console input opened by `name`; the console's mode
   // comes back as it was when the file is destroyed.
-  WindowsConsoleInput(void* handle, std::string name);
+  WindowsConsoleInput(OwnedHandle handle, std::string name);
   ~WindowsConsoleInput() override;
   ReadResult read(char* buffer, std::size_t capacity) override;
   Failure waitForData(int milliseconds) override;
@@ -31,6 +32,7 @@ class WindowsConsoleInput : public InputFile {
  private:
   void takeKeys();
 
+  OwnedHandle owned_;
   void* handle_;
   std::string name_;
   unsigned long savedMode_ = 0;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/dos_path.h"
-#include "platform/host_files.h"
 #include "platform/windows/windows_console_input.h"
+#include "platform/windows/windows_open.h"
 #include "platform/windows/windows_text.h"
 #include "platform/write_behind.h"
 
@@ -44,9 +44,11 @@ namespace {
 // cannot reach it.
 class WindowsInputFile : public InputFile {
  public:
-  WindowsInputFile(HANDLE handle, std::string name)
-      : handle_(handle), pipe_(GetFileType(handle) == FILE_TYPE_PIPE), name_(std::move(name)) {}
-  ~WindowsInputFile() override { CloseHandle(handle_); }
+  WindowsInputFile(OwnedHandle handle, std::string name)
+      : owned_(std::move(handle)),
+        handle_(owned_.get()),
+        pipe_(GetFileType(handle_) == FILE_TYPE_PIPE),
+        name_(std::move(name)) {}
   ReadResult read(char* buffer, std::size_t capacity) override {
     if (pipe_) {
       DWORD available = 0;
@@ -81,6 +83,7 @@ class WindowsInputFile : public InputFile {
 
  private:
   static constexpr int kPipeLook = 5;
+  OwnedHandle owned_;
   HANDLE handle_;
   bool pipe_;
   std::string name_;
@@ -88,8 +91,8 @@ class WindowsInputFile : public InputFile {
 
 class WindowsRandomFile : public RandomFile {
  public:
-  WindowsRandomFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
-  ~WindowsRandomFile() override { CloseHandle(handle_); }
+  WindowsRandomFile(OwnedHandle handle, std::string name)
+      : owned_(std::move(handle)), handle_(owned_.get()), name_(std::move(name)) {}
   Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
     got = 0;
     while (got < n) {
@@ -112,6 +115,7 @@ class WindowsRandomFile : public RandomFile {
   std::string_view hostName() const override { return name_; }
 
  private:
+  OwnedHandle owned_;
   HANDLE handle_;
   std::string name_;
 };
@@ -120,27 +124,24 @@ class WindowsRandomFile : public RandomFile {
 // (windows_text.h).
 class WindowsOutputFile : public OutputFile {
  public:
-  explicit WindowsOutputFile(HANDLE handle, std::string name = {})
-      : handle_(handle), name_(std::move(name)), console_(isConsoleOutput(handle)) {}
-  ~WindowsOutputFile() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  Failure id(FileId& id) override { return idOfHandle(handle_, FileOp::create, id); }
+  explicit WindowsOutputFile(OwnedHandle handle, std::string name = {})
+      : handle_(std::move(handle)), name_(std::move(name)), console_(isConsoleOutput(handle_.get())) {}
+  Failure id(FileId& id) override { return idOfHandle(handle_.get(), FileOp::create, id); }
   std::string_view hostName() const override { return name_; }
   // The whole of the file's range, held until the handle closes.  A device
   // or pipe has no range to lock.
   Failure lock() override {
-    if (!onDisk(handle_)) return kOk;
+    if (!onDisk(handle_.get())) return kOk;
     OVERLAPPED whole{};
-    if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+    if (!LockFileEx(handle_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
                     MAXDWORD, &whole))
       return lastFailure(FileOp::lock);
     return kOk;
   }
   Failure empty() override {
-    if (!onDisk(handle_)) return kOk;
+    if (!onDisk(handle_.get())) return kOk;
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_))
+    if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get()))
       return lastFailure(FileOp::create);
     return kOk;
   }
@@ -148,20 +149,16 @@ class WindowsOutputFile : public OutputFile {
   // well.
   Failure write(const char* data, std::size_t n) override {
     if (console_ && n > 0)
-      return writeConsoleText(handle_, std::string_view(data, n)) ? kOk : lastFailure(FileOp::write);
-    if (const unsigned long error = writeAll(handle_, data, n); error != 0)
+      return writeConsoleText(handle_.get(), std::string_view(data, n)) ? kOk
+                                                                        : lastFailure(FileOp::write);
+    if (const unsigned long error = writeAll(handle_.get(), data, n); error != 0)
       return failureFromWindowsError(error, FileOp::write);
     return kOk;
   }
-  Failure close() override {
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    if (handle != INVALID_HANDLE_VALUE && !CloseHandle(handle)) return lastFailure(FileOp::close);
-    return kOk;
-  }
+  Failure close() override { return handle_.close() ? kOk : lastFailure(FileOp::close); }
 
  private:
-  HANDLE handle_;
+  OwnedHandle handle_;
   std::string name_;
   bool console_;
 };
@@ -211,8 +208,6 @@ std::string spelledAsOnDisk(std::string_view name) {
   return spelled;
 }
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
 bool isDirectory(const std::wstring& wide) {
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -221,12 +216,11 @@ bool isDirectory(const std::wstring& wide) {
 // An existing file for reading.  A directory does not open without backup
 // semantics, and Windows refuses it as access denied: code 75, as on DOS,
 // told as a directory while the refusal is fresh.
-Failure openForReading(std::string_view name, HANDLE& handle) {
+Failure openForReading(std::string_view name, OwnedHandle& handle) {
   std::wstring wide;
   if (const Failure f = checkDosName(name, wide); f != kOk) return f;
-  handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) return kOk;
+  handle = openFile(wide, Opening::readShared);
+  if (handle.valid()) return kOk;
   const Failure refused = lastFailure(FileOp::openRead);
   if (refused.reason() == HostReason::permissionDenied && isDirectory(wide))
     return refused.because(HostReason::isDirectory);
@@ -236,61 +230,53 @@ Failure openForReading(std::string_view name, HANDLE& handle) {
 }  // namespace
 
 Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
-  HANDLE handle = INVALID_HANDLE_VALUE;
+  OwnedHandle handle;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  if (isConsoleInput(handle))
-    file = std::make_unique<WindowsConsoleInput>(handle, spelledAsOnDisk(name));
+  if (isConsoleInput(handle.get()))
+    file = std::make_unique<WindowsConsoleInput>(std::move(handle), spelledAsOnDisk(name));
   else
-    file = std::make_unique<WindowsInputFile>(handle, spelledAsOnDisk(name));
+    file = std::make_unique<WindowsInputFile>(std::move(handle), spelledAsOnDisk(name));
   return kOk;
 }
 
 Failure WindowsFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
-  HANDLE handle = INVALID_HANDLE_VALUE;
+  OwnedHandle handle;
   if (const Failure f = openForReading(name, handle); f != kOk) return f;
-  file = std::make_unique<WindowsRandomFile>(handle, spelledAsOnDisk(name));
+  file = std::make_unique<WindowsRandomFile>(std::move(handle), spelledAsOnDisk(name));
   return kOk;
 }
 
-// Shared for reading and writing, so that another run opens it too and
-// then finds it locked, and the deck open beside it does not refuse it.
 Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   std::wstring wide;
   if (const Failure f = checkDosName(name, wide); f != kOk) return f;
-  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return lastFailure(FileOp::create);
+  OwnedHandle handle = openFile(wide, Opening::writeOutput);
+  if (!handle.valid()) return lastFailure(FileOp::create);
   // From a writer thread of its own; the console's control handler has a
   // thread of its own too, so no signal has to be kept from it.
   file = std::make_unique<WriteBehindFile>(
-      std::make_unique<WindowsOutputFile>(handle, spelledAsOnDisk(name)));
+      std::make_unique<WindowsOutputFile>(std::move(handle), spelledAsOnDisk(name)));
   return kOk;
 }
 
+// A name of its own beside the file (the process's number in it), moved
+// over the file once it is whole.
+Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+  std::wstring target;
+  if (const Failure f = checkDosName(name, target); f != kOk) return f;
+  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  OwnedHandle handle = openFile(temp, Opening::writeNewAlone);
+  if (!handle.valid()) return lastFailure(FileOp::create);
+  Failure failure = kOk;
+  if (const unsigned long error = writeAll(handle.get(), bytes.data(), bytes.size()); error != 0)
+    failure = failureFromWindowsError(error, FileOp::write);
+  if (!handle.close() && failure == kOk) failure = lastFailure(FileOp::close);
+  if (failure == kOk && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+    failure = lastFailure(FileOp::create);
+  if (failure != kOk) DeleteFileW(temp.c_str());
+  return failure;
+}
+
 std::string WindowsFileSystem::nameText(std::string_view name) { return utf8FromOem(name); }
-
-namespace {
-
-HANDLE openHostPath(const std::string& path, std::string& reason) {
-  const HANDLE handle = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) reason = windowsErrorText(GetLastError());
-  return handle;
-}
-
-}  // namespace
-
-std::unique_ptr<RandomFile> openHostRandomFile(const std::string& path, std::string& reason) {
-  const HANDLE handle = openHostPath(path, reason);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsRandomFile>(handle, path);
-}
-
-std::unique_ptr<InputFile> openHostInputFile(const std::string& path, std::string& reason) {
-  const HANDLE handle = openHostPath(path, reason);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsInputFile>(handle, path);
-}
 
 unsigned long writeAll(void* handle, const char* data, std::size_t n) {
   while (n > 0) {
@@ -302,15 +288,6 @@ unsigned long writeAll(void* handle, const char* data, std::size_t n) {
     n -= w;
   }
   return 0;
-}
-
-std::unique_ptr<OutputFile> standardOutputFile() {
-  HANDLE own = INVALID_HANDLE_VALUE;
-  const HANDLE process = GetCurrentProcess();
-  if (!DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &own, 0, FALSE,
-                       DUPLICATE_SAME_ACCESS))
-    own = INVALID_HANDLE_VALUE;
-  return std::make_unique<WindowsOutputFile>(own);
 }
 
 }  // namespace cardtag

@@ -24,6 +24,7 @@ class WindowsFileSystem : public FileSystem {
   // The identity of a file on disk is its volume's serial number and its
   // index; the output's lock is LockFileEx on the whole file.
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  Failure replaceFile(std::string_view name, std::string_view bytes) override;
   // The OEM bytes as the characters they are, in UTF-8.
   std::string nameText(std::string_view name) override;
 };
@@ -32,8 +33,8 @@ class WindowsFileSystem : public FileSystem {
 [[nodiscard]] Failure idOfHandle(void* handle, FileOp op, FileId& id);
 
 // The one loop on this host that writes all of a text to a handle:
-// standard output's channel (output_channel.h) and the output files,
-// standardOutputFile() among them, are written through it.  0 when all n
+// standard output's channel (output_channel.h), the output files and the
+// files replaceFile() writes are written through it.  0 when all n
 // bytes were taken, or the Windows error of the first refusal
 // (ERROR_DISK_FULL when the host took no byte); what was written before a
 // refusal stays.

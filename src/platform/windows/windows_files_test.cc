@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/windows/windows_host.h"
+#include "platform/windows/windows_open.h"
 #include "platform/windows/windows_text.h"
 #include "sandbox.h"
 
@@ -110,6 +111,39 @@ TEST(WindowsEnvironment, PathIsOnlyTheDosForm) {
   EXPECT_EQ(environment.get("CARDTAG_TEST_VALUE"), "C:\\A;D:/b");
   EXPECT_EQ(environment.get("CARDTAG_TEST_NOT_SET"), "");
   EXPECT_EQ(environment.hostListSeparator(), 0);
+}
+
+// What each way of opening lets others do while it is open: the deck, read,
+// is opened beside it for writing and can be deleted; the output is opened
+// again (a second run, which then finds it locked) but cannot be deleted.
+TEST_F(WindowsFilesTest, EachOpeningSharesWhatItSays) {
+  struct Case {
+    Opening held;
+    Opening second;
+    bool secondOpens;
+    bool deletable;
+  };
+  const Case cases[] = {
+      {Opening::readShared, Opening::writeOutput, true, true},
+      {Opening::readShared, Opening::readShared, true, true},
+      {Opening::writeOutput, Opening::writeOutput, true, false},
+      {Opening::writeOutput, Opening::readShared, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string file = "F" + std::to_string(++n);
+    box_.write(file, "bytes");
+    const std::wstring name = wideFromUtf8(box_.path(file));
+    SCOPED_TRACE("case " + std::to_string(n));
+    OwnedHandle held = openFile(name, c.held);
+    ASSERT_TRUE(held.valid());
+    OwnedHandle second = openFile(name, c.second);
+    EXPECT_EQ(second.valid(), c.secondOpens);
+    second = OwnedHandle();
+    EXPECT_EQ(DeleteFileW(name.c_str()) != 0, c.deletable);
+    EXPECT_TRUE(held.close());
+    EXPECT_FALSE(held.valid());
+  }
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
-// shellapi.h needs what windows.h declares.
-// clang-format off
 #include <windows.h>
-#include <shellapi.h>
-// clang-format on
 
 #include "platform/windows/windows_host.h"
 
 #include <algorithm>
 
 #include "platform/buffered_diagnostic_sink.h"
+#include "platform/command_tail.h"
 #include "platform/snapshot_display.h"
 #include "platform/system_host.h"
 #include "platform/windows/windows_files.h"
@@ -63,20 +60,24 @@ SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveConsole())) {}
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
-std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<WindowsFileSystem>(); }
+struct ToolHost::Parts {
+  StillKeyboard keyboard;
+  WindowsFileSystem files;
+  WindowsEnvironment environment;
+  SnapshotDisplay snapshot{1};
+  BufferedDiagnosticSink diagnostics{2, false};
+  Host host{snapshot, keyboard, files, environment, diagnostics};
+};
 
-std::vector<std::string> commandWords(int, char**) {
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> result;
-  for (int i = 1; words != nullptr && i < count; ++i) result.push_back(utf8FromWide(words[i]));
-  LocalFree(words);
-  return result;
-}
+ToolHost::ToolHost() : parts_(std::make_unique<Parts>()) {}
+ToolHost::~ToolHost() = default;
+Host& ToolHost::host() { return parts_->host; }
+
+std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<WindowsFileSystem>(); }
 
 // The program's name ends at its closing quote, or else at the first space
 // or tab; the blanks after it separate it from the tail.
-std::string commandTail(int, char**) {
+std::vector<std::string> commandArguments(int, char**) {
   std::wstring_view line = GetCommandLineW();
   std::size_t end = 0;
   if (!line.empty() && line[0] == L'"') {
@@ -87,7 +88,10 @@ std::string commandTail(int, char**) {
   }
   line.remove_prefix(end);
   line.remove_prefix(std::min(line.find_first_not_of(L" \t"), line.size()));
-  return oemFromWide(line);
+  std::vector<std::string> arguments;
+  for (const std::wstring& argument : splitCommandTail(line))
+    arguments.push_back(oemFromWide(argument));
+  return arguments;
 }
 
 }  // namespace cardtag
