@@ -144,7 +144,7 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
        [](const Sandbox& b) { EXPECT_EQ(::symlink("OUT.LRN", b.path("OUT.LRN").c_str()), 0); },
        {"deck", "out"},
        failureReport(67, "Too many files", 2),
-       "cardtag: out.LRN: too many levels of symbolic links\n",
+       "cardtag: OUT.LRN: too many levels of symbolic links\n",
        "",
        false,
        true},
@@ -313,7 +313,7 @@ TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
   const Result r = finish(running);
   EXPECT_EQ(r.status, 130);
   EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << r.screen;
-  EXPECT_EQ(r.errors, "cardtag: interrupted\n");
+  EXPECT_EQ(r.errors, "cardtag: stopped by SIGINT\n");
 
   const std::string out = box.read("OUT.LRN");
   ASSERT_EQ(out.size() % 100, 0u);

@@ -208,7 +208,8 @@ TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
     const Result r = finishWithin(running, std::chrono::seconds(10));
     EXPECT_EQ(r.status, 128 + signal) << "signal " << signal;
     EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << r.screen;
-    EXPECT_EQ(r.errors, "cardtag: stopped by a signal\n") << "signal " << signal;
+    EXPECT_EQ(r.errors, "cardtag: stopped by SIG" + std::string(sigabbrev_np(signal)) + "\n")
+        << "signal " << signal;
     const std::string out = box.read("OUT.LRN");
     ASSERT_EQ(out.size() % 100, 0u) << "signal " << signal;
     ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the signal";
@@ -333,8 +334,7 @@ TEST(Signals, AStopEndsAWaitForTheOutputsReader) {
       const auto ms =
           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
       EXPECT_EQ(r.status, 128 + signal) << label << "\n" << r.screen;
-      EXPECT_EQ(r.errors, signal == SIGINT ? "cardtag: interrupted\n"
-                                           : "cardtag: stopped by a signal\n")
+      EXPECT_EQ(r.errors, "cardtag: stopped by SIG" + std::string(sigabbrev_np(signal)) + "\n")
           << label;
       // A tenth of a second is what the program promises; the margin is for
       // a loaded machine.

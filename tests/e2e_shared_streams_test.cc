@@ -244,7 +244,7 @@ TEST(SharedStreams, NoReaderCostsTheOutputOrHoldsUpAStop) {
         } else {
           // Whole lines of the full run's, then the stop's own line, which a
           // standard error still full at the stop may not take.
-          const std::string stop = interruptedDiagnostic(signal == SIGINT) + "\n";
+          const std::string stop = interruptedDiagnostic("SIG" + std::string(sigabbrev_np(signal))) + "\n";
           const bool stopTold = endsWith(o.errors, stop);
           EXPECT_TRUE(stopTold || setup == Streams::stderrStalled) << label << "\n" << o.errors;
           const std::string warnings =

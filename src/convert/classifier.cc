@@ -3,23 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_kernels.h"
+
 namespace cardtag {
 
 namespace {
 
 // The image is padded with spaces, so its first 80 columns are spaces
 // exactly when the line's first 80 characters are (or it is shorter).  An
-// empty line needs no look at all; the others are compared eight at a
+// empty line needs no look at all; the others are compared a word at a
 // time: most cards differ in the first eight.
 bool isBlank(const CardImage& image, std::size_t kept) {
-  if (kept == 0) return true;
-  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-  for (std::size_t i = 0; i < kBlankWidth; i += sizeof kSpaces) {
-    std::uint64_t word;
-    std::memcpy(&word, image.text + i, sizeof word);
-    if (word != kSpaces) return false;
-  }
-  return true;
+  static_assert(kBlankWidth <= kCardWidth);
+  return kept == 0 || allSpaces(std::string_view(image.text, kBlankWidth));
 }
 
 // The card image is 98 characters: a prefix of known length is compared
@@ -53,6 +49,13 @@ CardClassifier prepareClassifier(const CardTypeTable& table) {
     }
   }
   return classifier;
+}
+
+std::size_t bytesNeededPerLine(const CardTypeTable& table) {
+  std::size_t longestKey = 0;
+  for (const CardType& entry : table.entries)
+    longestKey = std::max(longestKey, static_cast<std::size_t>(entry.keyLength));
+  return std::max(kCardWidth, longestKey);
 }
 
 std::size_t bytesNeededPerLine(const CardClassifier& classifier) {

@@ -81,7 +81,9 @@ struct CardClassifier {
 CardClassifier prepareClassifier(const CardTypeTable& table);
 
 // How many leading bytes of each line the classifier reads: the reader
-// must keep at least this many.
+// must keep at least this many.  The table's answer is the classifier's,
+// so a reader can be made before the classifier is prepared.
+std::size_t bytesNeededPerLine(const CardTypeTable& table);
 std::size_t bytesNeededPerLine(const CardClassifier& classifier);
 
 // Applies the rules to one line; changes freeFormat and the match list

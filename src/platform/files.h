@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/failure_codes.h"
@@ -123,16 +124,21 @@ class FileSystem {
   // no file is open.  (The POSIX host's files, as for write().)
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
+  // For naming a file whose open failed: the host's name of the file this
+  // DOS name reaches when one exists, spelled as on disk; else, with
+  // `toCreate`, the name a file created by it would get, when its folder
+  // exists; else empty, and the name as typed stands for it.
+  virtual std::string failedName(std::string_view name, bool toCreate) {
+    (void)name;
+    (void)toCreate;
+    return {};
+  }
   // Makes `bytes` the whole of the file the name reaches (an existing
   // file, or a new one in an existing folder, found as openOutput() finds
   // it): they are written to a new file beside it, which then takes its
   // name, so that the file is either all of the new bytes or as it was.
   // A folder on the way that does not exist is code 76, as for an output.
   [[nodiscard]] virtual Failure replaceFile(std::string_view name, std::string_view bytes) = 0;
-  // The name the host would open for `name`, written as OpenFile::hostName()
-  // writes it once open: for naming a file that did not open.  The name
-  // itself where the host keeps no name of its own (the default).
-  virtual std::string hostName(std::string_view name) { return std::string(name); }
   // The name as standard error shows it, in UTF-8: the host's names are
   // their bytes as they stand, unless the host reads them in a code page
   // of its own (windows/windows_files.h).

@@ -45,7 +45,10 @@ bool definitionsSearch(FileSystem& files, std::string_view pathValue, char hostS
       return true;
     }
     // Naming the candidate takes the host a second look: only for one kept.
-    if (!saysAbsent(f)) passedOver.add(files.nameText(files.hostName(candidate)), f);
+    if (!saysAbsent(f)) {
+      const std::string onDisk = files.failedName(candidate, false);
+      passedOver.add(files.nameText(onDisk.empty() ? candidate : onDisk), f);
+    }
   }
   file.reset();
   return false;

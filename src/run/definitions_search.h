@@ -32,8 +32,8 @@ std::vector<std::string> definitionsCandidates(std::string_view pathValue, char 
 // `file` holds the file it opened, the one to check and load: the name is
 // never opened again, so a file put in its place later is not the one read.
 // Each candidate refused for a reason other than its absence is added to
-// `passedOver`, named as the host would have opened it (FileSystem::
-// hostName, in UTF-8).
+// `passedOver`, named as it is on disk where the host can tell
+// (FileSystem::failedName), else as the candidate, in UTF-8.
 bool definitionsSearch(FileSystem& files, std::string_view pathValue, char hostSeparator,
                        std::string& found, std::unique_ptr<RandomFile>& file,
                        PassedOver& passedOver);

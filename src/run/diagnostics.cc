@@ -136,8 +136,10 @@ std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& 
   return line;
 }
 
-std::string interruptedDiagnostic(bool fromKeyboard) {
-  return named("", fromKeyboard ? "interrupted" : "stopped by a signal");
+std::string interruptedDiagnostic(std::string_view cause) {
+  std::string what = "stopped by ";
+  what += cause.empty() ? std::string_view("a request to stop") : cause;
+  return named("", what);
 }
 
 std::string warningPrefix(std::string_view deck) {

@@ -42,8 +42,8 @@ std::string failureCause(Failure failure, RunStep step, std::string_view file);
 // ("; LEARN.FND: permission denied"), the first PassedOver::kShown of them
 // and "; and N more".
 std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver);
-// A run stopped by Ctrl-C ("interrupted"), or by a request from outside.
-std::string interruptedDiagnostic(bool fromKeyboard);
+// A stopped run, "stopped by" what asked to stop (Keyboard::breakCause).
+std::string interruptedDiagnostic(std::string_view cause);
 
 // The start of every warning line of the deck: its shown name and ':'.
 std::string warningPrefix(std::string_view deck);

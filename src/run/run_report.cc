@@ -45,7 +45,7 @@ std::string endDiagnostic(Run& run, RunEnd end) {
       return notFoundDiagnostic(exampleTable(run.host.environment.programFolder()),
                                 run.passedOver);
     case RunEnd::interrupted:
-      return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
+      return interruptedDiagnostic(run.host.keyboard.breakCause());
     default:
       return failureDiagnostic(run.failure, run.failureStep, nameText(run, failedFile(run)));
   }

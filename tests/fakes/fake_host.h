@@ -82,8 +82,8 @@ class FakeFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
-  // As hostNames gives it.
-  std::string hostName(std::string_view name) override { return hostNameOf(std::string(name)); }
+  // As hostNames gives it; empty for a name it does not hold.
+  std::string failedName(std::string_view name, bool toCreate) override;
   // Logs "replace NAME"; a failure leaves the file as it was.
   Failure replaceFile(std::string_view name, std::string_view bytes) override;
 
@@ -120,6 +120,7 @@ class FakeKeyboard : public Keyboard {
   }
   bool breakFromKeyboard() override { return fromKeyboard; }
   int breakExitStatus() override { return exitStatus; }
+  std::string_view breakCause() override { return fromKeyboard ? "SIGINT" : "SIGTERM"; }
   int closedPipeStatus() override { return 141; }
   void discardTyped() override { ++discards; }
   void waitForKey() override { ++keyWaits; }

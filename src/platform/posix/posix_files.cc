@@ -266,11 +266,12 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
   return kOk;
 }
 
-std::string PosixFileSystem::hostName(std::string_view name) {
+std::string PosixFileSystem::failedName(std::string_view name, bool toCreate) {
   std::string path;
-  if (resolveDosName(name, path, FileOp::openRead) == kOk) return writtenPath(path);
-  if (dosToHostPath(name, path) == kOk) return path;
-  return std::string(name);
+  if (resolveDosName(name, path, toCreate ? FileOp::create : FileOp::openRead) != kOk) return {};
+  struct stat st;
+  if (!toCreate && ::lstat(path.c_str(), &st) != 0) return {};
+  return writtenPath(path);
 }
 
 // A name in the folder, made by mkstemp so that no other file is taken,

@@ -258,6 +258,18 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   return kOk;
 }
 
+std::string WindowsFileSystem::failedName(std::string_view name, bool toCreate) {
+  std::wstring wide;
+  if (checkDosName(name, wide) != kOk) return {};
+  if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return spelledAsOnDisk(name);
+  if (!toCreate) return {};
+  const std::size_t slash = wide.find_last_of(L"\\/");
+  if (slash != std::wstring::npos && slash > 0 && wide[slash - 1] != L':' &&
+      GetFileAttributesW(wide.substr(0, slash).c_str()) == INVALID_FILE_ATTRIBUTES)
+    return {};
+  return spelledAsOnDisk(name);
+}
+
 // A name of its own beside the file (the process's number in it), moved
 // over the file once it is whole.
 Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
