@@ -86,7 +86,7 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
       continue;
     }
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", "CI 1\r\n");
     c.setup(box);
     const Result r = runCardtag(box, c.args, {{}, true});
@@ -105,7 +105,7 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
   box.write("LEARN.FND", "unreadable");
   box.chmod("LEARN.FND", 0);
   box.mkdir("tables");
-  box.write("tables/LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("tables/LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.write("deck", "CI 1\r\n");
   const Result r = runCardtag(box, {"deck", "out"}, {{{"PATH", box.path("tables")}}, true});
   EXPECT_EQ(r.status, 0) << r.screen;
@@ -242,7 +242,7 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
       continue;
     }
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", "CI 1\r\n");
     c.setup(box);
     Options options;
@@ -278,7 +278,7 @@ TEST(Faults, EachLearnFndPassedOverIsNamedWithTheHostsReason) {
     std::string named = "; " + box.path("tables/LEARN.FND") + ": is a directory; " +
                         box.path("sock/LEARN.FND") + ": no such device or address";
     if (unprivileged) {
-      box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+      box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
       box.chmod("LEARN.FND", 0);
       named = "; LEARN.FND: permission denied" + named;
     }
@@ -296,7 +296,7 @@ TEST(Faults, EachLearnFndPassedOverIsNamedWithTheHostsReason) {
 TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
   SKIP_UNDER_WINE("a signal");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   constexpr int kLines = 3'000'000;
   {
     std::ofstream deck(box.path("deck"), std::ios::binary);
@@ -360,7 +360,7 @@ TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
     }
   }
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.write("deck", deck);
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
@@ -378,7 +378,7 @@ TEST(Memory, PeakResidentMemoryStaysUnderEightMegabytes) {
 #endif
   SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   {
     std::ofstream deck(box.path("lines"), std::ios::binary);
     for (int i = 0; i < 100'000; ++i) deck << (i % 2 ? "CI " : "ZZ ") << i << "\r\n";
@@ -409,7 +409,7 @@ TEST(Memory, StorageRunningOutIsCode14WithItsLineNeverAnAbort) {
 #endif
   SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   std::string deck;
   for (int i = 0; i < 20'000; ++i) deck += (i % 2 ? "CI " : "ZZ ") + std::to_string(i) + "\r\n";
   box.write("d1m", deck);
