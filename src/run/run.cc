@@ -34,12 +34,6 @@ RunEnd fileFailure(Run& run, RunFile file, Failure f) {
   return trapFailure(run, f);
 }
 
-// The name the host opened the file by, else the name as typed.
-std::string nameOf(const OpenFile& file, std::string_view typed) {
-  const std::string_view host = file.hostName();
-  return std::string(host.empty() ? typed : host);
-}
-
 // Whether the input (the deck or the definitions file) is the output; on a
 // failure `failed` says which of the two refused.
 Failure sameFile(OpenFile& input, RunFile inputFile, OutputFile& output, bool& same,

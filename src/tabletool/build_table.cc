@@ -31,10 +31,13 @@ std::string oddities(const std::string& name) {
   return text;
 }
 
-// The whole file, and its identity: a pipe is read until its writer ends.
-Failure readWhole(FileSystem& files, const std::string& name, std::string& text, FileId& id) {
+// The whole file, its identity and the name standard error gives it
+// (nameOf): a pipe is read until its writer ends.
+Failure readWhole(FileSystem& files, const std::string& name, std::string& text, FileId& id,
+                  std::string& shown) {
   std::unique_ptr<InputFile> file;
   if (const Failure f = files.openInput(name, file); f != kOk) return f;
+  shown = nameOf(*file, name);
   if (const Failure f = file->id(id); f != kOk) return f;
   char buffer[65536];
   for (;;) {
@@ -58,6 +61,10 @@ bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
   return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
 }
 
+std::string_view keyOf(const std::string& name) {
+  return std::string_view(name).substr(0, keyLengthOf(name));
+}
+
 }  // namespace
 
 std::vector<std::string> splitNames(const std::string& text) {
@@ -76,21 +83,21 @@ std::vector<std::string> splitNames(const std::string& text) {
 
 void sortByKey(std::vector<std::string>& names) {
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return compareText(std::string_view(a).substr(0, keyLengthOf(a)),
-                       std::string_view(b).substr(0, keyLengthOf(b))) < 0;
+    return compareText(keyOf(a), keyOf(b)) < 0;
   });
 }
 
 std::vector<std::string> namesWarnings(const std::string& namesFile,
-                                       const std::vector<std::string>& names) {
+                                       const std::vector<std::string>& names, bool sorted) {
   std::vector<std::string> warnings;
   if (names.empty()) {
     DefinitionsHeader empty;
     empty.bytesPresent = static_cast<std::uint32_t>(kHeaderSize);
-    warnings.push_back(shownName(namesFile) + ": warning: no names: in the table " +
-                       tableLoadNote(empty));
+    warnings.push_back("cardtag-table: " + shownName(namesFile) +
+                       ": warning: no names: in the table " + tableLoadNote(empty));
     return warnings;
   }
+  bool outOfOrderTold = sorted;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     const std::string where = shownName(namesFile) + ":" + std::to_string(i + 1) + ": warning: ";
@@ -101,6 +108,18 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
     } else if (const std::string odd = oddities(name); !odd.empty()) {
       warnings.push_back(where + "the name " + quoted(name) + " " + odd);
     }
+    if (outOfOrderTold) continue;
+    const std::string_view key = keyOf(name);
+    for (std::size_t e = 0; e < i; ++e) {
+      if (compareText(key, keyOf(names[e])) >= 0) continue;
+      warnings.push_back(where + "the name " + quoted(name) + " is out of key order: its key " +
+                         quoted(key) + " sorts before the key " + quoted(keyOf(names[e])) +
+                         " on line " + std::to_string(e + 1) +
+                         ", so the key scan can stop there before reaching it (build with --sort "
+                         "to sort the names; cardtag-table check tells what the order costs)");
+      outOfOrderTold = true;
+      break;
+    }
   }
   return warnings;
 }
@@ -108,26 +127,29 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
 int buildTable(Host& host, bool sort, const std::string& namesFile, const std::string& outFile) {
   std::string text;
   FileId namesId;
-  if (const Failure f = readWhole(host.files, namesFile, text, namesId); f != kOk)
-    return reportFailure(host, namesFile, f);
+  std::string shown = namesFile;
+  if (const Failure f = readWhole(host.files, namesFile, text, namesId, shown); f != kOk)
+    return reportFailure(host, shown, f);
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
-    return reportTrouble(host, namesFile,
+    return reportTrouble(host, shown,
                          std::to_string(names.size()) + " names; a table holds at most 500");
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string where = "line " + std::to_string(i + 1);
+    // Named as the warnings name a line, NAMES:LINE.
+    const std::string where = shown + ":" + std::to_string(i + 1);
     if (names[i].find('\0') != std::string::npos)
-      return reportTrouble(host, namesFile, where + ": a name cannot hold a NUL byte");
+      return reportTrouble(host, where, "a name cannot hold a NUL byte");
     if (names[i].size() > kMaxNameLength)
-      return reportTrouble(host, namesFile, where + ": a name is at most 32767 bytes long");
+      return reportTrouble(host, where, "a name is at most 32767 bytes long");
   }
-  const std::vector<std::string> warnings = namesWarnings(namesFile, names);
+  const std::vector<std::string> warnings =
+      namesWarnings(host.files.nameText(shown), names, sort);
   if (sort) sortByKey(names);
   if (isFile(host.files, outFile, namesId))
     return reportTrouble(host, outFile, "the output file is the names file");
   if (const Failure f = host.files.replaceFile(outFile, definitionsFileFor(names)); f != kOk)
     return reportFailure(host, outFile, f);
-  for (const std::string& warning : warnings) host.diagnostics.writeLine("cardtag-table: " + warning);
+  for (const std::string& warning : warnings) host.diagnostics.writeLine(warning);
   return 0;
 }
 

@@ -27,6 +27,32 @@ bool isPrefix(std::string_view prefix, std::string_view text) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The cards a rule gives the entry by its whole name, whatever the key
+// scan reaches: "the blank rule still gives it ...", or empty when the
+// entry is not the one (the first) of an assigned name.
+std::string givenByRule(const CardTypeTable& table, int n) {
+  const std::string& name = table.entry(n).name;
+  for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
+    if (name != kAssignedNames[a]) continue;
+    for (int i = 1; i < n; ++i) {
+      if (table.entry(i).name == name) return {};
+    }
+    switch (static_cast<AssignedName>(a)) {
+      case kBlankLineName:
+        return "the blank-card rule still gives it every card " + blankReason();
+      case kAsciiLineName:
+        return "the free-format rule still gives it every card read while free format is on";
+      case kCiName:
+        return "the tie rule still gives it every card that several entries match when " +
+               std::string(tieCondition(Rule::ciTie));
+      case kStarName:
+        return "the tie rule still gives it every card that several entries match when " +
+               std::string(tieCondition(Rule::starTie));
+    }
+  }
+  return {};
+}
+
 void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& findings) {
   const std::string_view key = table.entry(j).key();
   int stopper = 0;
@@ -34,10 +60,15 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
     const std::string_view earlier = table.entry(i).key();
     if (compareText(key, earlier) < 0 && !isPrefix(key, earlier)) stopper = i;
   }
+  const std::string given = givenByRule(table, j);
   if (stopper != 0) {
-    findings.push_back(describe(table, j) + " can never be matched: the key " +
-                       quoted(table.entry(stopper).key()) + " of " + describe(table, stopper) +
-                       " ends the scan for every line beginning with " + quoted(key));
+    const std::string why = "the key " + quoted(table.entry(stopper).key()) + " of " +
+                            describe(table, stopper) +
+                            " ends the scan for every line beginning with " + quoted(key);
+    findings.push_back(given.empty()
+                           ? describe(table, j) + " can never be matched: " + why
+                           : describe(table, j) + ": the key scan never reaches its key " +
+                                 quoted(key) + ": " + why + "; " + given);
     return;
   }
   for (int i = 1; i < j; ++i) {
@@ -47,7 +78,8 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
                          " is less than the key " + quoted(earlier) + " of " + describe(table, i) +
                          "; lines beginning with " + quoted(key) + " whose first " +
                          std::to_string(earlier.size()) + " characters sort before " +
-                         quoted(earlier) + " end the scan there and never reach it");
+                         quoted(earlier) + " end the scan there and never reach it" +
+                         (given.empty() ? "" : "; " + given));
       return;
     }
   }
