@@ -1,6 +1,6 @@
 // Measures cardtag against the floor the disk sets.
 //
-//   cardtag_bench CARDTAG DISK_FLOOR WORKDIR [small]
+//   cardtag_bench CARDTAG DISK_FLOOR WORKDIR [small | varied]
 //
 // Generates decks of 1,000,000 and 10,000,000 mixed lines, card-type tables
 // of 500 and 20 entries and a deck that is a single line of 1 GB in
@@ -11,7 +11,8 @@
 // by side, best of five; then the plain ordered and the indexed key scans
 // over the same lines, instructions per line counted by callgrind (when
 // valgrind is installed), and peak memory.  Last the small decks
-// (small_decks.h), each beside the floor; with `small`, those alone.
+// (small_decks.h), each beside the floor, and the decks whose cards differ
+// (varied_decks.h); with `small` or `varied`, those alone.
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 
 #include "bench_support.h"
 #include "small_decks.h"
+#include "varied_decks.h"
 #include "cardtable/definitions_file.h"
 #include "convert/classifier.h"
 #include "convert/key_scan.h"
@@ -81,9 +83,10 @@ void scanRow(const char* what, double secs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool smallOnly = argc == 5 && std::string(argv[4]) == "small";
-  if (argc != 4 && !smallOnly) {
-    std::fprintf(stderr, "usage: cardtag_bench CARDTAG DISK_FLOOR WORKDIR [small]\n");
+  const std::string only = argc == 5 ? argv[4] : "";
+  const bool smallOnly = only == "small", variedOnly = only == "varied";
+  if (argc != 4 && !smallOnly && !variedOnly) {
+    std::fprintf(stderr, "usage: cardtag_bench CARDTAG DISK_FLOOR WORKDIR [small | varied]\n");
     return 2;
   }
   char binaryPath[4096], floorPath[4096];
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
   std::mt19937 rng(12345);
   const std::vector<std::string> big = bench::makeTable(rng, 500), small = bench::makeTable(rng, 20);
   constexpr int kSmallRounds = 41;
+  if (variedOnly) return bench::benchVariedDecks(binary, floorBinary, dir, kRounds) ? 0 : 1;
   if (smallOnly) {
     return bench::benchSmallDecks(binary, floorBinary, dir, big, small, kSmallRounds) ? 0 : 1;
   }
@@ -214,7 +218,7 @@ int main(int argc, char** argv) {
   if (bigCount > 0) {
     std::printf(
         "instructions per line (callgrind, whole process): %.0f with 500 entries, %.0f"
-        " with 20 (target at most 250)\n",
+        " with 20 (target at most 140)\n",
         static_cast<double>(bigCount) / kLines, static_cast<double>(smallCount) / kLines);
   } else {
     std::printf("instructions per line: valgrind is not installed\n");
@@ -228,5 +232,6 @@ int main(int argc, char** argv) {
   if (!allConverted) std::printf("a run did not end with status 0: the figures are void\n");
   const bool smallExpected =
       bench::benchSmallDecks(binary, floorBinary, dir, big, small, kSmallRounds);
-  return allConverted && smallExpected ? 0 : 1;
+  const bool variedExpected = bench::benchVariedDecks(binary, floorBinary, dir, kRounds);
+  return allConverted && smallExpected && variedExpected ? 0 : 1;
 }

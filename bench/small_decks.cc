@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bench_support.h"
+#include "varied_decks.h"
 #include "cardtable/definitions_file.h"
 
 namespace bench {
@@ -17,12 +18,18 @@ namespace {
 constexpr long kSmallLines = 2'000;
 
 struct Case {
-  Case(const char* w, std::string d, long n, int status, double target)
-      : what(w), dir(std::move(d)), lines(n), cardtagStatus(status), instructionTarget(target) {}
+  Case(const char* w, std::string d, long n, bool v, int status, double target)
+      : what(w),
+        dir(std::move(d)),
+        lines(n),
+        varied(v),
+        cardtagStatus(status),
+        instructionTarget(target) {}
 
   const char* what;
   std::string dir;
   long lines;
+  bool varied;  // the cards' values differ (varied_decks.h)
   int cardtagStatus;         // an empty deck is a failure report: 1
   double instructionTarget;  // millions
   Measured floor, cardtag;
@@ -34,7 +41,9 @@ struct Case {
 void prepareCase(Case& c, const std::vector<std::string>& table, std::mt19937& rng) {
   mkdir(c.dir.c_str(), 0755);
   writeFile(c.dir + "/LEARN.FND", cardtag::definitionsFileFor(table));
-  if (c.lines > 0) {
+  if (c.lines > 0 && c.varied) {
+    writeVariedDeck(rng, table, c.lines, c.dir + "/deck");
+  } else if (c.lines > 0) {
     writeDeck(rng, table, c.lines, c.dir + "/deck");
   } else {
     writeFile(c.dir + "/deck", "");
@@ -58,13 +67,15 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
   // Decks of their own, the same whether or not the large ones are made.
   std::mt19937 rng(kSmallLines);
   Case cases[] = {
-      {"2,000 lines, 500-entry table", dir + "/small-500", kSmallLines, 0, 1.0},
-      {"2,000 lines, 20-entry table", dir + "/small-20", kSmallLines, 0, 1.0},
-      {"empty deck, 500-entry table", dir + "/small-empty", 0, 1, 0.6},
+      {"2,000 lines, 500-entry table", dir + "/small-500", kSmallLines, false, 0, 1.0},
+      {"2,000 lines, 20-entry table", dir + "/small-20", kSmallLines, false, 0, 1.0},
+      {"2,000 varied, 500-entry table", dir + "/small-varied", kSmallLines, true, 0, 0.7},
+      {"empty deck, 500-entry table", dir + "/small-empty", 0, false, 1, 0.3},
   };
   prepareCase(cases[0], big, rng);
   prepareCase(cases[1], small, rng);
   prepareCase(cases[2], big, rng);
+  prepareCase(cases[3], big, rng);
 
   bool expected = true;
   for (int round = 0; round < rounds; ++round) {  // interleaved, so drift hits all alike

@@ -8,7 +8,8 @@
 namespace bench {
 
 // Runs, each case side by side with the floor, a 2,000-line deck against
-// the 500-entry table, one against the 20-entry table and an empty deck
+// the 500-entry table, one against the 20-entry table, 2,000 lines whose
+// values differ (varied_decks.h) against the 500-entry table and an empty deck
 // against the 500-entry table, each case in a folder of its own under
 // `dir` with its LEARN.FND: pairs of runs (the floor's, then cardtag's)
 // taken in turn, case after case, for `rounds` rounds; prints each case's

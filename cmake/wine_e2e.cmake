@@ -10,6 +10,7 @@ add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
   tests/e2e_windows_test.cc
   tests/e2e_windows_differential_test.cc
   tests/e2e_safety_test.cc
+  tests/e2e_shared_streams_test.cc
   tests/e2e_diagnostics_test.cc
   tests/terminal_test.cc
 )

@@ -2,6 +2,8 @@
 // plainest reading of what they promise, on arbitrary bytes: every start
 // and length, stop bytes in the bytes a kernel reads past its range, and
 // lines of every length below 16.
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "platform/byte_kernels.h"
+#include "platform/decimal.h"
 
 namespace {
 
@@ -65,6 +68,50 @@ void checkGlyphs(std::string_view bytes) {
   }
 }
 
+void checkBeginning(const char* data, std::size_t n) {
+  for (const bool cut : {false, true}) {
+    std::size_t length = n;
+    for (std::size_t i = 0; cut && i < n; ++i) {
+      if (data[i] == ' ') {
+        length = i + 1;
+        break;
+      }
+    }
+    unsigned char bytes[kBeginningRead] = {};
+    std::memcpy(bytes, data, length);
+    std::uint64_t low, high;
+    std::memcpy(&low, bytes, sizeof low);
+    std::memcpy(&high, bytes + sizeof low, sizeof high);
+    for (const Beginning& b : {loadBeginning(data, n, cut), loadBeginningPlain(data, n, cut)}) {
+      if (b.length != length || b.low != low || b.high != high) std::abort();
+    }
+  }
+}
+
+// Where the runs of spaces and NULs end, against the plainest reading.
+void checkRuns(std::string_view bytes) {
+  const bool spaces = bytes.find_first_not_of(' ') == std::string_view::npos;
+  if (allSpaces(bytes) != spaces || allSpacesPlain(bytes) != spaces) std::abort();
+  const std::size_t end = std::min(bytes.find_first_not_of('\0'), bytes.size());
+  if (skipNuls(bytes.data(), 0, bytes.size()) != end) std::abort();
+  if (skipNulsPlain(bytes.data(), 0, bytes.size()) != end) std::abort();
+}
+
+// The digits against to_chars; the twin writes nothing after them.
+void checkDecimal(std::uint64_t n) {
+  char expected[kLongestDecimal];
+  const std::size_t count =
+      static_cast<std::size_t>(std::to_chars(expected, expected + sizeof expected, n).ptr - expected);
+  char fast[kLongestDecimal + 1], plain[kLongestDecimal + 1];
+  std::memset(plain, 'x', sizeof plain);
+  if (putDecimal(fast, n) != fast + count || std::memcmp(fast, expected, count) != 0) std::abort();
+  if (putDecimalPlain(plain, n) != plain + count || std::memcmp(plain, expected, count) != 0)
+    std::abort();
+  for (std::size_t i = count; i < sizeof plain; ++i) {
+    if (plain[i] != 'x') std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -82,5 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkShortHead(range.data(), range.size() % kShortHeadWidth);
   checkGlyphs(range);
   for (std::size_t n = 0; n < 20 && n <= range.size(); ++n) checkGlyphs(range.substr(0, n));
+  // The beginning reads 16 bytes, which the overrun past the range holds.
+  checkBeginning(range.data(), range.size() % (kBeginningRead + 1));
+  checkRuns(range);
+  // A run of spaces or NULs with the odd other byte, so that the runs'
+  // ends are met at every offset.
+  for (const char fill : {' ', '\0'}) {
+    std::string run(range.size(), fill);
+    if (!run.empty() && cut % 3 == 0) run[skip % run.size()] = 'x';
+    checkRuns(run);
+  }
+  std::uint64_t number = 0;
+  std::memcpy(&number, data, size < sizeof number ? size : sizeof number);
+  checkDecimal(number >> (cut % 64));
   return 0;
 }

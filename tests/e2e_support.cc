@@ -4,11 +4,13 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,8 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include "convert/rules.h"
 
 namespace cardtag::e2e {
 
@@ -139,15 +143,21 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
     if (chdir(sandbox.path("").c_str()) != 0) _exit(125);
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, STDIN_FILENO);
-    if (stdoutFile.empty()) {
+    // As a shell starts a program, whatever the test process ignores.
+    signal(SIGPIPE, SIG_DFL);
+    if (options.stdoutFd >= 0) {
+      dup2(options.stdoutFd, STDOUT_FILENO);
+    } else if (stdoutFile.empty()) {
       dup2(out[1], STDOUT_FILENO);
     } else {
       const int file = open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (file < 0) _exit(124);
       dup2(file, STDOUT_FILENO);
     }
-    dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    dup2(options.stderrFd >= 0 ? options.stderrFd : err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1], options.stdoutFd, options.stderrFd}) {
+      if (fd > STDERR_FILENO) close(fd);
+    }
     std::vector<char*> argv;
     for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -159,9 +169,13 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
   }
   close(out[1]);
   close(err[1]);
-  if (!stdoutFile.empty()) {
+  if (!stdoutFile.empty() || options.stdoutFd >= 0) {
     close(out[0]);
     out[0] = -1;
+  }
+  if (options.stderrFd >= 0) {
+    close(err[0]);
+    err[0] = -1;
   }
   return {pid, out[0], err[0], peakFile};
 }
@@ -271,7 +285,12 @@ std::string lrnLine(const std::string& card, const std::string& tag) {
   return line + "\r\n";
 }
 
-const std::vector<std::string> kAssignedNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
+const std::vector<std::string> kSmallTableNames = [] {
+  std::vector<std::string> names(kAssignedNames.begin(), kAssignedNames.end());
+  names.emplace_back(switchRow(FormatSwitch::er).word);
+  std::sort(names.begin(), names.end());
+  return names;
+}();
 
 std::string failureReport(int code, const std::string& text, int step) {
   return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +

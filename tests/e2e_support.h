@@ -49,6 +49,11 @@ struct Options {
   // program's own; else it is from wait4 on the forked test process, whose
   // pages before the exec count too.
   bool peakOnly = false;
+  // Descriptors the program gets as its standard output and standard error
+  // in place of the pipes that are read back (Running's output and errors
+  // are then -1); the caller closes its own copies.
+  int stdoutFd = -1;
+  int stderrFd = -1;
 };
 
 // The program as the unprivileged user can start it: a copy, made once, in
@@ -98,9 +103,10 @@ std::string normalized(const std::string& screen);
 // spaces), CR LF.
 std::string lrnLine(const std::string& card, const std::string& tag = "");
 
-// The smallest table that holds every assigned name, for runs whose cards
+// The smallest table that holds every assigned name and "ER" (so that a
+// card that turns free format off is tagged), sorted: for runs whose cards
 // do not matter.
-extern const std::vector<std::string> kAssignedNames;
+extern const std::vector<std::string> kSmallTableNames;
 
 // The screen's failure report for `code` with its text, raised in `step`.
 std::string failureReport(int code, const std::string& text, int step);

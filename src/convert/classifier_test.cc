@@ -141,9 +141,30 @@ TEST(Classifier, KeysLongerThanTheCardImageReadTheRawLine) {
   const CardTypeTable table = tableOf({longKey + "_LONG", "K"});
   CardClassifier classifier = prepareClassifier(table);
   EXPECT_EQ(bytesNeededPerLine(classifier), 120u);
+  EXPECT_EQ(bytesNeededPerLine(table), 120u) << "the table's answer, before the classifier";
   EXPECT_EQ(decide(classifier, longKey + "more"), "M");
   EXPECT_EQ(decide(classifier, std::string(119, 'K')), "N")
       << "a prefix of the long key ends the scan";
+}
+
+// The reader is made from the table before the classifier is prepared:
+// both must ask for the same bytes, the card image's at the least.
+TEST(Classifier, TheTableAndTheClassifierNeedTheSameBytesPerLine) {
+  const struct {
+    std::vector<std::string> names;
+    std::size_t needed;
+  } cases[] = {
+      {{"A"}, kCardWidth},
+      {{"*", "BLANK_LINE", std::string(kCardWidth, 'K')}, kCardWidth},
+      {{std::string(kCardWidth + 1, 'K'), "B"}, kCardWidth + 1},
+      {{"B", std::string(300, 'Z') + "_X"}, 300},
+  };
+  for (const auto& c : cases) {
+    const CardTypeTable table = tableOf(c.names);
+    EXPECT_EQ(bytesNeededPerLine(table), c.needed) << "longest name " << c.names.back().size();
+    EXPECT_EQ(bytesNeededPerLine(prepareClassifier(table)), c.needed)
+        << "longest name " << c.names.back().size();
+  }
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ struct KeyScanMemo {
     std::array<std::int16_t, kRememberedMatches> numbers;
   };
 
-  bool used = false;              // the index's keys are short enough
+  bool used = false;  // the index's keys are short enough
+  // No key holds a space, so a beginning is cut after its first space: the
+  // scan of "AB 17" and of "AB 230" is the scan of "AB ".
+  bool cutAtSpace = false;
   std::unique_ptr<Slot[]> slots;  // set s is slots 2s and 2s + 1
 };
 

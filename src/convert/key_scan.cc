@@ -39,6 +39,7 @@ KeyIndex buildKeyIndex(const CardTypeTable& table) {
   for (const CardType& entry : table.entries) {
     keys.push_back(entry.key());
     index.maxKeyLength = std::max(index.maxKeyLength, keys.back().size());
+    index.keyHoldsSpace = index.keyHoldsSpace || keys.back().find(' ') != std::string_view::npos;
   }
   std::vector<std::int16_t> order(count);  // table numbers sorted by key, then number
   std::iota(order.begin(), order.end(), std::int16_t{1});

@@ -61,6 +61,7 @@ struct KeyIndex {
   // children is searched in a short scan.
   std::vector<std::array<std::int16_t, 256>> firstAtLeast;
   std::size_t maxKeyLength = 0;
+  bool keyHoldsSpace = false;  // some key has a space in it
 };
 
 // The index refers to the table's names: the table must outlive it.

@@ -115,16 +115,20 @@ std::vector<int> remembered(const KeyIndex& index, KeyScanMemo& memo, const std:
 
 // Lines that begin alike but differ in length or past the longest key, a
 // line of spaces against a shorter line that the image pads with spaces,
-// beginnings that share a slot, and more matches than a slot keeps: every
-// answer, remembered or not, is the ordered scan's.
+// beginnings that share a slot, more matches than a slot keeps, and tables
+// with no space in a key (whose beginnings are cut after their first
+// space): every answer, remembered or not, is the ordered scan's.
 TEST(KeyScanMemo, EveryAnswerIsTheOrderedScans) {
   std::mt19937 rng(1222);
-  const std::string alphabet = "AB _*\x80";
+  const std::string alphabet = "AB _*\x80", spaceless = "AB_*\x01\x80";
   auto randomText = [&](int maxLength) { return cardtag::randomText(rng, alphabet, maxLength); };
   for (int round = 0; round < 400; ++round) {
     std::vector<std::string> names(1 + rng() % 60);
     // Keys of up to 16 characters, and now and then one longer.
-    for (std::string& name : names) name = randomText(round % 5 == 0 ? 18 : 16);
+    for (std::string& name : names) {
+      name = cardtag::randomText(rng, round % 3 == 1 ? spaceless : alphabet,
+                                 round % 5 == 0 ? 18 : 16);
+    }
     if (round % 2 == 0) std::sort(names.begin(), names.end());
     const CardTypeTable table = tableOf(names);
     const KeyIndex index = buildKeyIndex(table);
@@ -141,6 +145,35 @@ TEST(KeyScanMemo, EveryAnswerIsTheOrderedScans) {
       const std::string& line = lines.back();
       ASSERT_EQ(remembered(index, memo, line), plain(table, line.substr(0, index.maxKeyLength)))
           << "round " << round << " line '" << line << "'";
+    }
+  }
+}
+
+// With no space in a key, "AB 1" and "AB 22" share the remembered scan of
+// "AB " (not of "AB": "AB\x01" is greater than "AB" and less than "AB ");
+// a key holding a space keeps the whole beginning.
+TEST(KeyScanMemo, ABeginningEndsAtItsFirstSpaceOnlyWhenNoKeyHoldsOne) {
+  struct Case {
+    std::vector<std::string> names;
+    bool cut;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{"A", "AB", "AB\x01", "AB9_X", "ABC"},
+       true,
+       {"AB 1", "AB 22", "AB", "AB9 1", "A 9", "AB 9", " A", "AB\x01 2"}},
+      {{"A", "A B", "A C_X"}, false, {"A B", "A C", "A BC", "A A", "A"}},
+  };
+  for (const Case& c : cases) {
+    const CardTypeTable table = tableOf(c.names);
+    const KeyIndex index = buildKeyIndex(table);
+    KeyScanMemo memo = makeKeyScanMemo(index);
+    EXPECT_EQ(memo.cutAtSpace, c.cut) << c.names[1];
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const std::string& line : c.lines) {
+        EXPECT_EQ(remembered(index, memo, line), plain(table, line.substr(0, index.maxKeyLength)))
+            << "table with " << c.names[1] << ", pass " << pass << ", line '" << line << "'";
+      }
     }
   }
 }

@@ -21,6 +21,7 @@ class BufferedDiagnosticSink : public DiagnosticSink {
     line().reserve(kHeldBytes + kHeldBytes / 4);
   }
   ~BufferedDiagnosticSink() override { flush(); }
+  bool closedPipe() const override { return out_.closedPipe(); }
 
  private:
   void send(std::string_view lines) override;

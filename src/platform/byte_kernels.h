@@ -104,7 +104,8 @@ inline void putShortHeadPlain(char* text, const char* data, std::size_t n) {
 #if CARDTAG_VECTOR_KERNELS
 namespace kernel_detail {
 // Read at 16 - n, the first half keeps bytes j < n of a 16-byte load and
-// the second half (32 further on) puts spaces at the others.
+// the second half (32 further on) puts spaces at the others.  Also the
+// cut of a key beginning.
 alignas(64) inline constexpr unsigned char kCut[64] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
@@ -131,6 +132,118 @@ inline void putShortHead(char* text, const char* data, std::size_t n) {
 #else
   putShortHeadPlain(text, data, n);
 #endif
+}
+
+// ---------------------------------------------------------------------------
+// A key beginning: a line's first characters as two words, the bytes past
+// them zero, for the remembered key scans (convert/key_memo.h).
+
+// Bytes at `data` that loadBeginning reads, whatever the beginning's length.
+inline constexpr std::size_t kBeginningRead = 16;
+static_assert(kBeginningRead == kShortHeadWidth, "the cut is the short head's");
+
+struct Beginning {
+  std::uint64_t low, high;  // bytes 0 to 7 and 8 to 15, in memory order
+  std::size_t length;
+};
+
+// The twin: data[0, n) cut after its first space when `cutAtSpace` (all
+// of it when it holds none); reads only data[0, n).
+inline Beginning loadBeginningPlain(const char* data, std::size_t n, bool cutAtSpace) {
+  assert(n <= kBeginningRead);
+  Beginning b{0, 0, n};
+  if (const void* space = cutAtSpace ? std::memchr(data, ' ', n) : nullptr; space != nullptr)
+    b.length = static_cast<std::size_t>(static_cast<const char*>(space) - data) + 1;
+  unsigned char bytes[kBeginningRead] = {};
+  std::memcpy(bytes, data, b.length);
+  std::memcpy(&b.low, bytes, sizeof b.low);
+  std::memcpy(&b.high, bytes + sizeof b.low, sizeof b.high);
+  return b;
+}
+
+// Pre: n <= kBeginningRead, data[0, kBeginningRead) readable (the bytes
+// past n may be anything).
+// Post: the twin's answer.  The 16 bytes are read whole, the first space
+// found and the rest cut in a register: no branch on n.
+inline Beginning loadBeginning(const char* data, std::size_t n, bool cutAtSpace) {
+  assert(n <= kBeginningRead);
+#if CARDTAG_VECTOR_KERNELS
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  const auto spaces = static_cast<std::uint32_t>(
+                          _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))) &
+                      (cutAtSpace ? 0xffffu : 0u);
+  // A space at p ends the beginning at p + 1, and n ends it in any case.
+  const auto length = static_cast<std::size_t>(std::countr_zero(spaces << 1 | 1u << n));
+  const __m128i keep = _mm_loadu_si128(
+      reinterpret_cast<const __m128i*>(kernel_detail::kCut + (kBeginningRead - length)));
+  alignas(16) unsigned char kept[kBeginningRead];
+  _mm_store_si128(reinterpret_cast<__m128i*>(kept), _mm_and_si128(x, keep));
+  Beginning b{0, 0, length};
+  std::memcpy(&b.low, kept, sizeof b.low);
+  std::memcpy(&b.high, kept + sizeof b.low, sizeof b.high);
+  return b;
+#else
+  return loadBeginningPlain(data, n, cutAtSpace);
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Runs of one byte: whether a range is all spaces (a blank card), and where
+// a run of NULs ends (a deck padded with them).  Both compare whole words
+// inside their range and touch nothing outside it; their twins go byte by
+// byte.
+
+// The twin: byte by byte.
+inline bool allSpacesPlain(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+// Whether every byte is a space, eight at a time (the last eight
+// overlapping the ones before) where there are that many.  Reads nothing
+// outside the bytes.
+inline bool allSpaces(std::string_view bytes) {
+#if CARDTAG_VECTOR_KERNELS
+  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+  const std::size_t n = bytes.size();
+  const char* p = bytes.data();
+  if (n >= sizeof kSpaces) {
+    const auto spaces = [&](std::size_t i) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      return word == kSpaces;
+    };
+    for (std::size_t i = 0; i + sizeof kSpaces < n; i += sizeof kSpaces) {
+      if (!spaces(i)) return false;
+    }
+    return spaces(n - sizeof kSpaces);
+  }
+#endif
+  return allSpacesPlain(bytes);
+}
+
+// The twin: the first position in [from, to) that does not hold a NUL, or
+// `to`, byte by byte.
+inline std::size_t skipNulsPlain(const char* data, std::size_t from, std::size_t to) {
+  while (from < to && data[from] == '\0') ++from;
+  return from;
+}
+
+// The twin's answer, 32 bytes at a time while that many are left: a deck
+// padded with megabytes of NULs costs no more than reading it.  Reads
+// nothing outside [from, to).
+inline std::size_t skipNuls(const char* data, std::size_t from, std::size_t to) {
+#if CARDTAG_VECTOR_KERNELS
+  while (to - from >= 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, data + from, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
+    from += 32;
+  }
+#endif
+  return skipNulsPlain(data, from, to);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/vector_path.h"
+
 namespace cardtag {
 
 static_assert(kLongestDecimal >= sizeof(std::uint64_t), "the usual number is stored as one word");
@@ -17,7 +19,16 @@ char* writeDecimal(char* end, std::uint64_t n) {
   return p;
 }
 
+char* putDecimalPlain(char* out, std::uint64_t n) {
+  char digits[kLongestDecimal];
+  const char* first = writeDecimal(digits + kLongestDecimal, n);
+  const auto count = static_cast<std::size_t>(digits + kLongestDecimal - first);
+  std::memcpy(out, first, count);
+  return out + count;
+}
+
 char* putDecimal(char* out, std::uint64_t n) {
+  if (!CARDTAG_VECTOR_KERNELS) return putDecimalPlain(out, n);
   if (n < 100000000 && std::endian::native == std::endian::little) {
     // The usual number: its eight digits worked out side by side in one
     // word (two groups of four, then pairs, then digits, each a lane of the

@@ -29,7 +29,11 @@ char* writeDecimal(char* end, std::uint64_t n);
 // Writes n in decimal from `out` on and returns the end of its digits.  The
 // kLongestDecimal bytes from `out` are its own: those after the last digit
 // may be overwritten too (the usual number is stored as one 8-byte word,
-// any other built in all of them).
+// any other built in all of them).  A build without the vector path of the
+// byte kernels (platform/vector_path.h) runs the twin.
 char* putDecimal(char* out, std::uint64_t n);
+
+// The twin: the same digits, a pair at a time; writes nothing after them.
+char* putDecimalPlain(char* out, std::uint64_t n);
 
 }  // namespace cardtag

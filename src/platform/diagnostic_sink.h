@@ -51,6 +51,9 @@ class DiagnosticSink {
   }
   // Writes every line held.
   void flush();
+  // Whether standard error's reader has gone away (a closed pipe), as far
+  // as seen yet: its lines are skipped from then on.
+  virtual bool closedPipe() const = 0;
 
   static constexpr std::size_t kHeldBytes = 64 * 1024;
 

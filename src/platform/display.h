@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/screen.h"
+#include "platform/stream_end.h"
 
 namespace cardtag {
 
@@ -34,10 +35,10 @@ class Display {
   // Plain text in place of any screen (the usage, the version), written as
   // it is; finish() is not called then.
   virtual void showText(std::string_view text) = 0;
-  // Called once, after the last output: ends it, and gives the host's
-  // words for the first write or the close that it refused ("No space left
-  // on device"), or the empty text when all of it was taken.
-  virtual std::string closeOutput() = 0;
+  // Called once, after the last output: ends it, and tells whether its
+  // reader went away or the host's words for the first write or the close
+  // that it refused.
+  virtual StreamEnd closeOutput() = 0;
 };
 
 }  // namespace cardtag

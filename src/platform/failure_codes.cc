@@ -27,10 +27,12 @@ enum WindowsError : unsigned long {
   kErrorBadNetPath = 53,
   kErrorBadNetName = 67,
   kErrorCannotMake = 82,
+  kErrorBrokenPipe = 109,
   kErrorDiskFull = 112,
   kErrorInvalidName = 123,
   kErrorBadPathName = 161,
   kErrorFileNameTooLong = 206,
+  kErrorNoData = 232,
   kErrorDirectory = 267,
   kErrorOperationAborted = 995,
   kErrorIoDevice = 1117,
@@ -99,6 +101,9 @@ Failure windowsFailure(unsigned long code, FileOp op) {
     case kErrorReadFault:
     case kErrorIoDevice:
       return kDeviceIoError.because(HostReason::ioError);
+    case kErrorBrokenPipe:
+    case kErrorNoData:
+      return kPathFileAccessError.because(HostReason::readerGone);
     case kErrorInvalidName:
     case kErrorFileNameTooLong:
       return kBadFileName.because(HostReason::badName);
@@ -117,12 +122,16 @@ Failure windowsFailure(unsigned long code, FileOp op) {
 
 }  // namespace
 
-Failure failureFromWindowsError(unsigned long code, FileOp op) {
+Failure failureFromWindowsError(unsigned long code, FileOp op) { return windowsFailure(code, op); }
+
+Failure lockFailureFromWindowsError(unsigned long code, HostNote& note) {
   // A share without byte-range locks refuses the lock as a function it
   // does not have: the run goes on without it.
-  if (op == FileOp::lock && (code == kErrorInvalidFunction || code == kErrorNotSupported))
-    return kOk.because(HostReason::cannotLock);
-  return windowsFailure(code, op);
+  if (code == kErrorInvalidFunction || code == kErrorNotSupported) {
+    note = HostNote::cannotLock;
+    return kOk;
+  }
+  return windowsFailure(code, FileOp::lock);
 }
 
 std::string_view hostReasonText(HostReason reason) {
@@ -162,7 +171,17 @@ std::string_view hostReasonText(HostReason reason) {
       return "the system has no locks left";
     case HostReason::notSupported:
       return "the file system does not support this operation";
-    case HostReason::cannotLock:
+    case HostReason::readerGone:
+      return "the reader closed the pipe";
+  }
+  return {};
+}
+
+std::string_view hostNoteText(HostNote note) {
+  switch (note) {
+    case HostNote::none:
+      return {};
+    case HostNote::cannotLock:
       return "this file system cannot lock files; another run could write it at the same time";
   }
   return {};

@@ -32,7 +32,7 @@ class SnapshotDisplay : public Display {
   void showKeyPrompt(Screen& screen) override;
   void finish(Screen& screen) override;
   void showText(std::string_view text) override { out_.write(text); }
-  std::string closeOutput() override { return out_.close(); }
+  StreamEnd closeOutput() override { return out_.close(); }
 
  private:
   OutputChannel out_;

@@ -38,7 +38,7 @@ class TerminalDisplay : public Display {
   void flush(Screen& screen) override;
   void finish(Screen& screen) override { flush(screen); }
   void showText(std::string_view text) override { out_.write(text); }
-  std::string closeOutput() override { return out_.close(); }
+  StreamEnd closeOutput() override { return out_.close(); }
 
  private:
   OutputChannel out_;

@@ -37,19 +37,6 @@ void findSpecial(DeckReader& reader) {
   reader.special = find(reader, kCtrlZ, reader.position, nul);
 }
 
-// The first byte at or after `from` that is not a NUL, 32 bytes at a time:
-// a deck padded with megabytes of NULs costs no more than reading it.
-std::size_t skipNuls(const char* data, std::size_t from, std::size_t to) {
-  while (to - from >= 32) {
-    std::uint64_t w[4];
-    std::memcpy(w, data + from, sizeof w);
-    if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
-    from += 32;
-  }
-  while (from < to && data[from] == '\0') ++from;
-  return from;
-}
-
 DeckRead failed(DeckReader& reader, Failure f) {
   reader.failure = f;
   return DeckRead::failed;

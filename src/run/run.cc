@@ -23,15 +23,26 @@ namespace {
 // frame is due at most some 30 times a second.
 constexpr std::uint64_t kLinesPerFrameQuestion = 64;
 
-RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName) {
+// Row 10 shows the output name raised to upper case; standard error names
+// it as `shownOutput` (as typed, or as the host opened it).
+RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName,
+              const std::string& shownOutput) {
   showCommandMessage(screenOf(run), message, outputName);
-  run.refusal = commandLineDiagnostic(message, nameText(run, outputName));
+  run.refusal = commandLineDiagnostic(message, nameText(run, shownOutput));
   return endRun(run, RunEnd::message);
 }
 
 RunEnd fileFailure(Run& run, RunFile file, Failure f) {
   run.failedFile = file;
   return trapFailure(run, f);
+}
+
+// For a file that did not open: the name it has on disk, or would be
+// created with, else the name as typed.
+std::string failedNameOf(FileSystem& files, std::string_view name, bool toCreate,
+                         const std::string& typed) {
+  std::string host = files.failedName(name, toCreate);
+  return host.empty() ? typed : host;
 }
 
 // Whether the input (the deck or the definitions file) is the output; on a
@@ -59,6 +70,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.rememberedName = command.inputName;
   run.channel1.reset();
   if (const Failure f = files.openInput(command.inputName, run.channel1); f != kOk) {
+    run.deckName = failedNameOf(files, command.inputName, false, command.typedInput);
     end = fileFailure(run, RunFile::deck, f);
     return false;
   }
@@ -68,6 +80,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.channel2.reset();
   Failure f = files.openOutput(command.outputName, run.channel2);
   if (f != kOk) {
+    run.outputName = failedNameOf(files, command.outputName, true, command.typedOutput);
     end = fileFailure(run, RunFile::output, f);
     return false;
   }
@@ -81,16 +94,16 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     return false;
   }
   if (same) {
-    end = refuse(run, CommandMessage::d, command.outputName);
+    end = refuse(run, CommandMessage::d, command.outputName, run.outputName);
     return false;
   }
-  f = run.channel2->lock();
+  HostNote note = HostNote::none;
+  f = run.channel2->lock(note);
   if (f != kOk) {
     end = fileFailure(run, RunFile::output, f);
     return false;
   }
-  if (f.reason() == HostReason::cannotLock)
-    run.lockNote = failureDiagnostic(f, run.step, nameText(run, run.outputName));
+  if (note != HostNote::none) run.lockNote = noteDiagnostic(note, nameText(run, run.outputName));
   return true;
 }
 
@@ -118,8 +131,7 @@ bool loadTable(Run& run, CardTypeTable& table, RunEnd& end) {
 
 RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   run.step = RunStep::convert;
-  CardClassifier classifier = prepareClassifier(table);
-  DeckReader reader(*run.channel1, bytesNeededPerLine(classifier));
+  DeckReader reader(*run.channel1, bytesNeededPerLine(table));
   reader.keyboard = &run.host.keyboard;
   reader.linesTaken = &run.lineCount;
   reader.lineFeedLines = &run.lineFeedLines;
@@ -130,6 +142,10 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   // The first line is read by the reader's copy that tells an empty deck.
   DeckRead read =
       keyboard.breakPending() ? DeckRead::breakPending : readFirstDeckLine(reader, line);
+  // Prepared once there is a line to classify: an empty deck, a break or a
+  // failed first read pays nothing for it.
+  CardClassifier classifier;
+  if (read == DeckRead::line) classifier = prepareClassifier(table);
   std::uint64_t linesToFrameQuestion = 1;
   for (;;) {
     if (read != DeckRead::line) {
@@ -165,7 +181,7 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
   const CommandLine command = parseCommandLine(arguments);
   if (command.failure != kOk) return trapFailure(run, command.failure);
   if (command.message != CommandMessage::none)
-    return refuse(run, command.message, command.outputName);
+    return refuse(run, command.message, command.outputName, command.typedOutput);
   RunEnd end = RunEnd::converted;
   if (!openFiles(run, command, end)) return end;
   if (run.host.keyboard.breakPending()) return emptyOutput(run, end) ? breakRun(run) : end;
@@ -193,7 +209,7 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
     return fileFailure(run, failed, f);
   if (same) {
     showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
-    run.refusal = outputIsDefinitionsDiagnostic(nameText(run, command.outputName),
+    run.refusal = outputIsDefinitionsDiagnostic(nameText(run, run.outputName),
                                                 nameText(run, run.definitionsName));
     return endRun(run, RunEnd::message);
   }
@@ -282,11 +298,16 @@ int runProgram(Host& host, const std::vector<std::string>& arguments) {
   } else {
     status = convertProgram(host, arguments);
   }
-  if (const std::string refused = host.display.closeOutput(); !refused.empty()) {
-    host.diagnostics.writeLine(writeErrorDiagnostic(refused));
+  const StreamEnd screen = host.display.closeOutput();
+  if (!screen.refusal.empty()) {
+    host.diagnostics.writeLine(writeErrorDiagnostic(screen.refusal));
     if (status == 0) status = 1;
   }
   host.diagnostics.flush();
+  // A closed pipe ends no run: the output is complete by now, and only a
+  // status that would say all went well tells of it.
+  if (status == 0 && (screen.closedPipe || host.diagnostics.closedPipe()))
+    status = host.keyboard.closedPipeStatus();
   return status;
 }
 

@@ -156,7 +156,7 @@ TEST_F(RunTest, AStopDuringTheFinalCloseLeavesAConvertedRun) {
   first.keyboard.exitStatus = 143;
   first.keyboard.breakAtPoll = probe.keyboard.polls;
   EXPECT_EQ(runProgram(first.host, {"deck", "out"}), 143);
-  EXPECT_EQ(first.diagnostics.written.back(), "cardtag: stopped by a signal");
+  EXPECT_EQ(first.diagnostics.written.back(), "cardtag: stopped by SIGTERM");
   EXPECT_EQ(first.files.files["OUT.LRN"].size(), 300u);
   EXPECT_NE(first.display.snapshot.find("*Break*"), std::string::npos);
 }
@@ -319,7 +319,7 @@ TEST_F(RunTest, AStopThatEndsAHostsWaitEndsTheRunAsABreak) {
         << "operation " << n << "\n" << shown;
     EXPECT_EQ(stopped.keyboard.keyWaits, 1) << "operation " << n;
     ASSERT_FALSE(stopped.diagnostics.written.empty()) << "operation " << n;
-    EXPECT_EQ(stopped.diagnostics.written.back(), "cardtag: interrupted") << "operation " << n;
+    EXPECT_EQ(stopped.diagnostics.written.back(), "cardtag: stopped by SIGINT") << "operation " << n;
     const auto out = stopped.files.files.find("OUT.LRN");
     if (out == stopped.files.files.end()) continue;
     EXPECT_EQ(out->second.size() % 100, 0u) << "operation " << n;
@@ -487,7 +487,7 @@ TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
   // Before the deck is read: once the table has been read.
   fake_.keyboard.breakWhen = breakAfter(fake_.files, "read LEARN.FND");
   EXPECT_EQ(run(), 130);
-  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: interrupted");
+  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: stopped by SIGINT");
 
   FakeHost words;
   EXPECT_EQ(runProgram(words.host, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), 1);
@@ -531,13 +531,52 @@ TEST_F(RunTest, HelpAndVersionTouchNoFileAndDrawNoScreen) {
 }
 
 TEST_F(RunTest, ARefusedStandardOutputIsAFailureThatLeavesTheOutputFileAlone) {
-  fake_.display.refusal = "No space left on device";
+  fake_.display.end.refusal = "No space left on device";
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: write error: No space left on device");
   EXPECT_EQ(fake_.files.files["OUT.LRN"],
             line("CI 1", "CI             004") + line("", "BLANK_LINE     003") + line("ZZ"));
   EXPECT_EQ(run({"--help"}), 1);
   EXPECT_EQ(run({"deck"}), 2) << "a refused command line keeps its status";
+}
+
+// A closed pipe on either standard stream changes only a status that would
+// be 0, to the host's own (141 on the fake); every other end keeps its
+// status and its lines, and the output file is whole.
+TEST(ClosedPipe, OnlyARunThatWouldEndWellTellsOfIt) {
+  struct Case {
+    std::string label;
+    std::vector<std::string> arguments;
+    bool stopped;
+    int status;
+  } cases[] = {
+      {"converted", {"deck", "out"}, false, 141},
+      {"a refused command line", {"deck"}, false, 2},
+      {"a deck that is not there", {"nothere", "out"}, false, 1},
+      {"stopped by Ctrl-C", {"deck", "out"}, true, 130},
+  };
+  for (const Case& c : cases) {
+    for (const bool onStandardOutput : {true, false}) {
+      const std::string label =
+          c.label + (onStandardOutput ? ", standard output" : ", standard error");
+      FakeHost fake;
+      fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+      fake.files.files["DECK"] = "CI 1\r\n\r\nZZ\r\n";
+      if (c.stopped) fake.keyboard.breakAtPoll = 1;
+      (onStandardOutput ? fake.display.end.closedPipe : fake.diagnostics.pipeClosed) = true;
+      EXPECT_EQ(runProgram(fake.host, c.arguments), c.status) << label;
+      if (c.status == 141) {
+        EXPECT_EQ(fake.files.files["OUT.LRN"],
+                  line("CI 1", "CI             004") + line("", "BLANK_LINE     003") +
+                      line("ZZ"))
+            << label;
+      } else {
+        EXPECT_FALSE(fake.diagnostics.written.empty()) << label;
+      }
+      for (const std::string& written : fake.diagnostics.written)
+        EXPECT_EQ(written.find("write error"), std::string::npos) << label << ": " << written;
+    }
+  }
 }
 
 }  // namespace

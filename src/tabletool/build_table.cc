@@ -31,20 +31,15 @@ std::string oddities(const std::string& name) {
   return text;
 }
 
-// The whole file, its identity and the name standard error gives it
-// (nameOf): a pipe is read until its writer ends.
-Failure readWhole(FileSystem& files, const std::string& name, std::string& text, FileId& id,
-                  std::string& shown) {
-  std::unique_ptr<InputFile> file;
-  if (const Failure f = files.openInput(name, file); f != kOk) return f;
-  shown = nameOf(*file, name);
-  if (const Failure f = file->id(id); f != kOk) return f;
+// The whole file and its identity: a pipe is read until its writer ends.
+Failure readWhole(InputFile& file, std::string& text, FileId& id) {
+  if (const Failure f = file.id(id); f != kOk) return f;
   char buffer[65536];
   for (;;) {
-    const ReadResult r = file->read(buffer, sizeof buffer);
+    const ReadResult r = file.read(buffer, sizeof buffer);
     if (r.failure != kOk) return r.failure;
     if (r.noDataYet) {
-      if (const Failure f = file->waitForData(100); f != kOk) return f;
+      if (const Failure f = file.waitForData(100); f != kOk) return f;
       continue;
     }
     if (r.got == 0) return kOk;
@@ -125,10 +120,13 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
 }
 
 int buildTable(Host& host, bool sort, const std::string& namesFile, const std::string& outFile) {
+  std::unique_ptr<InputFile> file;
+  if (const Failure f = host.files.openInput(namesFile, file); f != kOk)
+    return reportOpenFailure(host, namesFile, f, false);
+  const std::string shown = nameOf(*file, namesFile);
   std::string text;
   FileId namesId;
-  std::string shown = namesFile;
-  if (const Failure f = readWhole(host.files, namesFile, text, namesId, shown); f != kOk)
+  if (const Failure f = readWhole(*file, text, namesId); f != kOk)
     return reportFailure(host, shown, f);
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
@@ -148,7 +146,7 @@ int buildTable(Host& host, bool sort, const std::string& namesFile, const std::s
   if (isFile(host.files, outFile, namesId))
     return reportTrouble(host, outFile, "the output file is the names file");
   if (const Failure f = host.files.replaceFile(outFile, definitionsFileFor(names)); f != kOk)
-    return reportFailure(host, outFile, f);
+    return reportOpenFailure(host, outFile, f, true);
   for (const std::string& warning : warnings) host.diagnostics.writeLine(warning);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "tabletool/table_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -28,26 +29,28 @@ bool isPrefix(std::string_view prefix, std::string_view text) {
 }
 
 // The cards a rule gives the entry by its whole name, whatever the key
-// scan reaches: "the blank rule still gives it ...", or empty when the
+// scan reaches: "the blank-card rule still gives it ...", or empty when the
 // entry is not the one (the first) of an assigned name.
 std::string givenByRule(const CardTypeTable& table, int n) {
   const std::string& name = table.entry(n).name;
-  for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
-    if (name != kAssignedNames[a]) continue;
-    for (int i = 1; i < n; ++i) {
-      if (table.entry(i).name == name) return {};
-    }
-    switch (static_cast<AssignedName>(a)) {
-      case kBlankLineName:
+  for (int i = 1; i < n; ++i) {
+    if (table.entry(i).name == name) return {};
+  }
+  for (const RuleRow& row : kRules) {
+    if (row.assignedName.empty() || row.assignedName != name) continue;
+    switch (row.rule) {
+      case Rule::blank:
         return "the blank-card rule still gives it every card " + blankReason();
-      case kAsciiLineName:
+      case Rule::freeFormat:
         return "the free-format rule still gives it every card read while free format is on";
-      case kCiName:
+      // The others that give a name are tie rules.
+      case Rule::keyScan:
+      case Rule::ciTie:
+      case Rule::starLongKey:
+      case Rule::starTie:
+      case Rule::count:
         return "the tie rule still gives it every card that several entries match when " +
-               std::string(tieCondition(Rule::ciTie));
-      case kStarName:
-        return "the tie rule still gives it every card that several entries match when " +
-               std::string(tieCondition(Rule::starTie));
+               std::string(row.when);
     }
   }
   return {};
@@ -85,16 +88,34 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
   }
 }
 
+// The starts the tie rules look for, each once, in rule order: "\"CI\" or
+// \"*\"".
+std::string tieStarts() {
+  std::vector<std::string_view> starts;
+  for (const RuleRow& row : kRules) {
+    if (!row.tieStart.empty() &&
+        std::find(starts.begin(), starts.end(), row.tieStart) == starts.end())
+      starts.push_back(row.tieStart);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (i > 0) text += i + 1 == starts.size() ? " or " : ", ";
+    text += quoted(starts[i]);
+  }
+  return text;
+}
+
 // What a card beginning with `key` gets when it matches several entries,
 // to follow "and": the classifier's tie rule for such a card.
 std::string sharedKeyOutcome(std::string_view key) {
-  if (key.empty())
-    return ", unless it begins with \"CI\" or \"*\", gets the multiple-match warning";
-  Rule rule = tieRuleFor(key.substr(0, 2));
-  if (rule == Rule::starLongKey && key.size() == 1) rule = Rule::starTie;
+  if (key.empty()) return ", unless it begins with " + tieStarts() + ", gets the multiple-match warning";
+  // The entries that share the key are the matches: a key longer than one
+  // character is theirs.
+  const Rule rule = tieRuleFor(key, [&] { return key.size() > 1; });
   if (rule == Rule::keyScan) return " gets the multiple-match warning";
-  const std::string given = " is given " + std::string(tieOutcome(rule));
-  return rule == Rule::starLongKey ? given + ": never a later one of them" : given + " instead";
+  const std::string given = " is given " + tieOutcome(rule);
+  return ruleRow(rule).assignedName.empty() ? given + ": never a later one of them"
+                                            : given + " instead";
 }
 
 void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findings) {

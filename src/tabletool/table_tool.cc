@@ -25,7 +25,7 @@ struct Loaded {
 bool loadFile(Host& host, const std::string& path, Loaded& loaded) {
   std::unique_ptr<RandomFile> file;
   if (const Failure f = host.files.openRandom(path, file); f != kOk) {
-    reportFailure(host, path, f);
+    reportOpenFailure(host, path, f, false);
     return false;
   }
   loaded.name = nameOf(*file, path);
@@ -55,7 +55,8 @@ bool loadUsable(Host& host, const std::string& path, Loaded& loaded) {
 
 std::unique_ptr<InputFile> openDeck(Host& host, const std::string& path) {
   std::unique_ptr<InputFile> deck;
-  if (const Failure f = host.files.openInput(path, deck); f != kOk) reportFailure(host, path, f);
+  if (const Failure f = host.files.openInput(path, deck); f != kOk)
+    reportOpenFailure(host, path, f, false);
   return deck;
 }
 

@@ -322,7 +322,7 @@ TEST_F(TableToolTest, EachRefusalOfTheHostIsToldInCardtagsWords) {
 TEST_F(TableToolTest, ARefusedStandardOutputIsAWriteErrorAndExitsTwo) {
   write("T.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"}));
   write("D.DCK", "CI 1\r\n");
-  tool.fake.display.refusal = "No space left on device";
+  tool.fake.display.end.refusal = "No space left on device";
   const std::vector<std::string> commands[] = {
       {"--help"}, {"list", "T.FND"}, {"check", "T.FND"}, {"explain", "T.FND", "D.DCK"}};
   for (const std::vector<std::string>& args : commands) {

@@ -66,6 +66,8 @@ class FakeFileSystem : public FileSystem {
   int readsWithoutData = 0;
   // Output files that another run holds locked.
   std::set<std::string> lockedElsewhere;
+  // Output files on a file system that cannot lock files.
+  std::set<std::string> cannotLock;
 
   int operations = 0;
   int waits = 0;  // waitForData() calls
@@ -118,6 +120,8 @@ class FakeKeyboard : public Keyboard {
   }
   bool breakFromKeyboard() override { return fromKeyboard; }
   int breakExitStatus() override { return exitStatus; }
+  std::string_view breakCause() override { return fromKeyboard ? "SIGINT" : "SIGTERM"; }
+  int closedPipeStatus() override { return 141; }
   void discardTyped() override { ++discards; }
   void waitForKey() override { ++keyWaits; }
   bool isConsole() override { return console; }
@@ -153,7 +157,7 @@ class FakeDisplay : public Display {
   std::string snapshot;  // the final screen, as a pipe would get it
   std::string text;      // what showText() was given
   int shows = 0;         // showText() calls
-  std::string refusal;   // what closeOutput() answers
+  StreamEnd end;         // what closeOutput() answers
   int closes = 0;
 
   bool frameDue() override {
@@ -173,9 +177,9 @@ class FakeDisplay : public Display {
     ++shows;
     text += t;
   }
-  std::string closeOutput() override {
+  StreamEnd closeOutput() override {
     ++closes;
-    return refusal;
+    return end;
   }
 };
 
@@ -189,6 +193,10 @@ class FakeDiagnostics : public DiagnosticSink {
   int flushes = 0;
   // As if standard error were the live screen's terminal.
   void setOnLiveScreen(bool on) { onLiveScreen_ = on; }
+  // As if standard error's reader had gone away: every line is still
+  // recorded, as the lines a closed pipe skips would be.
+  bool pipeClosed = false;
+  bool closedPipe() const override { return pipeClosed; }
 
  private:
   void send(std::string_view lines) override;

@@ -12,10 +12,12 @@ namespace cardtag {
 // Every terminal setting the keyboard changes (hideTyping(), the key
 // wait's one-key mode without echo) is put back at every end: SIGQUIT and
 // the other signals that end a process put it back before they take their
-// usual course.  SIGXFSZ is ignored.  The console is used only from the
-// foreground.
+// usual course.  SIGPIPE and SIGXFSZ are ignored: the write that meets a
+// closed pipe or the file-size limit fails instead.  The console is used
+// only from the foreground.
 // A run stopped by Ctrl-C ends with 130, one stopped by SIGTERM or SIGHUP
-// with 128 + the signal's number (143, 129).
+// with 128 + the signal's number (143, 129); a run that would end 0 with
+// a closed pipe on a standard stream, with 141 (128 + SIGPIPE).
 class PosixKeyboard : public Keyboard {
  public:
   // Installs the signal handlers; one keyboard per process.
@@ -25,6 +27,8 @@ class PosixKeyboard : public Keyboard {
   bool breakPending() override;
   bool breakFromKeyboard() override;
   int breakExitStatus() override;
+  std::string_view breakCause() override;
+  int closedPipeStatus() override;
   void discardTyped() override;
   void waitForKey() override;
   bool isConsole() override;

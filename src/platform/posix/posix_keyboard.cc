@@ -36,10 +36,16 @@ struct ChangedTerminal {
 enum TerminalChange { kHiddenTyping, kKeyWait, kTerminalChanges };
 ChangedTerminal changed[kTerminalChanges];
 
+// Every signal the program does not leave to its default, in one place.
+// Signals that ask the run to stop between its steps.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Signals that end the process at once: the terminal is put back first.
-constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   SIGSYS,
-                                 SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,   SIGILL, SIGSYS,
+                                 SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM};
+// Signals ignored, so that the write that met them fails instead: a closed
+// pipe on a standard stream or the output (EPIPE: that stream is gone, the
+// run goes on), a write past the file-size limit (code 61).
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction previousAction[NSIG];
 
 // Async-signal-safe.  A run in the background may still put the terminal
@@ -124,8 +130,7 @@ PosixKeyboard::PosixKeyboard() {
     sigaction(signal, nullptr, &previousAction[signal]);
     if (previousAction[signal].sa_handler != SIG_IGN) sigaction(signal, &fatal, nullptr);
   }
-  // A write past the file-size limit is then a failed write (code 61).
-  signal(SIGXFSZ, SIG_IGN);
+  for (const int signal : kIgnoredSignals) ::signal(signal, SIG_IGN);
 }
 
 PosixKeyboard::~PosixKeyboard() { restoreTerminal(); }
@@ -137,6 +142,20 @@ bool PosixKeyboard::breakFromKeyboard() {
 }
 
 int PosixKeyboard::breakExitStatus() { return 128 + stopSignal.load(std::memory_order_relaxed); }
+
+std::string_view PosixKeyboard::breakCause() {
+  switch (stopSignal.load(std::memory_order_relaxed)) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return {};
+  }
+}
+int PosixKeyboard::closedPipeStatus() { return 128 + SIGPIPE; }
 
 void PosixKeyboard::discardTyped() {
   if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);

@@ -13,12 +13,16 @@ namespace cardtag {
 struct WriteWay {
   // The most given to one write (a pipe takes at most PIPE_BUF whole).
   std::size_t piece = SIZE_MAX;
-  // The descriptor is open without blocking: when it takes nothing now,
-  // room is waited for in slices, and the wait ends at a stop.
+  // The descriptor is open without blocking (one the program opened
+  // itself: a pipe or a terminal as the output): when it takes nothing
+  // now, room is waited for in slices, and a stop ends the wait, as it
+  // ends the writing before each piece, so that a reader that takes a
+  // little now and then cannot keep a stopped run writing.
   bool nonBlocking = false;
 };
 
-// What writeAll answers for a wait for room that a stop ended.
+// What writeAll answers for a write of a non-blocking descriptor that a
+// stop ended.
 inline constexpr int kWriteStopped = -1;
 
 // Writes all n bytes, retrying after interruptions.  0 when all were

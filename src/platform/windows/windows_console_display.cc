@@ -56,7 +56,7 @@ void WindowsConsoleDisplay::showText(std::string_view text) {
   }
 }
 
-std::string WindowsConsoleDisplay::closeOutput() {
+StreamEnd WindowsConsoleDisplay::closeOutput() {
   restore();
   return virtualTerminal_ ? terminal_.closeOutput() : out_.close();
 }

@@ -18,7 +18,8 @@ namespace cardtag {
 // log-off and a shutdown ask to stop from outside the same way.  The key
 // wait reads one key from the console input without echo.  A run stopped
 // by Ctrl-C or Ctrl-Break ends with 130, one stopped by the console
-// closing with 129, by a log-off or shutdown with 143.
+// closing with 129, by a log-off or shutdown with 143.  A closed pipe on a
+// standard stream changes no status.
 class WindowsKeyboard : public Keyboard {
  public:
   // Installs the control handler; one keyboard per process.
@@ -26,6 +27,9 @@ class WindowsKeyboard : public Keyboard {
   bool breakPending() override;
   bool breakFromKeyboard() override;
   int breakExitStatus() override;
+  std::string_view breakCause() override;
+  // 0: a closed pipe ends no process here, so the run's own status stands.
+  int closedPipeStatus() override { return 0; }
   void discardTyped() override;
   // Ends at a key, or at a further stop.
   void waitForKey() override;
@@ -71,7 +75,7 @@ class WindowsConsoleDisplay : public Display {
   void flush(Screen& screen) override;
   void finish(Screen& screen) override;
   void showText(std::string_view text) override;
-  std::string closeOutput() override;
+  StreamEnd closeOutput() override;
 
  private:
   void drawCells(Screen& screen);

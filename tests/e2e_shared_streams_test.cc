@@ -1,0 +1,309 @@
+// End-to-end: the run shares its standard streams and a piped output with
+// other processes, and none of them can cost the .LRN or hold up a stop: a
+// reader that goes away, one that never reads, one that reads slowly.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "cardtable/definitions_file.h"
+#include "e2e_support.h"
+#include "run/diagnostics.h"
+
+namespace cardtag::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long msSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Every other card warns, so standard error has as much to take as the
+// output.
+std::string deckOf(int lines) {
+  std::string deck;
+  for (int i = 0; i < lines; ++i)
+    deck += (i % 2 == 0 ? "ZZ " : "CI ") + std::to_string(i) + "\r\n";
+  return deck;
+}
+
+// Reads a descriptor to its end on a thread of its own, `pace` between
+// reads of at most `piece` bytes; `closeAfter` bytes, when not 0, and it
+// closes instead.
+class Reader {
+ public:
+  Reader(int fd, std::size_t piece = 65536, int paceMs = 0, std::size_t closeAfter = 0)
+      : thread_([=, this] {
+          std::string block(piece, '\0');
+          for (;;) {
+            const ssize_t n = ::read(fd, block.data(), piece);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got_.append(block.data(), static_cast<std::size_t>(n));
+            if (closeAfter > 0 && got_.size() >= closeAfter) break;
+            if (paceMs > 0) sleepMs(paceMs);
+          }
+          ::close(fd);
+          done_ = true;
+        }) {}
+  ~Reader() { join(); }
+  const std::string& join() {
+    if (thread_.joinable()) thread_.join();
+    return got_;
+  }
+  bool done() const { return done_; }
+
+ private:
+  std::string got_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+enum class Streams { stderrClosed, stdoutClosed, stderrStalled, outputReaderCloses, outputReadSlowly };
+
+const char* nameOf(Streams s) {
+  switch (s) {
+    case Streams::stderrClosed:
+      return "standard error closed early";
+    case Streams::stdoutClosed:
+      return "standard output closed early";
+    case Streams::stderrStalled:
+      return "standard error stalled";
+    case Streams::outputReaderCloses:
+      return "output FIFO whose reader closes";
+    case Streams::outputReadSlowly:
+      return "output FIFO read slowly";
+  }
+  return "";
+}
+
+struct Outcome {
+  int status = -1;
+  std::string screen, errors, lrn;
+  long long stopMs = -1;     // from the signal to the end
+  bool failedFirst = false;  // the output's reader had gone before the signal
+};
+
+// One run of `deck` as the case sets its streams up.  The deck comes
+// through a pipe that stays open until the run ends when a signal is to
+// stop it, so that the signal always finds the run going.
+Outcome runCase(Streams setup, const std::string& deck, int signal) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+  EXPECT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
+  const bool fifoOutput = setup == Streams::outputReaderCloses || setup == Streams::outputReadSlowly;
+  if (fifoOutput) {
+    EXPECT_EQ(mkfifo(box.path("OUT.LRN").c_str(), 0600), 0);
+  }
+  int out[2], err[2];
+  // Only the run's own copies may keep a pipe open.
+  EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+  EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+  if (setup == Streams::stdoutClosed) ::close(out[0]);
+  if (setup == Streams::stderrClosed) ::close(err[0]);
+  Options options;
+  options.stdoutFd = out[1];
+  options.stderrFd = err[1];
+  Running running = startCardtag(box, {"deck", "out"}, options);
+  ::close(out[1]);
+  ::close(err[1]);
+
+  std::atomic<bool> fed{false};
+  std::thread feeder([&] {
+    const int fd = ::open(box.path("deck").c_str(), O_WRONLY);
+    for (std::size_t at = 0; fd >= 0 && at < deck.size();) {
+      const ssize_t n = ::write(fd, deck.data() + at, deck.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // the run has stopped reading
+      at += static_cast<std::size_t>(n);
+    }
+    fed = true;
+    // Held open while the run goes on, when a signal is to end it.
+    for (siginfo_t ended{}; signal != 0; sleepMs(2)) {
+      if (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+          ended.si_pid != 0)
+        break;
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  std::unique_ptr<Reader> screen, errors, lrn;
+  if (setup != Streams::stdoutClosed) screen = std::make_unique<Reader>(out[0]);
+  if (setup != Streams::stderrClosed && setup != Streams::stderrStalled)
+    errors = std::make_unique<Reader>(err[0]);
+  if (fifoOutput) {
+    const int fd = ::open(box.path("OUT.LRN").c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    if (setup == Streams::outputReaderCloses) {
+      lrn = std::make_unique<Reader>(fd, 10'000, 0, 10'000);
+    } else {
+      // Slowly while a stop may come (more often than the writer's looks
+      // at the stop), else only slowly enough to show it.
+      lrn = std::make_unique<Reader>(fd, signal != 0 ? 4096 : 65536, signal != 0 ? 20 : 2);
+    }
+  }
+
+  Outcome o;
+  const auto started = Clock::now();
+  if (signal != 0) {
+    while (!fed && msSince(started) < 400) sleepMs(2);
+    sleepMs(100);  // the run takes what the pipe held, or stalls
+    o.failedFirst = setup == Streams::outputReaderCloses && lrn->done();
+    if (o.failedFirst) sleepMs(50);  // the write that meets it
+  } else if (setup == Streams::stderrStalled) {
+    sleepMs(300);  // stalled for a while, then read: it has waited
+    errors = std::make_unique<Reader>(err[0]);
+  }
+  const auto sent = Clock::now();
+  if (signal != 0) kill(running.pid, signal);
+  int status = 0;
+  for (;;) {
+    const pid_t w = waitpid(running.pid, &status, WNOHANG);
+    if (w == running.pid) break;
+    if (msSince(sent) > 5000) kill(running.pid, SIGKILL);  // a hang fails, never blocks
+    sleepMs(1);
+  }
+  if (signal != 0) o.stopMs = msSince(sent);
+  // A stalled standard error is read only once the run has ended.
+  if (!errors && setup == Streams::stderrStalled) errors = std::make_unique<Reader>(err[0]);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  feeder.join();
+  if (screen) o.screen = screen->join();
+  if (errors) o.errors = errors->join();
+  o.lrn = fifoOutput ? lrn->join() : box.read("OUT.LRN");
+  return o;
+}
+
+// What the same deck gives when nothing stands in the run's way.
+Result referenceRun(const std::string& deck) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+  box.write("deck", deck);
+  Result r = runCardtag(box, {"deck", "out"});
+  r.screen = box.read("OUT.LRN");  // the output, compared below
+  return r;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(SharedStreams, NoReaderCostsTheOutputOrHoldsUpAStop) {
+  SKIP_UNDER_WINE("signals and named pipes");
+  // The test writes into pipes whose readers go away, too.
+  const auto before = ::signal(SIGPIPE, SIG_IGN);
+  for (const int lines : {2'000, 60'000}) {
+    const std::string deck = deckOf(lines);
+    const Result full = referenceRun(deck);
+    ASSERT_EQ(full.status, 0);
+    ASSERT_EQ(full.screen.size(), lines * 100u);
+    for (const Streams setup : {Streams::stderrClosed, Streams::stdoutClosed, Streams::stderrStalled,
+                              Streams::outputReaderCloses, Streams::outputReadSlowly}) {
+      for (const int signal : {0, SIGINT, SIGTERM}) {
+        const std::string label = std::string(nameOf(setup)) + ", " + std::to_string(lines) +
+                                  " lines, signal " + std::to_string(signal);
+        const Outcome o = runCase(setup, deck, signal);
+        const bool readerGone = setup == Streams::outputReaderCloses && (signal == 0 || o.failedFirst);
+        const bool closedStream = setup == Streams::stderrClosed || setup == Streams::stdoutClosed;
+        int wanted = signal == 0 ? (closedStream ? 141 : 0) : 128 + signal;
+        if (readerGone) wanted = 1;
+        EXPECT_EQ(o.status, wanted) << label << "\n" << o.errors;
+        if (o.stopMs >= 0) {
+          std::printf("%s: ended %lld ms after the signal\n", label.c_str(), o.stopMs);
+          // The program promises a tenth of a second; this bound is for a
+          // hang, with room for a loaded machine.
+          EXPECT_LT(o.stopMs, 1000) << label;
+        }
+        // What reached the output is whole lines, a prefix of the full
+        // run's, and all of it where nothing stopped the run.
+        EXPECT_EQ(o.lrn, full.screen.substr(0, o.lrn.size())) << label;
+        if (!readerGone) {
+          EXPECT_EQ(o.lrn.size() % 100, 0u) << label;
+          EXPECT_TRUE(signal != 0 || o.lrn.size() == full.screen.size()) << label;
+        }
+        // Standard error where it can take lines: all of them when nothing
+        // stopped the run, else whole lines of them and the stop's own.
+        if (setup == Streams::stderrClosed) continue;
+        if (readerGone) {
+          EXPECT_TRUE(endsWith(o.errors, "cardtag: OUT.LRN: the reader closed the pipe\n"))
+              << label << "\n" << o.errors;
+        } else if (signal == 0) {
+          EXPECT_EQ(o.errors, full.errors) << label;
+        } else {
+          // Whole lines of the full run's, then the stop's own line, which a
+          // standard error still full at the stop may not take.
+          const std::string stop = interruptedDiagnostic("SIG" + std::string(sigabbrev_np(signal))) + "\n";
+          const bool stopTold = endsWith(o.errors, stop);
+          EXPECT_TRUE(stopTold || setup == Streams::stderrStalled) << label << "\n" << o.errors;
+          const std::string warnings =
+              o.errors.substr(0, o.errors.size() - (stopTold ? stop.size() : 0));
+          EXPECT_TRUE(warnings.empty() || warnings.back() == '\n') << label;
+          EXPECT_EQ(warnings, full.errors.substr(0, warnings.size())) << label;
+        }
+        if (setup != Streams::stdoutClosed && signal != 0 && !readerGone) {
+          EXPECT_NE(o.screen.find("*Break*"), std::string::npos) << label << "\n" << o.screen;
+        }
+      }
+    }
+  }
+  ::signal(SIGPIPE, before);
+}
+
+// A standard stream whose reader went away before the run began, on both
+// hosts: the run goes to its own end and every other line still goes out.
+// Only a run that would end 0 tells of it, and only on POSIX (141): Windows
+// has no signal for a closed pipe, and its run's status stands.
+TEST(SharedStreams, AClosedStandardStreamChangesOnlyAStatusOf0) {
+  const auto before = ::signal(SIGPIPE, SIG_IGN);
+  const std::string deck = deckOf(2'000);
+  const Result full = referenceRun(deck);
+  ASSERT_EQ(full.status, 0);
+  struct Case {
+    const char* label;
+    const char* deck;
+    int status;  // the run's own status
+  } cases[] = {{"converted", "deck", 0}, {"the deck is not there", "nothere.dck", 1}};
+  for (const Case& c : cases) {
+    for (const bool closeStdout : {true, false}) {
+      const std::string label =
+          std::string(c.label) + (closeStdout ? ", standard output" : ", standard error") +
+          " closed";
+      Sandbox box;
+      box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+      box.write("deck", deck);
+      int closed[2];
+      ASSERT_EQ(pipe2(closed, O_CLOEXEC), 0);
+      ::close(closed[0]);
+      Options options;
+      (closeStdout ? options.stdoutFd : options.stderrFd) = closed[1];
+      Running running = startCardtag(box, {c.deck, "out"}, options);
+      ::close(closed[1]);
+      const Result r = finish(running);
+      const int wanted = c.status == 0 && !kUnderWine ? 141 : c.status;
+      EXPECT_EQ(r.status, wanted) << label << "\n" << r.errors;
+      EXPECT_TRUE(c.status != 0 || box.read("OUT.LRN") == full.screen) << label;
+      if (!closeStdout) continue;
+      if (c.status == 0) {
+        EXPECT_EQ(r.errors, full.errors) << label;
+      } else {
+        EXPECT_TRUE(endsWith(r.errors, "nothere.dck: not found\n")) << label << "\n" << r.errors;
+      }
+    }
+  }
+  ::signal(SIGPIPE, before);
+}
+
+}  // namespace
+}  // namespace cardtag::e2e
