@@ -71,21 +71,21 @@ std::string_view ownCause(Failure code) {
 // A name in a list of names, as its glyphs: quoted where it would not
 // read as one name (empty, or holding a space, a comma or a double quote),
 // a double quote and a backslash inside the quotes after a backslash.
-void appendListedName(LineBuffer& out, std::string_view name) {
+void appendListedName(DiagnosticLine& out, std::string_view name) {
   if (!name.empty() && name.find_first_of(" ,\"") == std::string_view::npos) {
     out.appendGlyphs(name);
     return;
   }
-  out.append('"');
+  out.append("\"");
   while (!name.empty()) {
     const std::size_t special = std::min(name.find_first_of("\"\\"), name.size());
     out.appendGlyphs(name.substr(0, special));
     if (special == name.size()) break;
-    out.append('\\');
-    out.append(name[special]);
+    out.append("\\");
+    out.append(name.substr(special, 1));
     name.remove_prefix(special + 1);
   }
-  out.append('"');
+  out.append("\"");
 }
 
 }  // namespace
