@@ -111,7 +111,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", "CI 1\r\n");
     c.setup(box);
     const Result r = runCardtag(box, c.args);
@@ -143,7 +143,7 @@ TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", "CI 1\r\n");
     box.mkdir("sub");
     const Result r = runCardtag(box, c.args);
@@ -162,7 +162,7 @@ TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
 TEST(StandardError, FilesAreNamedAsTheHostOpenedThem) {
   SKIP_UNDER_WINE("Windows opens a name whatever its case: the name as typed is its name");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.mkdir("decks");
   box.write("decks/deck1.dck", "CI 1\r\nZZ 2\r\n");
   Result r = runCardtag(box, {"DECKS\\DECK1.DCK", "out"});
@@ -237,7 +237,7 @@ TEST(StandardError, NamesAreAsOnDiskOrAsTyped) {
   options.unprivileged = true;
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", "CI 1\r\n");
     box.chmod("deck", 0666);
     c.setup(box);
@@ -292,7 +292,7 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
 // holds their line feeds: tagged as its start, and pointed out once.
 TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   std::string deck, lrn;
   for (int i = 1; i <= 10; ++i) {
     deck += "CI " + std::to_string(i) + "\r\n";
@@ -345,7 +345,7 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
 
 TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.write("deck", "CI 1\r\n");
   // The host's own words for a full disk; Windows has words of its own.
   const std::string error = "cardtag: write error: No space left on device\n";
@@ -393,20 +393,20 @@ TEST(StandardError, NamesCannotDriveTheTerminal) {
     const char* binary = nullptr;
   } cases[] = {
       // A byte below 32 makes a name that cardtag refuses, and says so.
-      {"a deck name", {"n" + evil, "out"}, "", kAssignedNames, "",
+      {"a deck name", {"n" + evil, "out"}, "", kSmallTableNames, "",
        "cardtag: n" + shown + ": not a valid file name\n"},
       {"an output name too long",
        {"deck", "o" + evil + "longer"},
        "",
-       kAssignedNames,
+       kSmallTableNames,
        "CI 1\r\n",
        "cardtag: o" + shown + "longer.LRN: the output file name is longer than 12 characters\n"},
-      {"an output name", {"deck", "o\x1b\x07\x9b"}, "", kAssignedNames, "CI 1\r\n",
+      {"an output name", {"deck", "o\x1b\x07\x9b"}, "", kSmallTableNames, "CI 1\r\n",
        "cardtag: o\\033\\007\\x9b.LRN: not a valid file name\n"},
       {"a deck with warnings",
        {"d\x7f\x9b", "out"},
        "",
-       kAssignedNames,
+       kSmallTableNames,
        "ZZ\r\n",
        "d\\177\\x9b:1: no match: ZZ\ncardtag: d\\177\\x9b: 1 line, 1 warning\n"},
       {"LEARN.FND along PATH",
@@ -419,14 +419,14 @@ TEST(StandardError, NamesCannotDriveTheTerminal) {
       {"cardtag-table list",
        {"list", "x" + evil},
        "",
-       kAssignedNames,
+       kSmallTableNames,
        "",
        "cardtag-table: x" + shown + ": not a valid file name\n",
        CARDTAG_TABLE_BINARY},
       {"cardtag-table build",
        {"build", "names", "no" + evil + "/T.FND"},
        "",
-       kAssignedNames,
+       kSmallTableNames,
        "",
        "cardtag-table: no" + shown + "/T.FND: not a valid file name\n",
        CARDTAG_TABLE_BINARY},

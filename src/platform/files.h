@@ -86,8 +86,9 @@ class OutputFile : public OpenFile {
   // Takes an exclusive hold on the file for this run, without waiting, and
   // keeps it until close().  kPermissionDenied (70) when another run (or
   // program) holds it.  On a file system that cannot lock files it is kOk
-  // with the reason HostReason::cannotLock: the file stays unlocked.
-  [[nodiscard]] virtual Failure lock() = 0;
+  // and `note` is set to HostNote::cannotLock: the file stays unlocked.
+  // Otherwise `note` is left alone.
+  [[nodiscard]] virtual Failure lock(HostNote& note) = 0;
   // Empties the file (a file on disk; a device or pipe has nothing to
   // empty).  Writes begin at its start.
   [[nodiscard]] virtual Failure empty() = 0;

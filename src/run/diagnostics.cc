@@ -114,6 +114,10 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file)
   return named(file, failureCause(code, step, file));
 }
 
+std::string noteDiagnostic(HostNote note, std::string_view file) {
+  return named(file, hostNoteText(note));
+}
+
 std::string notFoundDiagnostic(std::string_view exampleTable) {
   std::string line(kProgram);
   line += kDefinitionsFileName;

@@ -35,6 +35,9 @@ std::string failureDiagnostic(Failure failure, RunStep step, std::string_view fi
 // tool's reasons are cardtag's.
 std::string failureCause(Failure failure, RunStep step, std::string_view file);
 
+// A note of the host's on a file that the run goes on with.
+std::string noteDiagnostic(HostNote note, std::string_view file);
+
 // No definitions file anywhere, and how to get one: a copy of the example
 // table (`exampleTable`, where it is installed), or one built from names.
 std::string notFoundDiagnostic(std::string_view exampleTable);

@@ -103,13 +103,13 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     end = refuse(run, CommandMessage::d, command.outputName, run.outputName);
     return false;
   }
-  f = run.channel2->lock();
+  HostNote note = HostNote::none;
+  f = run.channel2->lock(note);
   if (f != kOk) {
     end = fileFailure(run, RunFile::output, f);
     return false;
   }
-  if (f.reason() == HostReason::cannotLock)
-    run.lockNote = failureDiagnostic(f, run.step, nameText(run, run.outputName));
+  if (note != HostNote::none) run.lockNote = noteDiagnostic(note, nameText(run, run.outputName));
   return true;
 }
 

@@ -66,6 +66,8 @@ class FakeFileSystem : public FileSystem {
   int readsWithoutData = 0;
   // Output files that another run holds locked.
   std::set<std::string> lockedElsewhere;
+  // Output files on a file system that cannot lock files.
+  std::set<std::string> cannotLock;
 
   int operations = 0;
   int waits = 0;  // waitForData() calls

@@ -113,9 +113,9 @@ class PosixOutputFile : public OutputFile {
   }
   Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::create, id); }
   std::string_view hostName() const override { return name_; }
-  Failure lock() override {
+  Failure lock(HostNote& note) override {
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EINTR) return failureFromErrno(errno, FileOp::lock);
+      if (errno != EINTR) return lockFailureFromErrno(errno, note);
     }
     return kOk;
   }

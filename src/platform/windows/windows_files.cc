@@ -130,12 +130,12 @@ class WindowsOutputFile : public OutputFile {
   std::string_view hostName() const override { return name_; }
   // The whole of the file's range, held until the handle closes.  A device
   // or pipe has no range to lock.
-  Failure lock() override {
+  Failure lock(HostNote& note) override {
     if (!onDisk(handle_.get())) return kOk;
     OVERLAPPED whole{};
     if (!LockFileEx(handle_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
                     MAXDWORD, &whole))
-      return lastFailure(FileOp::lock);
+      return lockFailureFromWindowsError(GetLastError(), note);
     return kOk;
   }
   Failure empty() override {
