@@ -201,7 +201,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   run(box, {"ADIR", "out"}, "a directory as the deck");
   {
     Sandbox empty;
-    empty.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    empty.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     empty.write("DECK", "");
     run(empty, {"DECK", "out"}, "an empty deck");
   }
@@ -213,7 +213,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   run(box, {"deck.lrn", "out"}, "standard output full", {}, "/dev/full");
   {
     Sandbox full;
-    full.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    full.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     full.write("deck", "CI\r\n");
     ASSERT_EQ(::symlink("/dev/full", full.path("OUT.LRN").c_str()), 0);
     run(full, {"deck", "out"}, "the output on a full disk");
@@ -241,9 +241,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   }
   // The lines no run here can bring about cheaply, as the run formats them.
   printed_.push_back({failureDiagnostic(kOutOfStringSpace, RunStep::startUp, {}), "formatted"});
-  printed_.push_back({failureDiagnostic(kOk.because(HostReason::cannotLock), RunStep::openFiles,
-                                        "OUT.LRN"),
-                      "formatted"});
+  printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
   printed_.push_back({failureDiagnostic(kPathFileAccessError.because(HostReason::readerGone),
                                         RunStep::convert, "OUT.LRN"),
                       "formatted"});
