@@ -19,6 +19,13 @@ install(TARGETS cardtag cardtag-table RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples/payroll.dck
         DESTINATION ${CMAKE_INSTALL_DATADIR}/cardtag/examples)
 
+# The completion for bash, under each program's name, where bash-completion
+# looks for it when a program is first completed.
+foreach(program cardtag cardtag-table)
+  install(FILES completion/cardtag.bash RENAME ${program}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+endforeach()
+
 # The manual pages name the examples under the prefix they are installed
 # with (make install's, or the package's /usr), so they are made at install
 # time.

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (d.outcome == Outcome::tagged && (d.number < 1 || d.number > table.count())) std::abort();
     // A line that reached the key scan got the ordered scan's list, from the
     // memo or not.
-    if (d.rule != Rule::blank && d.rule != Rule::freeFormat) {
+    if (keyScanRan(d.rule)) {
       const MatchList& m = classifier.matchList;
       if (plain.count != m.count || plain.stoppedBy != m.stoppedBy) std::abort();
       for (int i = 0; i < plain.count; ++i) {

@@ -94,7 +94,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox&) {},
        {"deck", "out.txt"},
        2,
-       "cardtag: OUT.TXT: the output file must have the extension .LRN\n",
+       "cardtag: out.txt: the output file must have the extension .LRN\n",
        rowTen("Output file must have extension of: .LRN")},
       {"one word",
        [](const Sandbox&) {},
@@ -111,7 +111,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", "CI 1\r\n");
     c.setup(box);
     const Result r = runCardtag(box, c.args);
@@ -143,7 +143,7 @@ TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", "CI 1\r\n");
     box.mkdir("sub");
     const Result r = runCardtag(box, c.args);
@@ -162,7 +162,7 @@ TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
 TEST(StandardError, FilesAreNamedAsTheHostOpenedThem) {
   SKIP_UNDER_WINE("Windows opens a name whatever its case: the name as typed is its name");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.mkdir("decks");
   box.write("decks/deck1.dck", "CI 1\r\nZZ 2\r\n");
   Result r = runCardtag(box, {"DECKS\\DECK1.DCK", "out"});
@@ -181,6 +181,73 @@ TEST(StandardError, FilesAreNamedAsTheHostOpenedThem) {
 
   r = runCardtag(box, {"Decks\\None.dck", "out"});
   EXPECT_EQ(r.errors, "cardtag: Decks\\None.dck: not found\n");
+}
+
+// A file that did not open is named as it is on disk, or as it would be
+// created; a refused word as it was typed.  Where the line names a file
+// (or the folder it would be made in), that path exists.
+TEST(StandardError, NamesAreAsOnDiskOrAsTyped) {
+  SKIP_UNDER_WINE("symbolic links and permissions");
+  std::string reason;
+  if (geteuid() == 0 && unprivilegedBinary(reason).empty()) GTEST_SKIP() << reason;
+  struct Case {
+    std::function<void(const Sandbox&)> setup;
+    std::vector<std::string> args;
+    std::string line;
+    std::string exists;  // the path that must exist; empty: none
+  } cases[] = {
+      {[](const Sandbox&) {},
+       {"deck", "sub\\o.txt"},
+       "sub\\o.txt: the output file must have the extension .LRN",
+       ""},
+      {[](const Sandbox&) {},
+       {"deck", "abcdefghi"},
+       "abcdefghi.LRN: the output file name is longer than 12 characters",
+       ""},
+      {[](const Sandbox&) {}, {"NoDeck", "out"}, "NoDeck: not found", ""},
+      {[](const Sandbox& b) { EXPECT_EQ(::symlink("deck", b.path("x.lrn").c_str()), 0); },
+       {"deck", "X.LRN"},
+       "x.lrn: the output file is the input deck",
+       "x.lrn"},
+      {[](const Sandbox& b) {
+         b.write("RO.LRN", "");
+         b.chmod("RO.LRN", 0444);
+       },
+       {"deck", "ro"},
+       "RO.LRN: permission denied",
+       "RO.LRN"},
+      {[](const Sandbox& b) { b.mkdir("D.LRN"); }, {"deck", "d"}, "D.LRN: is a directory", "D.LRN"},
+      {[](const Sandbox& b) {
+         b.mkdir("ro");
+         b.chmod("ro", 0555);
+       },
+       {"deck", "RO/o"},
+       "ro/O.LRN: permission denied",
+       "ro"},
+      {[](const Sandbox& b) {
+         b.mkdir("Sub");
+         b.write("Sub/Deck", "");
+         b.chmod("Sub/Deck", 0);
+       },
+       {"sub\\deck", "out"},
+       "Sub/Deck: permission denied",
+       "Sub/Deck"},
+  };
+  Options options;
+  options.unprivileged = true;
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+    box.write("deck", "CI 1\r\n");
+    box.chmod("deck", 0666);
+    c.setup(box);
+    const Result r = runCardtag(box, c.args, options);
+    EXPECT_EQ(r.errors, "cardtag: " + c.line + "\n") << c.line;
+    if (!c.exists.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(box.path(c.exists))))
+          << c.line;
+    }
+  }
 }
 
 TEST(StandardError, WarningsInOrderThenTheCountWithTheOutputUnchanged) {
@@ -225,7 +292,7 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
 // holds their line feeds: tagged as its start, and pointed out once.
 TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   std::string deck, lrn;
   for (int i = 1; i <= 10; ++i) {
     deck += "CI " + std::to_string(i) + "\r\n";
@@ -278,7 +345,7 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
 
 TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.write("deck", "CI 1\r\n");
   // The host's own words for a full disk; Windows has words of its own.
   const std::string error = "cardtag: write error: No space left on device\n";
@@ -326,20 +393,20 @@ TEST(StandardError, NamesCannotDriveTheTerminal) {
     const char* binary = nullptr;
   } cases[] = {
       // A byte below 32 makes a name that cardtag refuses, and says so.
-      {"a deck name", {"n" + evil, "out"}, "", kAssignedNames, "",
+      {"a deck name", {"n" + evil, "out"}, "", kSmallTableNames, "",
        "cardtag: n" + shown + ": not a valid file name\n"},
       {"an output name too long",
        {"deck", "o" + evil + "longer"},
        "",
-       kAssignedNames,
+       kSmallTableNames,
        "CI 1\r\n",
-       "cardtag: O" + shown + "LONGER.LRN: the output file name is longer than 12 characters\n"},
-      {"an output name", {"deck", "o\x1b\x07\x9b"}, "", kAssignedNames, "CI 1\r\n",
+       "cardtag: o" + shown + "longer.LRN: the output file name is longer than 12 characters\n"},
+      {"an output name", {"deck", "o\x1b\x07\x9b"}, "", kSmallTableNames, "CI 1\r\n",
        "cardtag: o\\033\\007\\x9b.LRN: not a valid file name\n"},
       {"a deck with warnings",
        {"d\x7f\x9b", "out"},
        "",
-       kAssignedNames,
+       kSmallTableNames,
        "ZZ\r\n",
        "d\\177\\x9b:1: no match: ZZ\ncardtag: d\\177\\x9b: 1 line, 1 warning\n"},
       {"LEARN.FND along PATH",
@@ -352,14 +419,14 @@ TEST(StandardError, NamesCannotDriveTheTerminal) {
       {"cardtag-table list",
        {"list", "x" + evil},
        "",
-       kAssignedNames,
+       kSmallTableNames,
        "",
        "cardtag-table: x" + shown + ": not a valid file name\n",
        CARDTAG_TABLE_BINARY},
       {"cardtag-table build",
        {"build", "names", "no" + evil + "/T.FND"},
        "",
-       kAssignedNames,
+       kSmallTableNames,
        "",
        "cardtag-table: no" + shown + "/T.FND: not a valid file name\n",
        CARDTAG_TABLE_BINARY},

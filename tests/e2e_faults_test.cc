@@ -80,7 +80,7 @@ TEST(Faults, RefusedFilesGiveTheirCodeAndLeaveNothingBehind) {
       continue;
     }
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", "CI 1\r\n");
     c.setup(box);
     const Result r = runCardtag(box, c.args, {{}, true});
@@ -99,7 +99,7 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
   box.write("LEARN.FND", "unreadable");
   box.chmod("LEARN.FND", 0);
   box.mkdir("tables");
-  box.write("tables/LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("tables/LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.write("deck", "CI 1\r\n");
   const Result r = runCardtag(box, {"deck", "out"}, {{{"PATH", box.path("tables")}}, true});
   EXPECT_EQ(r.status, 0) << r.screen;
@@ -109,7 +109,7 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
 TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
   SKIP_UNDER_WINE("a signal");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   constexpr int kLines = 3'000'000;
   {
     std::ofstream deck(box.path("deck"), std::ios::binary);
@@ -126,7 +126,7 @@ TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
   const Result r = finish(running);
   EXPECT_EQ(r.status, 130);
   EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << r.screen;
-  EXPECT_EQ(r.errors, "cardtag: interrupted\n");
+  EXPECT_EQ(r.errors, "cardtag: stopped by SIGINT\n");
 
   const std::string out = box.read("OUT.LRN");
   ASSERT_EQ(out.size() % 100, 0u);
@@ -173,7 +173,7 @@ TEST(RandomDeck, EveryLineTheReaderSeesGivesOneWholeOutputLine) {
     }
   }
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.write("deck", deck);
   const Result r = runCardtag(box, {"deck", "out"});
   EXPECT_EQ(r.status, 0);
@@ -191,7 +191,7 @@ TEST(Memory, PeakResidentMemoryStaysUnderEightMegabytes) {
 #endif
   SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   {
     std::ofstream deck(box.path("lines"), std::ios::binary);
     for (int i = 0; i < 100'000; ++i) deck << (i % 2 ? "CI " : "ZZ ") << i << "\r\n";
@@ -222,7 +222,7 @@ TEST(Memory, StorageRunningOutIsCode14WithItsLineNeverAnAbort) {
 #endif
   SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   std::string deck;
   for (int i = 0; i < 20'000; ++i) deck += (i % 2 ? "CI " : "ZZ ") + std::to_string(i) + "\r\n";
   box.write("d1m", deck);

@@ -77,7 +77,7 @@ TEST(NeverWritesAnInput, AnOutputLinkedToTheDefinitionsFileIsRefused) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    const std::string table = definitionsFileFor(kAssignedNames);
+    const std::string table = definitionsFileFor(kSmallTableNames);
     const std::string tablePath = c.tableDir.empty() ? "LEARN.FND" : c.tableDir + "/LEARN.FND";
     if (!c.tableDir.empty()) box.mkdir(c.tableDir);
     box.write(tablePath, table);
@@ -131,7 +131,7 @@ TEST(NeverWritesAnInput, TheDefinitionsFileIsReadFromTheOpenThatWasChecked) {
 // link to another file while runs go on: no run may empty the deck.
 TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   const std::string deck = "CI 1\r\nCI 2\r\n";
   box.write("deck", deck);
   box.write("other", "");
@@ -162,7 +162,7 @@ TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
 TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
   SKIP_UNDER_WINE("a lock taken with flock() and a named pipe");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.write("second", "ER 2\r\n");
   box.write("OUT.LRN", "kept");
   {
@@ -197,7 +197,7 @@ TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
   for (int i = 0; i < kLines; ++i) deck += "CI " + std::to_string(i) + "\r\n";
   for (const int signal : {SIGTERM, SIGHUP}) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", deck);
     Running running = startCardtag(box, {"deck", "out"});
     struct stat st {};
@@ -208,7 +208,8 @@ TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
     const Result r = finishWithin(running, std::chrono::seconds(10));
     EXPECT_EQ(r.status, 128 + signal) << "signal " << signal;
     EXPECT_NE(r.screen.find("*Break*"), std::string::npos) << r.screen;
-    EXPECT_EQ(r.errors, "cardtag: stopped by a signal\n") << "signal " << signal;
+    EXPECT_EQ(r.errors, "cardtag: stopped by SIG" + std::string(sigabbrev_np(signal)) + "\n")
+        << "signal " << signal;
     const std::string out = box.read("OUT.LRN");
     ASSERT_EQ(out.size() % 100, 0u) << "signal " << signal;
     ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the signal";
@@ -269,7 +270,7 @@ TEST(Signals, CtrlCIsHonouredWhateverTheDeckDoes) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     const pid_t feeder = c.setup(box);
     Running running = startCardtag(box, {"deck", "out"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -306,7 +307,7 @@ TEST(Signals, AStopEndsAWaitForTheOutputsReader) {
           std::string(reader ? "a reader that stops" : "no reader") + ", signal " +
           std::to_string(signal);
       Sandbox box;
-      box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+      box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
       box.write("deck", deck);
       ASSERT_EQ(mkfifo(box.path("OUT.LRN").c_str(), 0600), 0);
       const int pipe = reader ? open(box.path("OUT.LRN").c_str(), O_RDONLY | O_NONBLOCK) : -1;
@@ -333,8 +334,7 @@ TEST(Signals, AStopEndsAWaitForTheOutputsReader) {
       const auto ms =
           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
       EXPECT_EQ(r.status, 128 + signal) << label << "\n" << r.screen;
-      EXPECT_EQ(r.errors, signal == SIGINT ? "cardtag: interrupted\n"
-                                           : "cardtag: stopped by a signal\n")
+      EXPECT_EQ(r.errors, "cardtag: stopped by SIG" + std::string(sigabbrev_np(signal)) + "\n")
           << label;
       // A tenth of a second is what the program promises; the margin is for
       // a loaded machine.
@@ -369,7 +369,7 @@ TEST(Signals, AStopEndsAWaitForTheOutputsReader) {
 TEST(Signals, AWritePastTheFileSizeLimitIsDiskFull) {
   SKIP_UNDER_WINE("a file-size limit");
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   std::string deck;
   for (int i = 0; i < 50; ++i) deck += "CI " + std::to_string(i) + "\r\n";
   box.write("deck", deck);
@@ -395,7 +395,7 @@ TEST(DeckBytes, NulsCountAsDataButNotAsCharacters) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     box.write("deck", c.deck);
     const Result r = runCardtag(box, {"deck", "out"});
     EXPECT_EQ(r.status, 0) << c.label << "\n" << r.screen;

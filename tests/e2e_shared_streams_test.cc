@@ -102,7 +102,7 @@ struct Outcome {
 // stop it, so that the signal always finds the run going.
 Outcome runCase(Streams setup, const std::string& deck, int signal) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   EXPECT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
   const bool fifoOutput = setup == Streams::outputReaderCloses || setup == Streams::outputReadSlowly;
   if (fifoOutput) {
@@ -189,7 +189,7 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
 // What the same deck gives when nothing stands in the run's way.
 Result referenceRun(const std::string& deck) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   box.write("deck", deck);
   Result r = runCardtag(box, {"deck", "out"});
   r.screen = box.read("OUT.LRN");  // the output, compared below
@@ -244,7 +244,7 @@ TEST(SharedStreams, NoReaderCostsTheOutputOrHoldsUpAStop) {
         } else {
           // Whole lines of the full run's, then the stop's own line, which a
           // standard error still full at the stop may not take.
-          const std::string stop = interruptedDiagnostic(signal == SIGINT) + "\n";
+          const std::string stop = interruptedDiagnostic("SIG" + std::string(sigabbrev_np(signal))) + "\n";
           const bool stopTold = endsWith(o.errors, stop);
           EXPECT_TRUE(stopTold || setup == Streams::stderrStalled) << label << "\n" << o.errors;
           const std::string warnings =
@@ -281,7 +281,7 @@ TEST(SharedStreams, AClosedStandardStreamChangesOnlyAStatusOf0) {
           std::string(c.label) + (closeStdout ? ", standard output" : ", standard error") +
           " closed";
       Sandbox box;
-      box.write("LEARN.FND", definitionsFileFor(kAssignedNames));
+      box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
       box.write("deck", deck);
       int closed[2];
       ASSERT_EQ(pipe2(closed, O_CLOEXEC), 0);

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include "convert/rules.h"
 
 namespace cardtag::e2e {
 
@@ -282,7 +285,12 @@ std::string lrnLine(const std::string& card, const std::string& tag) {
   return line + "\r\n";
 }
 
-const std::vector<std::string> kAssignedNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
+const std::vector<std::string> kSmallTableNames = [] {
+  std::vector<std::string> names(kAssignedNames.begin(), kAssignedNames.end());
+  names.emplace_back(switchRow(FormatSwitch::er).word);
+  std::sort(names.begin(), names.end());
+  return names;
+}();
 
 std::string failureReport(int code, const std::string& text, int step) {
   return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +

@@ -103,9 +103,10 @@ std::string normalized(const std::string& screen);
 // spaces), CR LF.
 std::string lrnLine(const std::string& card, const std::string& tag = "");
 
-// The smallest table that holds every assigned name, for runs whose cards
+// The smallest table that holds every assigned name and "ER" (so that a
+// card that turns free format off is tagged), sorted: for runs whose cards
 // do not matter.
-extern const std::vector<std::string> kAssignedNames;
+extern const std::vector<std::string> kSmallTableNames;
 
 // The screen's failure report for `code` with its text, raised in `step`.
 std::string failureReport(int code, const std::string& text, int step);

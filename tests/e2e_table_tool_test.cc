@@ -54,7 +54,7 @@ TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
 // reports written as they go.
 TEST(TableToolOutput, AFullStandardOutputIsToldAndExitsTwo) {
   Sandbox box;
-  box.write("T.FND", definitionsFileFor(kAssignedNames));
+  box.write("T.FND", definitionsFileFor(kSmallTableNames));
   Options options;
   options.binary = CARDTAG_TABLE_BINARY;
   for (const std::vector<std::string>& args :
@@ -102,7 +102,7 @@ TEST(TableToolNames, FoundAndRefusedAsCardtagFindsAndRefusesThem) {
 // quietly: killed by SIGPIPE, 141 to the shell, and no line.
 TEST(TableToolOutput, AClosedStandardOutputEndsItQuietly) {
   Sandbox box;
-  box.write("T.FND", definitionsFileFor(kAssignedNames));
+  box.write("T.FND", definitionsFileFor(kSmallTableNames));
   std::string deck;
   for (int i = 0; i < 20'000; ++i) deck += "ZZ 9 UNKNOWN CARD\r\n";
   box.write("deck", deck);

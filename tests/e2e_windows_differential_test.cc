@@ -42,7 +42,7 @@ class Generator {
   // The assigned names, so that every run can convert, and names built of
   // a few letters, so that cards match one, several or none.
   std::vector<std::string> table() {
-    std::vector<std::string> names = kAssignedNames;
+    std::vector<std::string> names = kSmallTableNames;
     for (int n = below(30); n > 0; --n) {
       std::string name;
       for (int k = 1 + below(6); k > 0; --k) name += pick("ABCIZ*_ 9\x82\xdb");

@@ -17,13 +17,12 @@
 namespace cardtag::e2e {
 namespace {
 
-const std::vector<std::string> kNames = {"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"};
 const std::string kTagged = lrnLine("CI 1", "CI             004");
 
 class Windows : public ::testing::Test {
  protected:
   void SetUp() override {
-    box_.write("learn.fnd", definitionsFileFor(kNames));
+    box_.write("learn.fnd", definitionsFileFor(kSmallTableNames));
     box_.write("Deck.Dat", "CI 1\r\n");
   }
   Sandbox box_;

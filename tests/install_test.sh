@@ -17,6 +17,10 @@ for f in bin/cardtag bin/cardtag-table share/cardtag/examples/LEARN.FND \
          share/man/man1/cardtag.1.gz share/man/man1/cardtag-table.1.gz; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done
+for f in cardtag cardtag-table; do
+  cmp "$source/completion/cardtag.bash" "$root/share/bash-completion/completions/$f" ||
+    fail "bash completion not installed for $f"
+done
 for f in bin/cardtag bin/cardtag-table; do
   file -b "$root/$f" | grep -q ', stripped' || fail "not stripped: $f ($(file -b "$root/$f"))"
 done

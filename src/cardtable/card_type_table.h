@@ -2,7 +2,6 @@
 // with its match key.  Filled once by the loader, read-only afterwards.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,14 +11,6 @@ namespace cardtag {
 
 inline constexpr int kMaxCardTypes = 500;
 inline constexpr std::size_t kMaxNameLength = 32767;
-
-// The names the classifier gives a line by a rule rather than by its key
-// (a blank line, a line in free format, and the two tie rules), in the
-// order of AssignedName.  An assigned name is looked up by the whole name,
-// the first entry of that name winning.
-enum AssignedName { kBlankLineName, kAsciiLineName, kCiName, kStarName };
-inline constexpr std::array<std::string_view, 4> kAssignedNames = {"BLANK_LINE", "ASCII_LINE",
-                                                                   "CI", "*"};
 
 struct CardType {
   std::string name;

@@ -10,49 +10,9 @@ constexpr char kCtrlZ = 26;
 
 }  // namespace
 
-std::string_view switchWord(FormatSwitch formatSwitch) {
-  switch (formatSwitch) {
-    case FormatSwitch::free:
-      return "*FREE";
-    case FormatSwitch::fix:
-      return "*FIX";
-    case FormatSwitch::er:
-      return "ER";
-    case FormatSwitch::none:
-      break;
-  }
-  return {};
-}
-
 std::string_view switchEffect(FormatSwitch formatSwitch) {
-  switch (formatSwitch) {
-    case FormatSwitch::free:
-      return "turns free format on";
-    case FormatSwitch::fix:
-    case FormatSwitch::er:
-      return "turns free format off";
-    case FormatSwitch::none:
-      break;
-  }
-  return {};
-}
-
-std::string_view ruleWord(Rule rule) {
-  switch (rule) {
-    case Rule::blank:
-      return "blank";
-    case Rule::freeFormat:
-      return "free-format";
-    case Rule::keyScan:
-      return "key-scan";
-    case Rule::ciTie:
-      return "ci";
-    case Rule::starLongKey:
-      return "star-long-key";
-    case Rule::starTie:
-      break;
-  }
-  return "star";
+  if (formatSwitch == FormatSwitch::none) return {};
+  return switchRow(formatSwitch).freeFormatAfter ? "turns free format on" : "turns free format off";
 }
 
 std::string_view outcomeWord(Outcome outcome) {
@@ -73,30 +33,10 @@ std::string blankReason() {
   return "blank in its first " + std::to_string(kBlankWidth) + " characters";
 }
 
-std::string_view tieCondition(Rule rule) {
-  switch (rule) {
-    case Rule::ciTie:
-      return "the card starts \"CI\"";
-    case Rule::starLongKey:
-      return "the card starts \"*\"";
-    case Rule::starTie:
-      return "the card starts \"*\", no key longer than one character";
-    default:
-      return "no tie rule applies";
-  }
-}
-
-std::string_view tieOutcome(Rule rule) {
-  switch (rule) {
-    case Rule::ciTie:
-      return "the type named \"CI\"";
-    case Rule::starLongKey:
-      return "the first matching key longer than one character";
-    case Rule::starTie:
-      return "the type named \"*\"";
-    default:
-      return {};
-  }
+std::string tieOutcome(Rule rule) {
+  const RuleRow& row = ruleRow(rule);
+  if (row.assignedName.empty()) return std::string(row.given);
+  return "the type named \"" + std::string(row.assignedName) + '"';
 }
 
 std::string unmatchableReason(std::string_view key) {
@@ -111,7 +51,7 @@ std::string unmatchableReason(std::string_view key) {
       std::all_of(key.begin(), key.begin() + kBlankWidth, [](char c) { return c == ' '; }))
     return "the first " + std::to_string(kBlankWidth) +
            " characters of its key are spaces, and such a card is blank (\"" +
-           std::string(kAssignedNames[kBlankLineName]) + "\") before any key is looked at";
+           std::string(ruleRow(Rule::blank).assignedName) + "\") before any key is looked at";
   return {};
 }
 

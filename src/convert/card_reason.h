@@ -1,7 +1,8 @@
 // Why a card got its outcome, in words: the one description of the rules
 // of decideCard (classifier.h) that both of cardtag-table's reports use,
 // explain for a card and check for a table, so that the two cannot word a
-// rule differently.
+// rule differently.  The words of each rule and switch are in its row
+// (convert/rules.h); these are the words made from the rows.
 #pragma once
 
 #include <string>
@@ -11,15 +12,8 @@
 
 namespace cardtag {
 
-// "*FREE", "*FIX" or "ER"; empty for none.
-std::string_view switchWord(FormatSwitch formatSwitch);
-
 // "turns free format on" or "turns free format off"; empty for none.
 std::string_view switchEffect(FormatSwitch formatSwitch);
-
-// The words for scripts: "blank", "free-format", "key-scan", "ci",
-// "star-long-key", "star".
-std::string_view ruleWord(Rule rule);
 
 // The words for scripts: "tagged", "no-match", "mults", "internal-error".
 std::string_view outcomeWord(Outcome outcome);
@@ -27,14 +21,11 @@ std::string_view outcomeWord(Outcome outcome);
 // The blank rule: "blank in its first 80 characters".
 std::string blankReason();
 
-// For a card that several entries matched: when the rule applies ("the
-// card starts \"CI\"", ..., "no tie rule applies" for keyScan) ...
-std::string_view tieCondition(Rule rule);
-
-// ... and what the card is given ("the type named \"CI\"", "the first
-// matching key longer than one character", "the type named \"*\""); empty
-// for keyScan, which gives the multiple-match warning.
-std::string_view tieOutcome(Rule rule);
+// For a card that several entries matched, what the rule gives it ("the
+// type named \"CI\"", "the first matching key longer than one character",
+// "the type named \"*\""); empty for keyScan, which gives the
+// multiple-match warning.  When it applies is the row's `when`.
+std::string tieOutcome(Rule rule);
 
 // Why no card can ever begin with `key`, the deck reader's and the blank
 // rule's reasons: a carriage return that does not follow a line feed (it

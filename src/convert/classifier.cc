@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/byte_kernels.h"
 
@@ -18,19 +20,53 @@ bool isBlank(const CardImage& image, std::size_t kept) {
   return kept == 0 || allSpaces(std::string_view(image.text, kBlankWidth));
 }
 
-// The card image is 98 characters: a prefix of known length is compared
-// in a few instructions, with no bounds to check.
-template <std::size_t N>
-bool imageStartsWith(const CardImage& image, const char (&prefix)[N]) {
-  static_assert(N - 1 <= kCardWidth);
-  return std::memcmp(image.text, prefix, N - 1) == 0;
+// A switch word is compared in a few instructions, with no bounds to
+// check: its length is known when this is compiled and the card image is
+// 98 characters.
+template <std::size_t I>
+bool imageStartsWithSwitch(const CardImage& image) {
+  constexpr std::string_view word = kSwitches[I].word;
+  static_assert(!word.empty() && word.size() <= kCardWidth);
+  return image.text[0] == word[0] && std::memcmp(image.text, word.data(), word.size()) == 0;
 }
 
-Decision assign(const CardClassifier& classifier, AssignedName name, Rule rule,
+// The first switch the image starts with, in table order; none when none.
+template <std::size_t... I>
+FormatSwitch switchOf(const CardImage& image, std::index_sequence<I...>) {
+  FormatSwitch found = FormatSwitch::none;
+  static_cast<void>(
+      ((imageStartsWithSwitch<I>(image) && (found = kSwitches[I].formatSwitch, true)) || ...));
+  return found;
+}
+
+Decision assign(const CardClassifier& classifier, Rule rule,
                 FormatSwitch formatSwitch = FormatSwitch::none) {
-  const int number = classifier.assignedNumbers[name];
-  if (number == 0) return {Outcome::internalError, 0, kAssignedNames[name], rule, formatSwitch};
+  const std::size_t r = static_cast<std::size_t>(rule);
+  const int number = classifier.assignedNumbers[r];
+  if (number == 0) return {Outcome::internalError, 0, kRules[r].assignedName, rule, formatSwitch};
   return {Outcome::tagged, number, {}, rule, formatSwitch};
+}
+
+// The first match whose key is longer than one character; 0 for none.
+int firstLongKey(const CardClassifier& classifier) {
+  const MatchList& matches = classifier.matchList;
+  for (int i = 0; i < matches.count; ++i) {
+    if (classifier.table->entry(matches.numbers[i]).keyLength > 1) return matches.numbers[i];
+  }
+  return 0;
+}
+
+// A line that several entries matched.
+Decision decideTie(const CardClassifier& classifier, std::string_view start,
+                   FormatSwitch formatSwitch) {
+  int longKey = 0;
+  const Rule rule = tieRuleFor(start, [&] {
+    longKey = firstLongKey(classifier);
+    return longKey != 0;
+  });
+  if (rule == Rule::keyScan) return {Outcome::mults, 0, {}, rule, formatSwitch};
+  if (ruleRow(rule).assignedName.empty()) return {Outcome::tagged, longKey, {}, rule, formatSwitch};
+  return assign(classifier, rule, formatSwitch);
 }
 
 }  // namespace
@@ -43,9 +79,10 @@ CardClassifier prepareClassifier(const CardTypeTable& table) {
   classifier.tags.reserve(table.entries.size());
   for (int n = 1; n <= table.count(); ++n)
     classifier.tags.push_back(taggedLineEnd(buildCardTag(n, table.entry(n).name)));
-  for (std::size_t a = 0; a < kAssignedNames.size(); ++a) {
-    for (int n = 1; n <= table.count() && classifier.assignedNumbers[a] == 0; ++n) {
-      if (table.entry(n).name == kAssignedNames[a]) classifier.assignedNumbers[a] = n;
+  for (std::size_t r = 0; r < kRuleCount; ++r) {
+    const std::string_view name = kRules[r].assignedName;
+    for (int n = 1; n <= table.count() && !name.empty() && classifier.assignedNumbers[r] == 0; ++n) {
+      if (table.entry(n).name == name) classifier.assignedNumbers[r] = n;
     }
   }
   return classifier;
@@ -64,22 +101,13 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
   classifier.matchList.count = 0;
-  if (isBlank(image, line.kept)) return assign(classifier, kBlankLineName, Rule::blank);
-  // The switches start with '*' or 'E'; the other cards are told by their
-  // first byte alone.
-  const char first = image.text[0];
-  FormatSwitch formatSwitch = FormatSwitch::none;
-  if (first == '*' && imageStartsWith(image, "*FREE")) {
-    classifier.freeFormat = true;
-    formatSwitch = FormatSwitch::free;
-  } else if (first == '*' && imageStartsWith(image, "*FIX")) {
-    classifier.freeFormat = false;
-    formatSwitch = FormatSwitch::fix;
-  } else if (imageStartsWith(image, "ER")) {
-    classifier.freeFormat = false;
-    formatSwitch = FormatSwitch::er;
+  if (isBlank(image, line.kept)) return assign(classifier, Rule::blank);
+  const FormatSwitch formatSwitch =
+      switchOf(image, std::make_index_sequence<std::size(kSwitches)>{});
+  if (formatSwitch != FormatSwitch::none) {
+    classifier.freeFormat = switchRow(formatSwitch).freeFormatAfter;
   } else if (classifier.freeFormat) {
-    return assign(classifier, kAsciiLineName, Rule::freeFormat);
+    return assign(classifier, Rule::freeFormat);
   }
 
   MatchList& matches = classifier.matchList;
@@ -88,18 +116,7 @@ Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardI
   if (matches.count == 0) return {Outcome::noMatch, 0, {}, Rule::keyScan, formatSwitch};
   if (matches.count == 1)
     return {Outcome::tagged, matches.numbers[0], {}, Rule::keyScan, formatSwitch};
-  switch (tieRuleFor(line.first(2))) {
-    case Rule::ciTie:
-      return assign(classifier, kCiName, Rule::ciTie, formatSwitch);
-    case Rule::starLongKey:
-      for (int i = 0; i < matches.count; ++i) {
-        if (classifier.table->entry(matches.numbers[i]).keyLength > 1)
-          return {Outcome::tagged, matches.numbers[i], {}, Rule::starLongKey, formatSwitch};
-      }
-      return assign(classifier, kStarName, Rule::starTie, formatSwitch);
-    default:
-      return {Outcome::mults, 0, {}, Rule::keyScan, formatSwitch};
-  }
+  return decideTie(classifier, line.first(kTieStartWidth), formatSwitch);
 }
 
 }  // namespace cardtag

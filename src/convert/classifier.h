@@ -1,6 +1,6 @@
 // The card classifier: which card type each line is.
 //
-// The rules, in order: a blank line (empty, or spaces only in its first 80
+// The rules (convert/rules.h), in order: a blank line (empty, or spaces only in its first 80
 // characters) is "BLANK_LINE"; "*FREE" at the start of the card image turns
 // free format on, "*FIX" or "ER" turns it off, and while it is on every
 // other line is "ASCII_LINE"; otherwise the key scan decides: no match is a
@@ -23,39 +23,15 @@
 #include "convert/key_memo.h"
 #include "convert/key_scan.h"
 #include "convert/output_writer.h"
+#include "convert/rules.h"
 
 namespace cardtag {
 
 enum class Outcome { tagged, noMatch, mults, internalError };
 
-// Which rule decided a line.  Only the explaining tools read it: cardtag
-// ignores it, so once decideCard is inlined its stores cost nothing.
-enum class Rule {
-  blank,        // spaces only in the first 80 characters: "BLANK_LINE"
-  freeFormat,   // free format is on: "ASCII_LINE"
-  keyScan,      // no match, one match, or several with no tie rule (mults)
-  ciTie,        // several matches, the card starts "CI": "CI"
-  starLongKey,  // several matches, the card starts "*": the first key longer than 1
-  starTie,      // several matches, the card starts "*", no key longer than 1: "*"
-};
-
-// The format switch the line began with, if any: "*FREE" turns free
-// format on, "*FIX" or "ER" turns it off; the line is then matched by key.
-enum class FormatSwitch : std::uint8_t { none, free, fix, er };
-
 // A line whose first kBlankWidth characters are spaces (or that is shorter
 // and all spaces) is blank: that rule comes before every other.
 inline constexpr std::size_t kBlankWidth = 80;
-
-// The tie rule for a line that matched several entries, by its first two
-// characters: ciTie for "CI"; starLongKey for a "*" (which falls back to
-// starTie when no matching key is longer than one character); keyScan, a
-// multiple-match warning, for any other start.
-inline Rule tieRuleFor(std::string_view start) {
-  if (start.size() == 2 && start[0] == 'C' && start[1] == 'I') return Rule::ciTie;
-  if (!start.empty() && start[0] == '*') return Rule::starLongKey;
-  return Rule::keyScan;
-}
 
 struct Decision {
   Outcome outcome = Outcome::noMatch;
@@ -71,9 +47,9 @@ struct CardClassifier {
   KeyIndex keyIndex;
   KeyScanMemo keyMemo;
   std::vector<TaggedLineEnd> tags;  // index: table number - 1
-  // Table number of the first entry named exactly "BLANK_LINE", "ASCII_LINE",
-  // "CI" and "*", in that order; 0 when there is none.
-  std::array<int, 4> assignedNumbers{};
+  // By rule: the table number of the first entry named exactly as the rule
+  // assigns (kRules); 0 when there is none, or the rule assigns no name.
+  std::array<int, kRuleCount> assignedNumbers{};
   bool freeFormat = false;
   MatchList matchList;
 };

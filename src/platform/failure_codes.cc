@@ -122,12 +122,16 @@ Failure windowsFailure(unsigned long code, FileOp op) {
 
 }  // namespace
 
-Failure failureFromWindowsError(unsigned long code, FileOp op) {
+Failure failureFromWindowsError(unsigned long code, FileOp op) { return windowsFailure(code, op); }
+
+Failure lockFailureFromWindowsError(unsigned long code, HostNote& note) {
   // A share without byte-range locks refuses the lock as a function it
   // does not have: the run goes on without it.
-  if (op == FileOp::lock && (code == kErrorInvalidFunction || code == kErrorNotSupported))
-    return kOk.because(HostReason::cannotLock);
-  return windowsFailure(code, op);
+  if (code == kErrorInvalidFunction || code == kErrorNotSupported) {
+    note = HostNote::cannotLock;
+    return kOk;
+  }
+  return windowsFailure(code, FileOp::lock);
 }
 
 std::string_view hostReasonText(HostReason reason) {
@@ -169,7 +173,15 @@ std::string_view hostReasonText(HostReason reason) {
       return "the file system does not support this operation";
     case HostReason::readerGone:
       return "the reader closed the pipe";
-    case HostReason::cannotLock:
+  }
+  return {};
+}
+
+std::string_view hostNoteText(HostNote note) {
+  switch (note) {
+    case HostNote::none:
+      return {};
+    case HostNote::cannotLock:
       return "this file system cannot lock files; another run could write it at the same time";
   }
   return {};

@@ -7,9 +7,10 @@
 // whole program agrees on what each host error means.
 //
 // A failure the host gave also carries the host's reason (a directory, a
-// refused permission, a lock the file system cannot take): the code is what
-// the failure report shows, the reason what standard error says.  Failures
-// compare by their code alone.
+// refused permission): the code is what the failure report shows, the
+// reason what standard error says.  Failures compare by their code alone.
+// A success carries no reason; what the host says of an operation that
+// succeeded is a note of its own (HostNote).
 #pragma once
 
 #include <cstdint>
@@ -40,29 +41,44 @@ enum class HostReason : std::uint8_t {
   notSupported,
   // A pipe written to whose reader has gone away.
   readerGone,
-  // Not a refusal: the file is open but its file system cannot lock it.
-  cannotLock,
   // A host error neither table knows: the code's own text is all there is.
   unknown,
 };
 
 class Failure {
  public:
+  // Success: code 0, no reason.
   constexpr Failure() = default;
-  constexpr explicit Failure(int code, HostReason reason = HostReason::none)
-      : code_(static_cast<std::uint8_t>(code)), reason_(reason) {}
+  // A named code, 1 to 255: a constant outside that range does not compile.
+  consteval explicit Failure(int code, HostReason reason = HostReason::none)
+      : code_(checkedCode(code)), reason_(reason) {}
 
   constexpr int code() const { return code_; }
   constexpr HostReason reason() const { return reason_; }
-  // The same code with the host's reason.
-  constexpr Failure because(HostReason reason) const { return Failure(code_, reason); }
+  // The same code with the host's reason.  A success stays a success, with
+  // no reason.
+  constexpr Failure because(HostReason reason) const {
+    return code_ == 0 ? Failure() : Failure(code_, reason, Checked{});
+  }
 
   friend constexpr bool operator==(Failure a, Failure b) { return a.code_ == b.code_; }
 
  private:
+  struct Checked {};
+  constexpr Failure(std::uint8_t code, HostReason reason, Checked) : code_(code), reason_(reason) {}
+  static consteval std::uint8_t checkedCode(int code) {
+    if (code < 1 || code > 255) throw "a failure code is 1 to 255";
+    return static_cast<std::uint8_t>(code);
+  }
+
   std::uint8_t code_ = 0;
   HostReason reason_ = HostReason::none;
 };
+
+// What the host said of an operation that succeeded, for standard error:
+// the run goes on.  `cannotLock`: the output is open but its file system
+// cannot lock it, so it stays unlocked.
+enum class HostNote : std::uint8_t { none, cannotLock };
 
 inline constexpr Failure kOk{};
 
@@ -99,14 +115,19 @@ enum class FileOp { openRead, create, read, write, lock, close };
 // Maps a host errno to the failure shown to the user, with its reason.  A
 // missing file (ENOENT) is "File not found" when opening for reading and
 // "Path not found" otherwise: a create only meets ENOENT when a directory is
-// missing.  A lock the file system cannot take is no failure: kOk with the
-// reason `cannotLock`.  Defined with the POSIX host (posix_errno.cc).
+// missing.  Defined with the POSIX host (posix_errno.cc).
 Failure failureFromErrno(int err, FileOp op);
+
+// A refused lock: no failure but kOk with the note `cannotLock` where the
+// file system cannot lock files, else failureFromErrno(err, FileOp::lock)
+// with `note` left alone.
+Failure lockFailureFromErrno(int err, HostNote& note);
 
 // The same for a Windows system error code (GetLastError()), by the same
 // rules: ERROR_FILE_NOT_FOUND is ENOENT's twin.  Host-neutral, so that both
 // builds test it.
 Failure failureFromWindowsError(unsigned long code, FileOp op);
+Failure lockFailureFromWindowsError(unsigned long code, HostNote& note);
 
 // What an error that neither table knows means for each operation, with the
 // reason `unknown`.
@@ -118,6 +139,8 @@ std::string_view failureText(Failure code);
 
 // What standard error says for a reason; empty for `none` and `unknown`.
 std::string_view hostReasonText(HostReason reason);
+// And for a note; empty for `none`.
+std::string_view hostNoteText(HostNote note);
 
 // For test output: the code, and the reason when there is one.
 std::ostream& operator<<(std::ostream& out, Failure failure);

@@ -27,21 +27,22 @@ TEST(FailureFromWindowsError, MapsSystemErrorCodesByOperationAsTheErrnoTableDoes
 }
 
 // The reasons standard error gives, as the errno table gives them, and a
-// lock that the share cannot take is no failure.
+// lock that the share cannot take is no failure but a note.
 TEST(FailureFromWindowsError, CarriesTheReasonOfEachRefusal) {
   struct Case {
     unsigned long error;
     FileOp op;
     int code;
     HostReason reason;
+    HostNote note = HostNote::none;
   } cases[] = {
       {2, FileOp::openRead, 53, HostReason::notFound},
       {3, FileOp::create, 76, HostReason::pathNotFound},
       {5, FileOp::openRead, 75, HostReason::permissionDenied},
       {267, FileOp::openRead, 75, HostReason::isDirectory},
       {33, FileOp::lock, 70, HostReason::inUse},
-      {1, FileOp::lock, 0, HostReason::cannotLock},
-      {50, FileOp::lock, 0, HostReason::cannotLock},
+      {1, FileOp::lock, 0, HostReason::none, HostNote::cannotLock},
+      {50, FileOp::lock, 0, HostReason::none, HostNote::cannotLock},
       {50, FileOp::write, 75, HostReason::notSupported},
       {1, FileOp::openRead, 53, HostReason::notSupported},
       {1450, FileOp::write, 75, HostReason::tryAgain},
@@ -53,10 +54,25 @@ TEST(FailureFromWindowsError, CarriesTheReasonOfEachRefusal) {
       {232, FileOp::write, 75, HostReason::readerGone},
   };
   for (const Case& c : cases) {
-    const Failure f = failureFromWindowsError(c.error, c.op);
+    HostNote note = HostNote::none;
+    const Failure f = c.op == FileOp::lock ? lockFailureFromWindowsError(c.error, note)
+                                           : failureFromWindowsError(c.error, c.op);
     EXPECT_EQ(f.code(), c.code) << "error " << c.error << " op " << int(c.op);
     EXPECT_EQ(f.reason(), c.reason) << "error " << c.error << " op " << int(c.op);
+    EXPECT_EQ(note, c.note) << "error " << c.error << " op " << int(c.op);
   }
+}
+
+// A success has no reason to carry, whatever it is given; a failure keeps
+// its code with the reason.
+TEST(Failure, ASuccessCarriesNoReason) {
+  static_assert(kOk.because(HostReason::notFound).reason() == HostReason::none);
+  static_assert(kOk.because(HostReason::notFound).code() == 0);
+  static_assert(kFileNotFound.because(HostReason::notFound).reason() == HostReason::notFound);
+  static_assert(Failure(255).code() == 255);
+  const Failure refused = failureFromWindowsError(2, FileOp::openRead);
+  EXPECT_EQ(refused.because(HostReason::isDirectory).reason(), HostReason::isDirectory);
+  EXPECT_EQ(refused.because(HostReason::isDirectory), kFileNotFound);
 }
 
 TEST(FailureText, KnownCodesAndTheRest) {

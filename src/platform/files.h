@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/failure_codes.h"
@@ -85,8 +86,9 @@ class OutputFile : public OpenFile {
   // Takes an exclusive hold on the file for this run, without waiting, and
   // keeps it until close().  kPermissionDenied (70) when another run (or
   // program) holds it.  On a file system that cannot lock files it is kOk
-  // with the reason HostReason::cannotLock: the file stays unlocked.
-  [[nodiscard]] virtual Failure lock() = 0;
+  // and `note` is set to HostNote::cannotLock: the file stays unlocked.
+  // Otherwise `note` is left alone.
+  [[nodiscard]] virtual Failure lock(HostNote& note) = 0;
   // Empties the file (a file on disk; a device or pipe has nothing to
   // empty).  Writes begin at its start.
   [[nodiscard]] virtual Failure empty() = 0;
@@ -123,6 +125,15 @@ class FileSystem {
   // no file is open.  (The POSIX host's files, as for write().)
   [[nodiscard]] virtual Failure openOutput(std::string_view name,
                                            std::unique_ptr<OutputFile>& file) = 0;
+  // For naming a file whose open failed: the host's name of the file this
+  // DOS name reaches when one exists, spelled as on disk; else, with
+  // `toCreate`, the name a file created by it would get, when its folder
+  // exists; else empty, and the name as typed stands for it.
+  virtual std::string failedName(std::string_view name, bool toCreate) {
+    (void)name;
+    (void)toCreate;
+    return {};
+  }
   // Makes `bytes` the whole of the file the name reaches (an existing
   // file, or a new one in an existing folder, found as openOutput() finds
   // it): they are written to a new file beside it, which then takes its

@@ -65,12 +65,14 @@ TEST_F(HostFilesTest, OutputsOpenIntactAreKnownByTheFileAndLockedByOneRun) {
   ASSERT_EQ(fs_->openOutput(box_.path("Decks/COPY.LRN"), second), kOk);
   ASSERT_EQ(first->id(other), kOk);
   EXPECT_NE(other, deck);
-  ASSERT_EQ(first->lock(), kOk);
-  EXPECT_EQ(second->lock(), kPermissionDenied);
+  HostNote note = HostNote::none;
+  ASSERT_EQ(first->lock(note), kOk);
+  EXPECT_EQ(second->lock(note), kPermissionDenied);
   ASSERT_EQ(first->empty(), kOk);
   ASSERT_EQ(first->write("ab", 2), kOk);
   ASSERT_EQ(first->close(), kOk);
-  EXPECT_EQ(second->lock(), kOk);
+  EXPECT_EQ(second->lock(note), kOk);
+  EXPECT_EQ(note, HostNote::none);
   ASSERT_EQ(second->close(), kOk);
   EXPECT_EQ(box_.read("Decks/COPY.LRN"), "ab");
 }

@@ -5,6 +5,8 @@
 // while tests decide when a break arrives and whether a console is there.
 #pragma once
 
+#include <string_view>
+
 namespace cardtag {
 
 class Keyboard {
@@ -23,6 +25,11 @@ class Keyboard {
   // for the keyboard's break, and the host's own status for a stop from
   // outside (each host's header says which).
   virtual int breakExitStatus() = 0;
+  // Once breakPending(): what asked to stop, as the line "stopped by ..."
+  // names it: the signal on POSIX (SIGINT, SIGTERM, SIGHUP), the console's
+  // event on Windows (Ctrl-C, Ctrl-Break, the console closing, a log-off,
+  // the system shutting down).
+  virtual std::string_view breakCause() = 0;
   // The exit status of a run that would have ended 0 but found standard
   // output or standard error a closed pipe: the host's own status for a
   // process such a pipe ends, or 0 on a host where it ends none.
@@ -50,6 +57,7 @@ class StillKeyboard final : public Keyboard {
   bool breakPending() override { return false; }
   bool breakFromKeyboard() override { return false; }
   int breakExitStatus() override { return 0; }
+  std::string_view breakCause() override { return {}; }
   // The status stands: where a closed pipe ends a process, it ends the
   // tool first, which leaves that signal as it found it.
   int closedPipeStatus() override { return 0; }

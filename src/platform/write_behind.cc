@@ -83,9 +83,9 @@ Failure WriteBehindFile::id(FileId& id) {
   return file_->id(id);
 }
 
-Failure WriteBehindFile::lock() {
+Failure WriteBehindFile::lock(HostNote& note) {
   settle();
-  return file_->lock();
+  return file_->lock(note);
 }
 
 Failure WriteBehindFile::empty() {

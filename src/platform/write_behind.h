@@ -55,7 +55,7 @@ class WriteBehindFile : public OutputFile {
 
   Failure id(FileId& id) override;
   std::string_view hostName() const override { return file_->hostName(); }
-  Failure lock() override;
+  Failure lock(HostNote& note) override;
   Failure empty() override;
   Failure write(const char* data, std::size_t n) override;
   Failure close() override;

@@ -116,7 +116,8 @@ TEST(WriteBehind, IdLockAndEmptyAreTheWrappedFiles) {
   FileId id;
   ASSERT_EQ(file.id(id), kOk);
   EXPECT_EQ(id, fs.idFor("OUT"));
-  EXPECT_EQ(file.lock(), kPermissionDenied);
+  HostNote note = HostNote::none;
+  EXPECT_EQ(file.lock(note), kPermissionDenied);
   EXPECT_EQ(fs.files["OUT"], "old contents");
   ASSERT_EQ(file.empty(), kOk);
   EXPECT_EQ(fs.files["OUT"], "");

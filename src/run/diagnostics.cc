@@ -114,6 +114,10 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file)
   return named(file, failureCause(code, step, file));
 }
 
+std::string noteDiagnostic(HostNote note, std::string_view file) {
+  return named(file, hostNoteText(note));
+}
+
 std::string notFoundDiagnostic(std::string_view exampleTable) {
   std::string line(kProgram);
   line += kDefinitionsFileName;
@@ -124,8 +128,10 @@ std::string notFoundDiagnostic(std::string_view exampleTable) {
   return line;
 }
 
-std::string interruptedDiagnostic(bool fromKeyboard) {
-  return named("", fromKeyboard ? "interrupted" : "stopped by a signal");
+std::string interruptedDiagnostic(std::string_view cause) {
+  std::string what = "stopped by ";
+  what += cause.empty() ? std::string_view("a request to stop") : cause;
+  return named("", what);
 }
 
 std::string warningPrefix(std::string_view deck) {

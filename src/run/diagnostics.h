@@ -35,11 +35,14 @@ std::string failureDiagnostic(Failure failure, RunStep step, std::string_view fi
 // tool's reasons are cardtag's.
 std::string failureCause(Failure failure, RunStep step, std::string_view file);
 
+// A note of the host's on a file that the run goes on with.
+std::string noteDiagnostic(HostNote note, std::string_view file);
+
 // No definitions file anywhere, and how to get one: a copy of the example
 // table (`exampleTable`, where it is installed), or one built from names.
 std::string notFoundDiagnostic(std::string_view exampleTable);
-// A run stopped by Ctrl-C ("interrupted"), or by a request from outside.
-std::string interruptedDiagnostic(bool fromKeyboard);
+// A stopped run, "stopped by" what asked to stop (Keyboard::breakCause).
+std::string interruptedDiagnostic(std::string_view cause);
 
 // The start of every warning line of the deck: its shown name and ':'.
 std::string warningPrefix(std::string_view deck);

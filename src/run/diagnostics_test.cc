@@ -94,8 +94,8 @@ TEST(Diagnostics, TheOtherEnds) {
             "cardtag: LEARN.FND not found in the current directory or PATH; to get one, copy the "
             "example table /usr/share/cardtag/examples/LEARN.FND or run cardtag-table build NAMES "
             "LEARN.FND");
-  EXPECT_EQ(interruptedDiagnostic(true), "cardtag: interrupted");
-  EXPECT_EQ(interruptedDiagnostic(false), "cardtag: stopped by a signal");
+  EXPECT_EQ(interruptedDiagnostic("SIGINT"), "cardtag: stopped by SIGINT");
+  EXPECT_EQ(interruptedDiagnostic("the console closing"), "cardtag: stopped by the console closing");
   EXPECT_EQ(writeErrorDiagnostic("No space left on device"),
             "cardtag: write error: No space left on device");
   EXPECT_EQ(commandLineDiagnostic(CommandMessage::a, ""),

@@ -23,9 +23,12 @@ namespace {
 // frame is due at most some 30 times a second.
 constexpr std::uint64_t kLinesPerFrameQuestion = 64;
 
-RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName) {
+// Row 10 shows the output name raised to upper case; standard error names
+// it as `shownOutput` (as typed, or as the host opened it).
+RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName,
+              const std::string& shownOutput) {
   showCommandMessage(screenOf(run), message, outputName);
-  run.refusal = commandLineDiagnostic(message, nameText(run, outputName));
+  run.refusal = commandLineDiagnostic(message, nameText(run, shownOutput));
   return endRun(run, RunEnd::message);
 }
 
@@ -38,6 +41,14 @@ RunEnd fileFailure(Run& run, RunFile file, Failure f) {
 std::string nameOf(const OpenFile& file, std::string_view typed) {
   const std::string_view host = file.hostName();
   return std::string(host.empty() ? typed : host);
+}
+
+// For a file that did not open: the name it has on disk, or would be
+// created with, else the name as typed.
+std::string failedNameOf(FileSystem& files, std::string_view name, bool toCreate,
+                         const std::string& typed) {
+  std::string host = files.failedName(name, toCreate);
+  return host.empty() ? typed : host;
 }
 
 // Whether the input (the deck or the definitions file) is the output; on a
@@ -65,6 +76,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.rememberedName = command.inputName;
   run.channel1.reset();
   if (const Failure f = files.openInput(command.inputName, run.channel1); f != kOk) {
+    run.deckName = failedNameOf(files, command.inputName, false, command.typedInput);
     end = fileFailure(run, RunFile::deck, f);
     return false;
   }
@@ -74,6 +86,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.channel2.reset();
   Failure f = files.openOutput(command.outputName, run.channel2);
   if (f != kOk) {
+    run.outputName = failedNameOf(files, command.outputName, true, command.typedOutput);
     end = fileFailure(run, RunFile::output, f);
     return false;
   }
@@ -87,16 +100,16 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     return false;
   }
   if (same) {
-    end = refuse(run, CommandMessage::d, command.outputName);
+    end = refuse(run, CommandMessage::d, command.outputName, run.outputName);
     return false;
   }
-  f = run.channel2->lock();
+  HostNote note = HostNote::none;
+  f = run.channel2->lock(note);
   if (f != kOk) {
     end = fileFailure(run, RunFile::output, f);
     return false;
   }
-  if (f.reason() == HostReason::cannotLock)
-    run.lockNote = failureDiagnostic(f, run.step, nameText(run, run.outputName));
+  if (note != HostNote::none) run.lockNote = noteDiagnostic(note, nameText(run, run.outputName));
   return true;
 }
 
@@ -174,7 +187,7 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
   const CommandLine command = parseCommandLine(arguments);
   if (command.failure != kOk) return trapFailure(run, command.failure);
   if (command.message != CommandMessage::none)
-    return refuse(run, command.message, command.outputName);
+    return refuse(run, command.message, command.outputName, command.typedOutput);
   RunEnd end = RunEnd::converted;
   if (!openFiles(run, command, end)) return end;
   if (run.host.keyboard.breakPending()) return emptyOutput(run, end) ? breakRun(run) : end;
@@ -202,7 +215,7 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
     return fileFailure(run, failed, f);
   if (same) {
     showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
-    run.refusal = outputIsDefinitionsDiagnostic(nameText(run, command.outputName),
+    run.refusal = outputIsDefinitionsDiagnostic(nameText(run, run.outputName),
                                                 nameText(run, run.definitionsName));
     return endRun(run, RunEnd::message);
   }

@@ -44,7 +44,7 @@ std::string endDiagnostic(Run& run, RunEnd end) {
     case RunEnd::notFound:
       return notFoundDiagnostic(exampleTable(run.host.environment.programFolder()));
     case RunEnd::interrupted:
-      return interruptedDiagnostic(run.host.keyboard.breakFromKeyboard());
+      return interruptedDiagnostic(run.host.keyboard.breakCause());
     default:
       return failureDiagnostic(run.failure, run.failureStep, nameText(run, failedFile(run)));
   }

@@ -156,7 +156,7 @@ TEST_F(RunTest, AStopDuringTheFinalCloseLeavesAConvertedRun) {
   first.keyboard.exitStatus = 143;
   first.keyboard.breakAtPoll = probe.keyboard.polls;
   EXPECT_EQ(runProgram(first.host, {"deck", "out"}), 143);
-  EXPECT_EQ(first.diagnostics.written.back(), "cardtag: stopped by a signal");
+  EXPECT_EQ(first.diagnostics.written.back(), "cardtag: stopped by SIGTERM");
   EXPECT_EQ(first.files.files["OUT.LRN"].size(), 300u);
   EXPECT_NE(first.display.snapshot.find("*Break*"), std::string::npos);
 }
@@ -319,7 +319,7 @@ TEST_F(RunTest, AStopThatEndsAHostsWaitEndsTheRunAsABreak) {
         << "operation " << n << "\n" << shown;
     EXPECT_EQ(stopped.keyboard.keyWaits, 1) << "operation " << n;
     ASSERT_FALSE(stopped.diagnostics.written.empty()) << "operation " << n;
-    EXPECT_EQ(stopped.diagnostics.written.back(), "cardtag: interrupted") << "operation " << n;
+    EXPECT_EQ(stopped.diagnostics.written.back(), "cardtag: stopped by SIGINT") << "operation " << n;
     const auto out = stopped.files.files.find("OUT.LRN");
     if (out == stopped.files.files.end()) continue;
     EXPECT_EQ(out->second.size() % 100, 0u) << "operation " << n;
@@ -488,7 +488,7 @@ TEST_F(RunTest, FailingEndsThatOnlyTheFakesReach) {
   // Before the deck is read: once the table has been read.
   fake_.keyboard.breakWhen = breakAfter(fake_.files, "read LEARN.FND");
   EXPECT_EQ(run(), 130);
-  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: interrupted");
+  EXPECT_EQ(fake_.diagnostics.written.back(), "cardtag: stopped by SIGINT");
 
   FakeHost words;
   EXPECT_EQ(runProgram(words.host, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), 1);

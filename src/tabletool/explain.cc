@@ -27,12 +27,13 @@ void appendEntry(std::string& out, const CardTypeTable& table, int n) {
 
 void appendTie(std::string& out, const Decision& d) {
   out += "; several match and ";
-  out += tieCondition(d.rule);
-  const std::string_view given = tieOutcome(d.rule);
+  out += ruleRow(d.rule).when;
+  const std::string given = tieOutcome(d.rule);
   if (given.empty()) return;
   out += ": ";
   out += given;
-  if (d.rule == Rule::starLongKey) {
+  // A rule that assigns no name gives an entry of the scan's.
+  if (ruleRow(d.rule).assignedName.empty()) {
     out += ", entry ";
     appendNumber(out, d.number);
   }
@@ -42,7 +43,7 @@ void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanati
   const Decision& d = card.decision;
   if (d.formatSwitch != FormatSwitch::none) {
     out += '"';
-    out += switchWord(d.formatSwitch);
+    out += switchRow(d.formatSwitch).word;
     out += "\" ";
     out += switchEffect(d.formatSwitch);
     out += "; ";
@@ -133,7 +134,7 @@ struct Explainer {
   void findUnreached(const RawLine& line, const Decision& d) {
     unreached.clear();
     const std::int16_t stop = classifier.matchList.stoppedBy;
-    if (d.rule == Rule::blank || d.rule == Rule::freeFormat || stop == kNoStop) return;
+    if (!keyScanRan(d.rule) || stop == kNoStop) return;
     for (std::int16_t n : emptyKeys) {
       if (n > stop) unreached.push_back(n);
     }
@@ -231,16 +232,15 @@ void appendExplainJson(std::string& out, const CardTypeTable& table, const CardE
   out += "],\"card\":";
   appendJsonString(out, card.card);
   out += ",\"rule\":\"";
-  out += ruleWord(d.rule);
+  out += ruleRow(d.rule).word;
   out += "\",\"switch\":";
   if (d.formatSwitch != FormatSwitch::none) {
-    appendJsonString(out, switchWord(d.formatSwitch));
+    appendJsonString(out, switchRow(d.formatSwitch).word);
   } else {
     out += "null";
   }
-  const bool scanned = d.rule != Rule::blank && d.rule != Rule::freeFormat;
   out += ",\"stoppedBy\":";
-  out += scanned && m.stoppedBy != kNoStop ? std::to_string(m.stoppedBy) : "null";
+  out += keyScanRan(d.rule) && m.stoppedBy != kNoStop ? std::to_string(m.stoppedBy) : "null";
   out += ",\"unreached\":[";
   if (card.unreached != nullptr) {
     for (std::size_t i = 0; i < card.unreached->size(); ++i) {

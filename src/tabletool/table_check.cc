@@ -1,5 +1,6 @@
 #include "tabletool/table_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -53,16 +54,34 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
   }
 }
 
+// The starts the tie rules look for, each once, in rule order: "\"CI\" or
+// \"*\"".
+std::string tieStarts() {
+  std::vector<std::string_view> starts;
+  for (const RuleRow& row : kRules) {
+    if (!row.tieStart.empty() &&
+        std::find(starts.begin(), starts.end(), row.tieStart) == starts.end())
+      starts.push_back(row.tieStart);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (i > 0) text += i + 1 == starts.size() ? " or " : ", ";
+    text += quoted(starts[i]);
+  }
+  return text;
+}
+
 // What a card beginning with `key` gets when it matches several entries,
 // to follow "and": the classifier's tie rule for such a card.
 std::string sharedKeyOutcome(std::string_view key) {
-  if (key.empty())
-    return ", unless it begins with \"CI\" or \"*\", gets the multiple-match warning";
-  Rule rule = tieRuleFor(key.substr(0, 2));
-  if (rule == Rule::starLongKey && key.size() == 1) rule = Rule::starTie;
+  if (key.empty()) return ", unless it begins with " + tieStarts() + ", gets the multiple-match warning";
+  // The entries that share the key are the matches: a key longer than one
+  // character is theirs.
+  const Rule rule = tieRuleFor(key, [&] { return key.size() > 1; });
   if (rule == Rule::keyScan) return " gets the multiple-match warning";
-  const std::string given = " is given " + std::string(tieOutcome(rule));
-  return rule == Rule::starLongKey ? given + ": never a later one of them" : given + " instead";
+  const std::string given = " is given " + tieOutcome(rule);
+  return ruleRow(rule).assignedName.empty() ? given + ": never a later one of them"
+                                            : given + " instead";
 }
 
 void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findings) {

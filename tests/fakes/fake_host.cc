@@ -78,10 +78,10 @@ class FakeOutputFile : public OutputFile {
     return fs_.step("id " + name_);
   }
   std::string_view hostName() const override { return hostName_; }
-  Failure lock() override {
+  Failure lock(HostNote& note) override {
     fs_.log.push_back("lock " + name_);
-    if (const Failure f = fs_.step("lock " + name_); f != kOk || f.reason() != HostReason::none)
-      return f;
+    if (const Failure f = fs_.step("lock " + name_); f != kOk) return f;
+    if (fs_.cannotLock.count(name_) != 0) note = HostNote::cannotLock;
     return fs_.lockedElsewhere.count(name_) != 0 ? kPermissionDenied : kOk;
   }
   Failure empty() override {

@@ -66,6 +66,8 @@ class FakeFileSystem : public FileSystem {
   int readsWithoutData = 0;
   // Output files that another run holds locked.
   std::set<std::string> lockedElsewhere;
+  // Output files on a file system that cannot lock files.
+  std::set<std::string> cannotLock;
 
   int operations = 0;
   int waits = 0;  // waitForData() calls
@@ -118,6 +120,7 @@ class FakeKeyboard : public Keyboard {
   }
   bool breakFromKeyboard() override { return fromKeyboard; }
   int breakExitStatus() override { return exitStatus; }
+  std::string_view breakCause() override { return fromKeyboard ? "SIGINT" : "SIGTERM"; }
   int closedPipeStatus() override { return 141; }
   void discardTyped() override { ++discards; }
   void waitForKey() override { ++keyWaits; }

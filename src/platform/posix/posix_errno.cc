@@ -52,12 +52,16 @@ Failure errnoFailure(int err, FileOp op) {
 
 }  // namespace
 
-Failure failureFromErrno(int err, FileOp op) {
+Failure failureFromErrno(int err, FileOp op) { return errnoFailure(err, op); }
+
+Failure lockFailureFromErrno(int err, HostNote& note) {
   // A file system without a lock service (some network ones) refuses every
   // lock: the run goes on without it.
-  if (op == FileOp::lock && (err == ENOLCK || err == EOPNOTSUPP))
-    return kOk.because(HostReason::cannotLock);
-  return errnoFailure(err, op);
+  if (err == ENOLCK || err == EOPNOTSUPP) {
+    note = HostNote::cannotLock;
+    return kOk;
+  }
+  return errnoFailure(err, FileOp::lock);
 }
 
 }  // namespace cardtag

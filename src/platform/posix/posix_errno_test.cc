@@ -51,6 +51,16 @@ constexpr HostOperation kOperations[] = {
     {"lock OUT.LRN", FileOp::lock, "OUT.LRN"}, {"close OUT.LRN", FileOp::close, "OUT.LRN"},
 };
 
+// What the host answers an operation refused with `err`: a lock goes
+// through the table's lock entry, which may answer with a note.
+Failure answerTo(int err, FileOp op, HostNote& note) {
+  return op == FileOp::lock ? lockFailureFromErrno(err, note) : failureFromErrno(err, op);
+}
+
+std::string_view causeOf(Failure f, HostNote note) {
+  return note != HostNote::none ? hostNoteText(note) : hostReasonText(f.reason());
+}
+
 const char* const kCannotLock =
     "this file system cannot lock files; another run could write it at the same time";
 
@@ -113,10 +123,10 @@ TEST(FailureFromErrno, EachOperationAndErrnoHasItsCodeAndCause) {
                                               {EAGAIN, row.eagain}, {EINTR, row.eintr},
                                               {EIO, row.eio},       {ENOSPC, row.enospc}};
     for (const auto& [err, expected] : cells) {
-      const Failure f = failureFromErrno(err, row.op);
+      HostNote note = HostNote::none;
+      const Failure f = answerTo(err, row.op, note);
       EXPECT_EQ(f.code(), expected.code) << "op " << int(row.op) << " errno " << err;
-      EXPECT_EQ(hostReasonText(f.reason()), expected.cause)
-          << "op " << int(row.op) << " errno " << err;
+      EXPECT_EQ(causeOf(f, note), expected.cause) << "op " << int(row.op) << " errno " << err;
     }
   }
 }
@@ -127,16 +137,18 @@ TEST(FailureFromErrno, EachOperationAndErrnoHasItsCodeAndCause) {
 TEST(FailureFromErrno, ARunNamesTheFileEachOperationWasOn) {
   for (const HostOperation& operation : kOperations) {
     for (const int err : {ENOLCK, EOPNOTSUPP, EAGAIN, EINTR, EIO, ENOSPC}) {
-      const Failure f = failureFromErrno(err, operation.op);
+      HostNote note = HostNote::none;
+      const Failure f = answerTo(err, operation.op, note);
       FakeHost fake;
       fake.files.files["LEARN.FND"] = definitionsFileFor({"*", "CI"});
       fake.files.files["DECK"] = "CI 1\r\n";
       fake.files.failures[operation.label] = f;
+      if (note != HostNote::none) fake.files.cannotLock.insert("OUT.LRN");
       const int status = runProgram(fake.host, {"deck", "out"});
       const std::string where = std::string(operation.label) + " errno " + std::to_string(err);
       ASSERT_FALSE(fake.diagnostics.written.empty()) << where;
       const std::string expected =
-          "cardtag: " + std::string(operation.file) + ": " + std::string(hostReasonText(f.reason()));
+          "cardtag: " + std::string(operation.file) + ": " + std::string(causeOf(f, note));
       EXPECT_EQ(fake.diagnostics.written.back(), expected) << where;
       EXPECT_EQ(status, f == kOk ? 0 : 1) << where;
       if (f == kOk) {

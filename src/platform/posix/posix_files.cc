@@ -113,9 +113,9 @@ class PosixOutputFile : public OutputFile {
   }
   Failure id(FileId& id) override { return idOfOpen(fd_, FileOp::create, id); }
   std::string_view hostName() const override { return name_; }
-  Failure lock() override {
+  Failure lock(HostNote& note) override {
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EINTR) return failureFromErrno(errno, FileOp::lock);
+      if (errno != EINTR) return lockFailureFromErrno(errno, note);
     }
     return kOk;
   }
@@ -264,6 +264,14 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
   file = writtenBehind(std::make_unique<PosixOutputFile>(fd, writtenPath(path), !onDisk,
                                                          S_ISFIFO(st.st_mode)));
   return kOk;
+}
+
+std::string PosixFileSystem::failedName(std::string_view name, bool toCreate) {
+  std::string path;
+  if (resolveDosName(name, path) != kOk) return {};
+  struct stat st;
+  if (!toCreate && ::lstat(path.c_str(), &st) != 0) return {};
+  return writtenPath(path);
 }
 
 // A name in the folder, made by mkstemp so that no other file is taken,

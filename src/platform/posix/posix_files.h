@@ -25,6 +25,7 @@ class PosixFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  std::string failedName(std::string_view name, bool toCreate) override;
   Failure replaceFile(std::string_view name, std::string_view bytes) override;
 };
 

@@ -100,10 +100,12 @@ TEST_F(PosixFilesTest, TheLockIsExclusiveUntilTheClose) {
   std::unique_ptr<OutputFile> first, second, third;
   ASSERT_EQ(fs_.openOutput(dir_ + "/OUT.LRN", first), kOk);
   ASSERT_EQ(fs_.openOutput(dir_ + "/OUT.LRN", second), kOk);
-  ASSERT_EQ(first->lock(), kOk);
-  EXPECT_EQ(second->lock(), kPermissionDenied);
+  HostNote note = HostNote::none;
+  ASSERT_EQ(first->lock(note), kOk);
+  EXPECT_EQ(second->lock(note), kPermissionDenied);
   ASSERT_EQ(first->close(), kOk);
-  EXPECT_EQ(second->lock(), kOk);
+  EXPECT_EQ(second->lock(note), kOk);
+  EXPECT_EQ(note, HostNote::none);
   // Nothing on disk to empty in a device.
   ASSERT_EQ(fs_.openOutput("/dev/null", third), kOk);
   EXPECT_EQ(third->empty(), kOk);

@@ -27,6 +27,7 @@ class PosixKeyboard : public Keyboard {
   bool breakPending() override;
   bool breakFromKeyboard() override;
   int breakExitStatus() override;
+  std::string_view breakCause() override;
   int closedPipeStatus() override;
   void discardTyped() override;
   void waitForKey() override;

@@ -156,6 +156,18 @@ bool PosixKeyboard::breakFromKeyboard() {
 
 int PosixKeyboard::breakExitStatus() { return 128 + stopSignal.load(std::memory_order_relaxed); }
 
+std::string_view PosixKeyboard::breakCause() {
+  switch (stopSignal.load(std::memory_order_relaxed)) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return {};
+  }
+}
 int PosixKeyboard::closedPipeStatus() { return 128 + SIGPIPE; }
 
 void PosixKeyboard::discardTyped() {

@@ -130,12 +130,12 @@ class WindowsOutputFile : public OutputFile {
   std::string_view hostName() const override { return name_; }
   // The whole of the file's range, held until the handle closes.  A device
   // or pipe has no range to lock.
-  Failure lock() override {
+  Failure lock(HostNote& note) override {
     if (!onDisk(handle_.get())) return kOk;
     OVERLAPPED whole{};
     if (!LockFileEx(handle_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
                     MAXDWORD, &whole))
-      return lastFailure(FileOp::lock);
+      return lockFailureFromWindowsError(GetLastError(), note);
     return kOk;
   }
   Failure empty() override {
@@ -256,6 +256,18 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
   file = std::make_unique<WriteBehindFile>(
       std::make_unique<WindowsOutputFile>(std::move(handle), spelledAsOnDisk(name)));
   return kOk;
+}
+
+std::string WindowsFileSystem::failedName(std::string_view name, bool toCreate) {
+  std::wstring wide;
+  if (checkDosName(name, wide) != kOk) return {};
+  if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return spelledAsOnDisk(name);
+  if (!toCreate) return {};
+  const std::size_t slash = wide.find_last_of(L"\\/");
+  if (slash != std::wstring::npos && slash > 0 && wide[slash - 1] != L':' &&
+      GetFileAttributesW(wide.substr(0, slash).c_str()) == INVALID_FILE_ATTRIBUTES)
+    return {};
+  return spelledAsOnDisk(name);
 }
 
 // A name of its own beside the file (the process's number in it), moved

@@ -24,6 +24,7 @@ class WindowsFileSystem : public FileSystem {
   // The identity of a file on disk is its volume's serial number and its
   // index; the output's lock is LockFileEx on the whole file.
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  std::string failedName(std::string_view name, bool toCreate) override;
   Failure replaceFile(std::string_view name, std::string_view bytes) override;
   // The OEM bytes as the characters they are, in UTF-8.
   std::string nameText(std::string_view name) override;

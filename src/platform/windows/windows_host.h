@@ -27,6 +27,7 @@ class WindowsKeyboard : public Keyboard {
   bool breakPending() override;
   bool breakFromKeyboard() override;
   int breakExitStatus() override;
+  std::string_view breakCause() override;
   // 0: a closed pipe ends no process here, so the run's own status stands.
   int closedPipeStatus() override { return 0; }
   void discardTyped() override;

@@ -60,6 +60,23 @@ int WindowsKeyboard::breakExitStatus() {
   return event == CTRL_CLOSE_EVENT ? 129 : 143;
 }
 
+std::string_view WindowsKeyboard::breakCause() {
+  switch (stopEvent.load()) {
+    case CTRL_C_EVENT:
+      return "Ctrl-C";
+    case CTRL_BREAK_EVENT:
+      return "Ctrl-Break";
+    case CTRL_CLOSE_EVENT:
+      return "the console closing";
+    case CTRL_LOGOFF_EVENT:
+      return "a log-off";
+    case CTRL_SHUTDOWN_EVENT:
+      return "the system shutting down";
+    default:
+      return {};
+  }
+}
+
 void WindowsKeyboard::discardTyped() {
   if (const HANDLE in = consoleInput()) FlushConsoleInputBuffer(in);
 }
