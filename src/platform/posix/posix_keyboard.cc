@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_stop.h"
+#include "platform/thread_signals.h"
 
 namespace cardtag {
 
@@ -129,6 +131,23 @@ void restoreAtExit() {
 }  // namespace
 
 bool stopRequested() { return stopSignal.load(std::memory_order_relaxed) != 0; }
+
+static_assert(sizeof(sigset_t) <= 128 && alignof(sigset_t) <= 8);
+
+SignalsHeldForNewThread::SignalsHeldForNewThread() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kStopSignals) sigaddset(&held, signal);
+  for (const int signal : kIgnoredSignals) sigaddset(&held, signal);
+  for (const int signal : kFatalSignals) {
+    if (!isHardwareFault(signal)) sigaddset(&held, signal);
+  }
+  pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(before_));
+}
+
+SignalsHeldForNewThread::~SignalsHeldForNewThread() {
+  pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
+}
 
 PosixKeyboard::PosixKeyboard() {
   struct sigaction action {};
