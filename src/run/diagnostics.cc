@@ -69,6 +69,26 @@ std::string_view ownCause(Failure code) {
   }
 }
 
+// A name in a list of names, as its glyphs: quoted where it would not
+// read as one name (empty, or holding a space, a comma or a double quote),
+// a double quote and a backslash inside the quotes after a backslash.
+void appendListedName(DiagnosticLine& out, std::string_view name) {
+  if (!name.empty() && name.find_first_of(" ,\"") == std::string_view::npos) {
+    out.appendGlyphs(name);
+    return;
+  }
+  out.append("\"");
+  while (!name.empty()) {
+    const std::size_t special = std::min(name.find_first_of("\"\\"), name.size());
+    out.appendGlyphs(name.substr(0, special));
+    if (special == name.size()) break;
+    out.append("\\");
+    out.append(name.substr(special, 1));
+    name.remove_prefix(special + 1);
+  }
+  out.append("\"");
+}
+
 }  // namespace
 
 std::string commandLineDiagnostic(CommandMessage message, std::string_view outputName) {
@@ -172,7 +192,7 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
   out.append(kMults);
   for (int i = 0; i < matches.count; ++i) {
     if (i > 0) out.append(", ");
-    out.appendGlyphs(table.entry(matches.numbers[i]).name);
+    appendListedName(out, table.entry(matches.numbers[i]).name);
   }
 }
 
@@ -195,8 +215,10 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   return named(deck, text);
 }
 
-std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines) {
-  std::string text(kProgram);
+std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines,
+                         std::string_view program) {
+  std::string text(program);
+  text += ": ";
   text += deckAt;
   text += std::to_string(firstLine);
   text += ": ";

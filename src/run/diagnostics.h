@@ -71,8 +71,10 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
 
 // The note for a deck whose lines hold line feeds (which never end a line):
 // "DECK:11: 2 lines hold line feeds ...", at the first of the `lines` such
-// lines, with what to do.  `deckAt` as for the warnings.
-std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines);
+// lines, with what to do.  `deckAt` as for the warnings; the table tool
+// names itself as `program`.
+std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines,
+                         std::string_view program = "cardtag");
 
 // The note for a definitions file shorter than its header or with an empty
 // name block; empty when neither holds.

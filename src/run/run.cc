@@ -37,12 +37,6 @@ RunEnd fileFailure(Run& run, RunFile file, Failure f) {
   return trapFailure(run, f);
 }
 
-// The name the host opened the file by, else the name as typed.
-std::string nameOf(const OpenFile& file, std::string_view typed) {
-  const std::string_view host = file.hostName();
-  return std::string(host.empty() ? typed : host);
-}
-
 // For a file that did not open: the name it has on disk, or would be
 // created with, else the name as typed.
 std::string failedNameOf(FileSystem& files, std::string_view name, bool toCreate,

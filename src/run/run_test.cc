@@ -561,8 +561,7 @@ TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
   EXPECT_EQ(loud.diagnostics.written,
             (std::vector<std::string>{
                 bareLineFeeds,
-                "cardtag: LEARN.FND: 0 bytes, shorter than its 80-byte header: every card gets an "
-                "empty card type",
+                definitionsNote("LEARN.FND", 0, 0),
             }));
 }
 
