@@ -187,7 +187,7 @@ TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
 
 // cmd finds programs along a PATH entry in double quotes, and so does
 // cardtag; an entry that the code page cannot hold is passed over, not read
-// as the folder of its best fit.
+// as the folder of its best fit, and the not-found line names it.
 TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
   const std::string table = box_.read("learn.fnd");
   std::filesystem::remove(box_.path("learn.fnd"));
@@ -213,6 +213,10 @@ TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
       EXPECT_EQ(r.errors.rfind("cardtag: LEARN.FND not found in the current directory or PATH", 0),
                 0u)
           << r.errors;
+      // Named as typed, with why it was passed over.
+      const std::string passed =
+          "; " + unheld + "\\LEARN.FND: holds characters that code page 437 cannot hold\n";
+      EXPECT_TRUE(r.errors.ends_with(passed)) << r.errors;
     }
   }
 }

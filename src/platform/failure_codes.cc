@@ -173,6 +173,12 @@ std::string_view hostReasonText(HostReason reason) {
       return "the file system does not support this operation";
     case HostReason::notInCodePage:
       return "holds characters that the code page cannot hold";
+    case HostReason::symlinkLoop:
+      return "too many levels of symbolic links";
+    case HostReason::noDevice:
+      return "no such device or address";
+    case HostReason::notRegularFile:
+      return "not a regular file";
     case HostReason::readerGone:
       return "the reader closed the pipe";
   }

@@ -41,6 +41,9 @@ enum class HostReason : std::uint8_t {
   notSupported,
   // A name typed with characters the host's code page cannot hold.
   notInCodePage,
+  symlinkLoop,
+  noDevice,
+  notRegularFile,
   // A pipe written to whose reader has gone away.
   readerGone,
   // A host error neither table knows: the code's own text is all there is.

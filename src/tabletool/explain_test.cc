@@ -10,6 +10,7 @@
 #include "cardtable/definitions_file.h"
 #include "convert/card_tag.h"
 #include "platform/cp437.h"
+#include "platform/host_words.h"
 #include "fakes/fake_host.h"
 #include "run/run.h"
 #include "tabletool/report_text.h"
@@ -133,6 +134,32 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
     EXPECT_EQ(err_.rfind(c.err, 0), 0u) << err_;
     const bool usage = c.err.find(": " + c.args[0] + ": ") != std::string::npos;
     EXPECT_EQ(err_.find("\nusage: cardtag-table ") != std::string::npos, usage) << err_;
+  }
+}
+
+// Lines that hold line feeds get cardtag's note, naming the first of
+// them, from both subcommands that read a deck; so do only the lines read.
+TEST_F(ExplainTest, LineFeedsInsideLinesGetCardtagsNote) {
+  tool.write("lf", "ZZ\r\nCI 1\nCI 2\r\nPR 1\nX\r\n");
+  tool.fake.files.hostNames["lf"] = "decks/lf.dck";
+  const std::string note =
+      "cardtag-table: decks/lf.dck:2: 2 lines hold line feeds that do not end a line (lines "
+      "must end in CR LF; " +
+      lineFeedAdvice("decks/lf.dck") + ")\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"explain", "T.FND", "lf"}, 0, note},
+      {{"explain", "--summary", "T.FND", "lf"}, 0, note},
+      {{"compare", "T.FND", "T.FND", "lf"}, 0, note},
+      {{"explain", "T.FND", "lf", "1"}, 0, ""},
+      {{"explain", "T.FND", "deck"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tool(c.args), c.status) << c.args[1];
+    EXPECT_EQ(err_, c.err) << c.args[1] << " " << c.args.back();
   }
 }
 
@@ -305,7 +332,8 @@ TEST(ExplainAgreesWithCardtag, RandomTablesAndDecks) {
     std::uint64_t cards = 0;
     ExplainOptions options;
     options.json = true;
-    ASSERT_EQ(explainDeck(table, *file, options, out, cards), kOk) << where;
+    LineFeedLines lineFeeds;
+    ASSERT_EQ(explainDeck(table, *file, options, out, cards, lineFeeds), kOk) << where;
     const std::string& report = fake.display.text;
     ASSERT_EQ(lrn.size(), cards * 100) << where;
 
