@@ -63,7 +63,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"deck", "out"},
        1,
        // The example table where the binary under test says it is.
-       notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE) + "\n",
+       notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE, {}) + "\n",
        rowTen("ERROR: Cannot find LEARN.FND\n       Must be in path or current directory\n\n"
               "       Program terminated"),
        ""},

@@ -6,6 +6,7 @@
 #include "cardtable/load_failure.h"
 #include "platform/dos_path.h"
 #include "platform/shown_name.h"
+#include "platform/storage_reserve.h"
 #include "platform/write_error.h"
 #include "run/definitions_search.h"
 
@@ -62,7 +63,7 @@ std::string_view ownCause(Failure code) {
     case kDeviceUnavailable.code():
       return hostReasonText(HostReason::noDrive);
     case kOutOfStringSpace.code():
-      return "out of memory";
+      return kOutOfMemoryWords;
     default:
       return {};
   }
@@ -137,13 +138,24 @@ std::string noteDiagnostic(HostNote note, std::string_view file) {
   return named(file, hostNoteText(note));
 }
 
-std::string notFoundDiagnostic(std::string_view exampleTable) {
+std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver) {
   std::string line(kProgram);
   line += kDefinitionsFileName;
   line += " not found in the current directory or PATH; to get one, copy the example table ";
   line += exampleTable;
   line += " or run cardtag-table build NAMES ";
   line += kDefinitionsFileName;
+  for (const PassedOverCandidate& candidate : passedOver.shown()) {
+    line += "; ";
+    line += shownName(candidate.name);
+    line += ": ";
+    line += failureCause(candidate.refusal, RunStep::search, candidate.name);
+  }
+  if (const std::size_t more = passedOver.count() - passedOver.shown().size(); more > 0) {
+    line += "; and ";
+    line += std::to_string(more);
+    line += " more";
+  }
   return line;
 }
 

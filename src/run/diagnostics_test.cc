@@ -91,10 +91,17 @@ TEST(Diagnostics, NamesAreShownSafely) {
 }
 
 TEST(Diagnostics, TheOtherEnds) {
-  EXPECT_EQ(notFoundDiagnostic("/usr/share/cardtag/examples/LEARN.FND"),
+  EXPECT_EQ(notFoundDiagnostic("/usr/share/cardtag/examples/LEARN.FND", {}),
             "cardtag: LEARN.FND not found in the current directory or PATH; to get one, copy the "
             "example table /usr/share/cardtag/examples/LEARN.FND or run cardtag-table build NAMES "
             "LEARN.FND");
+  // A candidate passed over is named as every name is.
+  PassedOver passedOver;
+  passedOver.add("T\x1b/LEARN.FND", kPathFileAccessError.because(HostReason::isDirectory));
+  EXPECT_EQ(notFoundDiagnostic("X", passedOver),
+            "cardtag: LEARN.FND not found in the current directory or PATH; to get one, copy the "
+            "example table X or run cardtag-table build NAMES LEARN.FND; T\\033/LEARN.FND: is a "
+            "directory");
   EXPECT_EQ(interruptedDiagnostic("SIGINT"), "cardtag: stopped by SIGINT");
   EXPECT_EQ(interruptedDiagnostic("the console closing"), "cardtag: stopped by the console closing");
   EXPECT_EQ(writeErrorDiagnostic("No space left on device"),
