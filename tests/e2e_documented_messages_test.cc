@@ -244,6 +244,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   }
   // The lines no run here can bring about cheaply, as the run formats them.
   printed_.push_back({failureDiagnostic(kOutOfStringSpace, RunStep::startUp, {}), "formatted"});
+  printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
   printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
   // As the table tool's storage reserve writes it (platform/storage_reserve.h).
   printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
