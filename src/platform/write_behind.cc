@@ -69,8 +69,8 @@ Failure WriteBehindFile::handOff() {
   const std::size_t n = used_;
   // A thread pays only when it overlaps a write with the filling of the
   // next block: not for a small output, one block less than half full, nor
-  // for the first block at least half full (a deck of some ten thousand
-  // lines is one such block and a short one), nor at the close.
+  // for the first block at least half full (a deck of ten thousand lines is
+  // one such block), nor at the close.
   if (!threadTried_ && !closed_ && n >= blockSize_ / 2 && largeHandOffs_++ > 0) startThread();
   used_ = 0;
   if (!threaded_) {

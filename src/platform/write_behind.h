@@ -20,7 +20,7 @@
 //   least half full and writes every block from then on; a block handed
 //   over before that (and every block, when no thread could be started) is
 //   written by the caller at its hand-off.  A small output, one short
-//   block or one block and a short one, costs no thread.
+//   block, or one block and one less than half full, costs no thread.
 // - A refused write is never lost: it is returned by the next hand-off
 //   (which waits for the block handed before; for a block the caller
 //   writes, its own hand-off) or by close(), whichever comes first, and by
