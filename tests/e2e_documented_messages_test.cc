@@ -222,6 +222,8 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   table.binary = CARDTAG_TABLE_BINARY;
   run(box, {"list", "LEARN.FND"}, "cardtag-table's standard output full", table, "/dev/full");
   run(box, {"list", "nosuch\\new.fnd"}, "cardtag-table: a folder that is not there", table);
+  box.write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
+  run(box, {"build", "names.txt", "NEW.FND"}, "cardtag-table: a name out of key order", table);
   {
     Sandbox none;
     none.write("deck", "CI\r\n");
