@@ -17,6 +17,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
+#include "platform/storage_reserve.h"
 #include "run/diagnostics.h"
 #include "run/run_state.h"
 
@@ -243,6 +244,8 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   }
   // The lines no run here can bring about cheaply, as the run formats them.
   printed_.push_back({failureDiagnostic(kOutOfStringSpace, RunStep::startUp, {}), "formatted"});
+  // The table tool's, as the storage reserve writes it: its name, then the words.
+  printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
   printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
   printed_.push_back({failureDiagnostic(kPathFileAccessError.because(HostReason::readerGone),
                                         RunStep::convert, "OUT.LRN"),
