@@ -34,10 +34,16 @@ tools:
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The build's own lines are shown only when it fails.
+# Only what the demo needs, cardtag, and not the tests; the example table
+# is the one in examples/.  The build's own lines are shown only when it
+# fails.
 demo:
-	@log=$$(mktemp) && { $(MAKE) -s --no-print-directory build >$$log 2>&1 || { cat $$log; rm -f $$log; exit 1; }; } && \
-	  rm -f $$log && sh examples/demo.sh $(BUILD)/cardtag $(BUILD)/examples/LEARN.FND
+	@echo "Building $(BUILD)/cardtag alone (make builds the rest, and the tests)..."
+	@log=$$(mktemp) && \
+	  { { $(MAKE) -s --no-print-directory $(BUILD)/CMakeCache.txt && \
+	      cmake --build $(BUILD) --target cardtag -j $(JOBS); } >$$log 2>&1 || \
+	    { cat $$log; rm -f $$log; exit 1; }; } && \
+	  rm -f $$log && sh examples/demo.sh $(BUILD)/cardtag examples/LEARN.FND
 
 bench: build
 	cmake --build $(BUILD) --target cardtag_bench disk_floor -j $(JOBS)
@@ -45,9 +51,11 @@ bench: build
 	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/disk_floor $(BUILD)/bench-data
 
 # Stripped binaries under PREFIX, DESTDIR in front when set. make install
-# keeps its own list of the files it put in place and the directories it
-# made, DESTDIR in front, for make uninstall: make package and the tests
-# rewrite CMake's install manifest.
+# keeps its own record of the files it put in place and the directories it
+# made, for make uninstall: in the build, DESTDIR in front (make package and
+# the tests rewrite CMake's install manifest), and beside the install as
+# PREFIX/share/cardtag/installed-files.txt, for an uninstall after make
+# clean or from another build given the same PREFIX (and DESTDIR).
 INSTALLED ?= $(BUILD)/installed-files.txt
 OWN_DIRS = share/cardtag/examples;share/cardtag;share/doc/cardtag
 
@@ -55,11 +63,14 @@ install: build
 	DESTDIR='$(DESTDIR)' cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -DINSTALLED=$(INSTALLED) \
 	  -P cmake/install.cmake
 
-# Removes what the last make install put in place, and the directories it
-# made (and the project's own) that are left empty.
+# Removes what make install put in place, and the directories it made (and
+# the project's own) that are left empty; a file it cannot remove fails it,
+# and the record stays.  A PREFIX given here picks the record beside that
+# install first.
 uninstall:
-	cmake -DMANIFEST=$(INSTALLED) "-DOWN_DIRS=$(OWN_DIRS)" -P cmake/uninstall.cmake
-	rm -f $(INSTALLED)
+	DESTDIR='$(DESTDIR)' cmake -DMANIFEST=$(INSTALLED) -DPREFIX=$(PREFIX) \
+	  -DPREFIX_GIVEN=$(if $(filter file,$(origin PREFIX)),,1) "-DOWN_DIRS=$(OWN_DIRS)" \
+	  -P cmake/uninstall.cmake
 
 package: build
 	cd $(BUILD) && cpack -G DEB

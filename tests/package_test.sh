@@ -18,7 +18,10 @@ dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no Depends on libc6"
 
 dpkg-deb -x "$deb" "$scratch/unpacked"
 overrides=./usr/share/lintian/overrides/cardtag
-(cd "$dest" && { find . -type f; echo "$overrides"; } | sort) >"$scratch/installed.txt"
+# make install's record of itself is no file of the package's.
+record=./usr/share/cardtag/installed-files.txt
+[ -f "$dest/$record" ] || fail "make install kept no record"
+(cd "$dest" && { find . -type f ! -path "$record"; echo "$overrides"; } | sort) >"$scratch/installed.txt"
 (cd "$scratch/unpacked" && find . -type f | sort) >"$scratch/packaged.txt"
 diff "$scratch/installed.txt" "$scratch/packaged.txt" || fail "package files differ"
 cmp "$source/packaging/lintian-overrides" "$scratch/unpacked/$overrides" || fail "lintian overrides differ"
@@ -31,6 +34,14 @@ while read -r f; do
     *) cmp "$dest/$f" "$scratch/unpacked/$f" || fail "package file differs: $f" ;;
   esac
 done <"$scratch/installed.txt"
+
+# The packaged manual pages name the examples the package holds, not the
+# folder of make install's default prefix that the sources name.
+for page in cardtag cardtag-table; do
+  text=$(gzip -dc "$scratch/unpacked/usr/share/man/man1/$page.1.gz")
+  printf '%s\n' "$text" | grep -qF /usr/share/cardtag/examples || fail "$page.1 does not name /usr/share/cardtag/examples"
+  ! printf '%s\n' "$text" | grep -qF /usr/local/share/cardtag || fail "$page.1 still names /usr/local/share/cardtag"
+done
 
 # The packaged program names the example table the package holds.
 unpacked="$scratch/unpacked"
