@@ -7,6 +7,7 @@
 #include "platform/dos_path.h"
 #include "platform/shown_name.h"
 #include "platform/write_error.h"
+#include "run/deck_reader.h"
 #include "run/definitions_search.h"
 
 namespace cardtag {
@@ -37,7 +38,7 @@ std::string causeInStep(Failure code, RunStep step) {
   if (step == RunStep::load && isTableRefusal(code)) return tableRefusalCause(code);
   if (step == RunStep::startUp && code == kSubscriptOutOfRange)
     return "more than " + std::to_string(kMaxCommandWords) + " words on the command line";
-  if (step == RunStep::convert && code == kInputPastEndOfFile) return "the deck is empty";
+  if (step == RunStep::convert && code == kInputPastEndOfFile) return std::string(kEmptyDeckCause);
   return {};
 }
 
