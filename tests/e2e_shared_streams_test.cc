@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -303,6 +306,52 @@ TEST(SharedStreams, AClosedStandardStreamChangesOnlyAStatusOf0) {
     }
   }
   ::signal(SIGPIPE, before);
+}
+
+// The signal mask of a task of `pid` (/proc's SigBlk), or nothing when
+// the task is not (or no longer) there.
+std::optional<unsigned long long> blockedSignals(pid_t pid, const std::string& task) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + task + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigBlk:")) return std::stoull(line.substr(7), nullptr, 16);
+  }
+  return std::nullopt;
+}
+
+// The output's writer thread has every signal a stop or a closed pipe
+// sends blocked, so they reach the thread that reads the deck: seen in the
+// second task while a large run waits on a slowly read FIFO.
+TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
+  SKIP_UNDER_WINE("signals and /proc");
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+  std::string deck;
+  for (int i = 0; i < 100'000; ++i) deck += "CI " + std::to_string(i) + "\r\n";
+  box.write("deck", deck);
+  ASSERT_EQ(mkfifo(box.path("OUT.LRN").c_str(), 0600), 0);
+  Running running = startCardtag(box, {"deck", "out"});
+  Reader lrn(::open(box.path("OUT.LRN").c_str(), O_RDONLY), 4096, 20);
+  const std::string tasks = "/proc/" + std::to_string(running.pid) + "/task";
+  std::string writer;
+  for (const auto start = Clock::now(); writer.empty() && msSince(start) < 10'000; sleepMs(2)) {
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+      if (task.path().filename() != std::to_string(running.pid))
+        writer = task.path().filename().string();
+    }
+  }
+  ASSERT_FALSE(writer.empty()) << "no second task";
+  const auto held = blockedSignals(running.pid, writer);
+  const auto main = blockedSignals(running.pid, std::to_string(running.pid));
+  ASSERT_TRUE(held && main);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    const unsigned long long bit = 1ull << (signal - 1);
+    EXPECT_NE(*held & bit, 0u) << "the writer takes signal " << signal;
+    EXPECT_EQ(*main & bit, 0u) << "the main thread holds off signal " << signal;
+  }
+  kill(running.pid, SIGTERM);
+  const Result r = finish(running);
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.errors;
+  EXPECT_EQ(lrn.join().size() % 100, 0u);
 }
 
 }  // namespace

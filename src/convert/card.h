@@ -15,6 +15,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/line_buffer.h"
+
 namespace cardtag {
 
 inline constexpr std::size_t kCardWidth = 98;
@@ -89,11 +91,21 @@ class PaddedBytes {
   std::size_t size_;
 };
 
+// The columns of a card that a warning on standard error shows at most.
+inline constexpr std::size_t kWarningColumns = 80;
+
 struct CardImage {
   char* text = nullptr;  // kCardWidth characters
 
   std::string_view view() const { return {text, kCardWidth}; }
+  // The first n columns (at most kWarningColumns), for a copy that reads
+  // them in blocks: the image runs on past them to the end of their block.
+  BlockReadableText shownColumns(std::size_t n) const {
+    assert(n <= kWarningColumns);
+    return {text, n};
+  }
 };
+static_assert(kWarningColumns % LineBuffer::kGlyphBlock == 0 && kWarningColumns <= kCardWidth);
 
 // Puts the line's first 98 characters, then spaces to 98, at `text`, and
 // returns that image.

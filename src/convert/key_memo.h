@@ -5,7 +5,7 @@
 // begin with a small vocabulary of keys over and over.  When every key is at
 // most 16 characters long, the scan of each such beginning (with at most
 // kRememberedMatches matches) is kept in a table of 1024 sets of two slots
-// (64 KiB: a 500-entry table's keys seldom meet three to a set) and the next
+// (96 KiB: a 500-entry table's keys seldom meet three to a set) and the next
 // line that begins the same way copies it: a few instructions in place of a
 // walk down the index.  A new beginning takes the first slot of its set and
 // moves the one there to the second; anything else is scanned every time.  The MatchList given out
@@ -25,7 +25,9 @@ namespace cardtag {
 
 struct KeyScanMemo {
   static constexpr std::size_t kLongestKey = 16;
-  static constexpr int kRememberedMatches = 4;
+  // As many as fill a slot of 48 bytes: a line of keys that are prefixes
+  // of each other matches one key for each of its first characters.
+  static constexpr int kRememberedMatches = 14;
   static constexpr int kSetBits = 10;
   static constexpr std::uint8_t kEmpty = 0xff;
   // Bytes of the card image read at once for any beginning: the image is
@@ -41,6 +43,7 @@ struct KeyScanMemo {
     std::int16_t stoppedBy;
     std::array<std::int16_t, kRememberedMatches> numbers;
   };
+  static_assert(sizeof(Slot) == 48);
 
   bool used = false;  // the index's keys are short enough
   // No key holds a space, so a beginning is cut after its first space: the

@@ -108,6 +108,7 @@ std::vector<int> remembered(const KeyIndex& index, KeyScanMemo& memo, const std:
   std::string image = line.substr(0, 98);
   image.resize(98, ' ');
   MatchList m;
+  m.numbers.fill(-7);  // nothing left from an earlier answer
   rememberedKeyScan(index, memo, std::string_view(line).substr(0, index.maxKeyLength), image.data(),
                     m);
   return listOf(m);
@@ -174,6 +175,24 @@ TEST(KeyScanMemo, ABeginningEndsAtItsFirstSpaceOnlyWhenNoKeyHoldsOne) {
         EXPECT_EQ(remembered(index, memo, line), plain(table, line.substr(0, index.maxKeyLength)))
             << "table with " << c.names[1] << ", pass " << pass << ", line '" << line << "'";
       }
+    }
+  }
+}
+
+// Keys that are prefixes of each other: a line matches one for each of its
+// first characters, up to as many as a slot keeps and past it.
+TEST(KeyScanMemo, LinesOfManyMatchesAreAnsweredWhole) {
+  std::vector<std::string> names;
+  for (std::size_t n = 1; n <= KeyScanMemo::kLongestKey; ++n) names.push_back(std::string(n, 'A'));
+  const CardTypeTable table = tableOf(names);
+  const KeyIndex index = buildKeyIndex(table);
+  KeyScanMemo memo = makeKeyScanMemo(index);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n = KeyScanMemo::kRememberedMatches - 1; n <= KeyScanMemo::kRememberedMatches + 2;
+         ++n) {
+      const std::string line = std::string(static_cast<std::size_t>(n), 'A') + " 7";
+      EXPECT_EQ(remembered(index, memo, line), plain(table, line.substr(0, index.maxKeyLength)))
+          << "pass " << pass << ", " << n << " matches";
     }
   }
 }

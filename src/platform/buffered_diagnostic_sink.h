@@ -18,7 +18,7 @@ class BufferedDiagnosticSink : public DiagnosticSink {
   // passes kHeldBytes: growing to it from the first line costs a run of a
   // few warnings more than its warnings.
   BufferedDiagnosticSink(int fd, bool onLiveScreen) : DiagnosticSink(onLiveScreen), out_(fd) {
-    line().reserve(kHeldBytes + kHeldBytes / 4);
+    reserveHeld(kHeldBytes + kHeldBytes / 4);
   }
   ~BufferedDiagnosticSink() override { flush(); }
   bool closedPipe() const override { return out_.closedPipe(); }

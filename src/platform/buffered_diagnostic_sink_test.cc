@@ -33,9 +33,11 @@ TEST(BufferedDiagnosticSink, ALineThatOutgrowsTheBufferKeepsItsBytes) {
   EXPECT_EQ(writtenBy(false,
                       [&](DiagnosticSink& sink) {
                         sink.writeLine("first");
-                        sink.line().append("0123456789");
-                        sink.line().append(tail);
-                        sink.endLine();
+                        {
+                          DiagnosticLine line(sink);
+                          line.append("0123456789");
+                          line.append(tail);
+                        }
                         sink.writeLine("after");
                       }),
             "first\n0123456789" + tail + "\nafter\n");
@@ -51,9 +53,9 @@ TEST(BufferedDiagnosticSink, LinesAcrossManyWritesArriveInOrder) {
       if (i % 3 == 0) {
         sink.writeLine(line);
       } else {
-        sink.line().append(std::string_view(line).substr(0, line.size() / 2));
-        sink.line().append(std::string_view(line).substr(line.size() / 2));
-        sink.endLine();
+        DiagnosticLine pieces(sink);
+        pieces.append(std::string_view(line).substr(0, line.size() / 2));
+        pieces.append(std::string_view(line).substr(line.size() / 2));
       }
       expected += line + "\n";
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/line_buffer.h"
@@ -28,20 +29,9 @@ class DiagnosticSink {
   // Whether the lines of single warnings are written: asked before one is
   // formatted.  Every other line is written in every case.
   bool warnings() const { return !onLiveScreen_; }
-  // The line being written, after the lines held: its pieces are appended
-  // here, then endLine() ends it.
-  LineBuffer& line() { return held_; }
-  // Ends the line being written.  Once the held lines reach kHeldBytes
-  // they are written.
-  void endLine() {
-    held_.append('\n');
-    if (held_.size() >= kHeldBytes) flush();
-  }
-  // A whole line, given without its line end.
-  void writeLine(std::string_view text) {
-    held_.append(text);
-    endLine();
-  }
+  // A whole line, given without its line end.  A line built in pieces is a
+  // DiagnosticLine.
+  void writeLine(std::string_view text);
   // Called once the run is done with the screen, before its last lines:
   // on the live screen's terminal, the lines held are written after
   // `lineEnds` line ends (lineEndsBelowText), so that they stand below the
@@ -49,7 +39,8 @@ class DiagnosticSink {
   void placeBelowScreen(int lineEnds) {
     if (onLiveScreen_) lineEndsFirst_ = lineEnds;
   }
-  // Writes every line held.
+  // Writes every line held.  Only the sink drops lines: where the stream
+  // cannot take them (BufferedDiagnosticSink).
   void flush();
   // Whether standard error's reader has gone away (a closed pipe), as far
   // as seen yet: its lines are skipped from then on.
@@ -61,11 +52,45 @@ class DiagnosticSink {
   // The one call to where the lines go: `lines` are whole lines, each
   // ended by '\n' (none at all when nothing was held).
   virtual void send(std::string_view lines) = 0;
+  // Storage for `bytes` of held lines, taken now.
+  void reserveHeld(std::size_t bytes) { held_.reserve(bytes); }
   bool onLiveScreen_;
 
  private:
+  friend class DiagnosticLine;
+  // Ends the line being built.  Once the held lines reach kHeldBytes they
+  // are written.
+  void endLine() {
+    held_.append('\n');
+    if (held_.size() >= kHeldBytes) flush();
+  }
+
   LineBuffer held_;
   int lineEndsFirst_ = 0;
+};
+
+// One line of standard error, begun when it is made and ended (its line
+// end written, and the held lines flushed once they reach kHeldBytes) when
+// it goes out of scope.  A message can only append to its own line: it
+// cannot leave the line open for the next one, nor reach the lines held
+// before it.
+class DiagnosticLine {
+ public:
+  explicit DiagnosticLine(DiagnosticSink& sink) : sink_(sink) {}
+  ~DiagnosticLine() { sink_.endLine(); }
+  DiagnosticLine(const DiagnosticLine&) = delete;
+  DiagnosticLine& operator=(const DiagnosticLine&) = delete;
+
+  void append(std::string_view text) { sink_.held_.append(text); }
+  void appendDecimal(std::uint64_t n) { sink_.held_.appendDecimal(n); }
+  // Each byte as its code page 437 glyph (LineBuffer::appendGlyphs).
+  void appendGlyphs(std::string_view bytes) { sink_.held_.appendGlyphs(bytes); }
+  void appendGlyphs(BlockReadableText text) {
+    sink_.held_.appendGlyphsPadded(text.data, text.size);
+  }
+
+ private:
+  DiagnosticSink& sink_;
 };
 
 }  // namespace cardtag

@@ -18,6 +18,14 @@
 
 namespace cardtag {
 
+// Text followed by readable bytes up to the next multiple of
+// LineBuffer::kGlyphBlock, which the glyph copy reads in blocks: made only
+// by a holder whose bytes run on that far (CardImage::shownColumns()).
+struct BlockReadableText {
+  const char* data;
+  std::size_t size;
+};
+
 class LineBuffer {
  public:
   // The first piece grows the buffer to what it needs, and no more: a test

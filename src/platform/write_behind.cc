@@ -3,6 +3,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/thread_signals.h"
+
 namespace cardtag {
 
 WriteBehindFile::WriteBehindFile(std::unique_ptr<OutputFile> file, std::size_t blockSize)
@@ -13,6 +15,8 @@ WriteBehindFile::WriteBehindFile(std::unique_ptr<OutputFile> file, std::size_t b
 
 void WriteBehindFile::startThread() {
   threadTried_ = true;
+  // The thread starts with no signal to take (thread_signals.h).
+  const SignalsHeldForNewThread held;
   try {
     thread_ = std::thread([this] { writerLoop(); });
     threaded_ = true;

@@ -15,7 +15,6 @@ namespace cardtag {
 namespace {
 
 constexpr std::string_view kProgram = "cardtag: ";
-constexpr std::size_t kShownCardColumns = 80;
 
 std::string named(std::string_view file, std::string_view cause) {
   std::string line(kProgram);
@@ -145,22 +144,18 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
                    const CardImage& image, std::size_t kept) {
   // Past the line's own characters the image is padding; spaces that are
   // the line's own are cut too.
-  const char* const card = image.text;
-  std::size_t n = std::min(kept, kShownCardColumns);
-  while (n > 0 && card[n - 1] == ' ') --n;
-  LineBuffer& out = sink.line();
+  std::size_t n = std::min(kept, kWarningColumns);
+  while (n > 0 && image.text[n - 1] == ' ') --n;
+  DiagnosticLine out(sink);
   out.append(deckAt);
   out.appendDecimal(line);
   out.append(kNoMatch);
-  // The image is wider than the columns shown, and spaces past n.
-  static_assert(kShownCardColumns % LineBuffer::kGlyphBlock == 0 && kShownCardColumns <= kCardWidth);
-  out.appendGlyphsPadded(card, n);
-  sink.endLine();
+  out.appendGlyphs(image.shownColumns(n));
 }
 
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                  const CardTypeTable& table, const MatchList& matches) {
-  LineBuffer& out = sink.line();
+  DiagnosticLine out(sink);
   out.append(deckAt);
   out.appendDecimal(line);
   out.append(kMults);
@@ -168,19 +163,17 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
     if (i > 0) out.append(", ");
     out.appendGlyphs(table.entry(matches.numbers[i]).name);
   }
-  sink.endLine();
 }
 
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions) {
-  LineBuffer& out = sink.line();
+  DiagnosticLine out(sink);
   out.append(deckAt);
   out.appendDecimal(line);
   out.append(kInternalError);
   out.append(assignedName);
   out.append(kNotIn);
   out.append(definitions);
-  sink.endLine();
 }
 
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings) {

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -158,16 +156,11 @@ class PosixOutputFile : public OutputFile {
   bool pipe_;
 };
 
-// The output goes out from a writer thread.  That thread takes no signals:
-// Ctrl-C must reach the thread that reads the deck, whose blocked read it
-// interrupts.
+// The output goes out from a writer thread, which takes no signals
+// (thread_signals.h): Ctrl-C must reach the thread that reads the deck,
+// whose blocked read it interrupts.
 std::unique_ptr<OutputFile> writtenBehind(std::unique_ptr<OutputFile> file) {
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  auto behind = std::make_unique<WriteBehindFile>(std::move(file));
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return behind;
+  return std::make_unique<WriteBehindFile>(std::move(file));
 }
 
 // The host path as it is written: a path in the current directory without

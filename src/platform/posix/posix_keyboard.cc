@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_stop.h"
+#include "platform/thread_signals.h"
 
 namespace cardtag {
 
@@ -39,7 +41,8 @@ ChangedTerminal changed[kTerminalChanges];
 // Every signal the program does not leave to its default, in one place.
 // Signals that ask the run to stop between its steps.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// Signals that end the process at once: the terminal is put back first.
+// Signals that end the process at once: a changed terminal is put back
+// first (installFatalHandlers).
 constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,   SIGILL, SIGSYS,
                                  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM};
 // Signals ignored, so that the write that met them fails instead: a closed
@@ -62,9 +65,12 @@ void putBack(TerminalChange change) {
   c.held = 0;
 }
 
+void installFatalHandlers();
+
 // Held before the change is made: a signal between the two puts back
 // settings that are still the same.
 bool makeChange(TerminalChange change, int fd, const termios& before, const termios& after) {
+  installFatalHandlers();
   ChangedTerminal& c = changed[change];
   c.fd = fd;
   c.before = before;
@@ -97,6 +103,23 @@ void onFatal(int signal, siginfo_t* info, void*) {
   if (!isHardwareFault(signal) || info == nullptr || info->si_code <= 0) raise(signal);
 }
 
+// Only a run that changes the terminal has anything to put back before
+// the process ends, so the handlers are installed by the first change and
+// every other run leaves these signals as it found them.
+void installFatalHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction fatal {};
+  sigemptyset(&fatal.sa_mask);
+  fatal.sa_flags = SA_SIGINFO;
+  fatal.sa_sigaction = onFatal;
+  for (const int signal : kFatalSignals) {
+    sigaction(signal, nullptr, &previousAction[signal]);
+    if (previousAction[signal].sa_handler != SIG_IGN) sigaction(signal, &fatal, nullptr);
+  }
+}
+
 bool inForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 // An end through exit() skips the keyboard's destructor.
@@ -108,6 +131,23 @@ void restoreAtExit() {
 }  // namespace
 
 bool stopRequested() { return stopSignal.load(std::memory_order_relaxed) != 0; }
+
+static_assert(sizeof(sigset_t) <= 128 && alignof(sigset_t) <= 8);
+
+SignalsHeldForNewThread::SignalsHeldForNewThread() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kStopSignals) sigaddset(&held, signal);
+  for (const int signal : kIgnoredSignals) sigaddset(&held, signal);
+  for (const int signal : kFatalSignals) {
+    if (!isHardwareFault(signal)) sigaddset(&held, signal);
+  }
+  pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(before_));
+}
+
+SignalsHeldForNewThread::~SignalsHeldForNewThread() {
+  pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
+}
 
 PosixKeyboard::PosixKeyboard() {
   struct sigaction action {};
@@ -121,14 +161,6 @@ PosixKeyboard::PosixKeyboard() {
     struct sigaction before;
     sigaction(signal, nullptr, &before);
     if (before.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
-  }
-  struct sigaction fatal {};
-  sigemptyset(&fatal.sa_mask);
-  fatal.sa_flags = SA_SIGINFO;
-  fatal.sa_sigaction = onFatal;
-  for (const int signal : kFatalSignals) {
-    sigaction(signal, nullptr, &previousAction[signal]);
-    if (previousAction[signal].sa_handler != SIG_IGN) sigaction(signal, &fatal, nullptr);
   }
   for (const int signal : kIgnoredSignals) ::signal(signal, SIG_IGN);
 }

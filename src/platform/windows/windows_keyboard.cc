@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/dos_path.h"
+#include "platform/thread_signals.h"
 #include "platform/windows/windows_host.h"
 #include "platform/windows/windows_text.h"
 
@@ -48,6 +49,11 @@ bool isKeyPress(const INPUT_RECORD& record) {
 WindowsKeyboard::WindowsKeyboard() { SetConsoleCtrlHandler(onControl, TRUE); }
 
 // Acquire: the event is seen once the count is.
+// Windows has no signals to hold off a thread: its stops come to a thread
+// the system starts for each.
+SignalsHeldForNewThread::SignalsHeldForNewThread() : before_{} {}
+SignalsHeldForNewThread::~SignalsHeldForNewThread() = default;
+
 bool WindowsKeyboard::breakPending() { return breaks.load(std::memory_order_acquire) != 0; }
 
 bool WindowsKeyboard::breakFromKeyboard() { return fromKeyboard(stopEvent.load()); }
