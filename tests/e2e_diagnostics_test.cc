@@ -63,7 +63,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"deck", "out"},
        1,
        // The example table where the binary under test says it is.
-       notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE) + "\n",
+       notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE, {}) + "\n",
        rowTen("ERROR: Cannot find LEARN.FND\n       Must be in path or current directory\n\n"
               "       Program terminated"),
        ""},
@@ -282,8 +282,10 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
   EXPECT_EQ(r.errors,
             "cardtag: " + kDeck + ":1: 1 line holds line feeds that do not end a line (lines must "
             "end in CR LF; convert with unix2dos)\n"
-            "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: every card gets an "
-            "empty card type\n");
+            "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: the table is one "
+            "entry with an empty name, which every card the key scan reaches matches (tagged "
+            "001, no name), while blank and free-format cards show the internal-error block (no "
+            "entry is named BLANK_LINE or ASCII_LINE)\n");
   EXPECT_EQ(r.screen, "\nLINE:      1  CARD: CI   ERRS:      0\n");
   EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1\nCI 2\nCI 3\n", "               001"));
 }

@@ -2,12 +2,17 @@
 // and the memory a run takes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -17,6 +22,7 @@
 #include "e2e_support.h"
 #include "fakes/fake_host.h"
 #include "run/deck_reader.h"
+#include "run/diagnostics.h"
 
 namespace cardtag::e2e {
 namespace {
@@ -104,6 +110,187 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
   const Result r = runCardtag(box, {"deck", "out"}, {{{"PATH", box.path("tables")}}, true});
   EXPECT_EQ(r.status, 0) << r.screen;
   EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
+}
+
+// A socket bound to `path`, left in place when the descriptor closes.
+void makeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+  ::close(fd);
+}
+
+// A refusal keeps the code the open has always had; standard error gives
+// the host's reason for it, the failed listing of a folder whose entry the
+// name may be in another case included.
+TEST(Faults, EachRefusalNamesTheHostsReason) {
+  SKIP_UNDER_WINE("symbolic links, sockets, FIFOs and a preloaded library");
+  const std::string eio = std::to_string(EIO), eacces = std::to_string(EACCES);
+  struct Case {
+    std::string label;
+    std::function<void(const Sandbox&)> setup;
+    std::vector<std::string> args;
+    std::string screen;
+    std::string errors;
+    std::string listing;        // CARDTAG_FAIL_LISTING, or none
+    bool unprivileged = false;  // needs permission bits and uid 65534
+    bool outputThere = false;   // an OUT.LRN afterwards: the link, or one emptied
+  } cases[] = {
+      {"output a loop of symbolic links",
+       [](const Sandbox& b) { EXPECT_EQ(::symlink("OUT.LRN", b.path("OUT.LRN").c_str()), 0); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: OUT.LRN: too many levels of symbolic links\n",
+       "",
+       false,
+       true},
+      {"deck a socket",
+       [](const Sandbox& b) { makeSocket(b.path("sock")); },
+       {"sock", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: SOCK\n",
+       "cardtag: sock: no such device or address\n",
+       ""},
+      {"LEARN.FND a FIFO",
+       [](const Sandbox& b) {
+         EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0);
+         EXPECT_EQ(::mkfifo(b.path("LEARN.FND").c_str(), 0600), 0);
+       },
+       {"deck", "out"},
+       failureReport(57, "Device I/O error", 4),
+       "cardtag: LEARN.FND: not a regular file\n",
+       "",
+       false,
+       true},
+      {"deck in a folder that may be entered but not read",
+       [](const Sandbox& b) {
+         b.mkdir("sub");
+         b.write("sub/deck.dck", "CI 1\r\n");
+         b.chmod("sub", 0711);
+       },
+       {"sub/deck.dck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: SUB/DECK.DCK\n",
+       "cardtag: sub/deck.dck: permission denied\n",
+       "",
+       true},
+      {"deck's folder fails opendir, EIO",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: DECK\n",
+       "cardtag: deck: input/output error\n",
+       "opendir " + eio},
+      {"deck's folder fails opendir, EACCES",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: DECK\n",
+       "cardtag: deck: permission denied\n",
+       "opendir " + eacces},
+      {"deck's folder fails readdir, EIO",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: DECK\n",
+       "cardtag: deck: input/output error\n",
+       "readdir " + eio},
+      {"deck's folder fails readdir, EACCES",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       "Critical Error Occured:  53\n\nCannot find file: DECK\n",
+       "cardtag: deck: permission denied\n",
+       "readdir " + eacces},
+      {"output's folder fails opendir, EIO",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: input/output error\n",
+       "opendir " + eio},
+      {"output's folder fails opendir, EACCES",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: permission denied\n",
+       "opendir " + eacces},
+      {"output's folder fails readdir, EIO",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: input/output error\n",
+       "readdir " + eio},
+      {"output's folder fails readdir, EACCES",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(67, "Too many files", 2),
+       "cardtag: out.LRN: permission denied\n",
+       "readdir " + eacces},
+  };
+  const std::string whyNot = unprivilegedRunsImpossible();
+#if defined(CARDTAG_LISTING_SHIM) && !defined(CARDTAG_SANITIZE)
+  const std::string shim = CARDTAG_LISTING_SHIM;
+#else
+  // A preloaded library would come before the sanitizers' runtime.
+  const std::string shim;
+#endif
+  for (const Case& c : cases) {
+    if (c.unprivileged && !whyNot.empty()) {
+      std::cout << "[  SKIPPED ] " << c.label << ": " << whyNot << "\n";
+      continue;
+    }
+    if (!c.listing.empty() && shim.empty()) {
+      std::cout << "[  SKIPPED ] " << c.label << ": no library to preload in this build\n";
+      continue;
+    }
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+    box.write("deck", "CI 1\r\n");
+    c.setup(box);
+    Options options;
+    options.unprivileged = c.unprivileged;
+    if (!c.listing.empty()) {
+      options.env["LD_PRELOAD"] = shim;
+      options.env["CARDTAG_FAIL_LISTING"] = c.listing;
+    }
+    const Result r = runCardtag(box, c.args, options);
+    EXPECT_EQ(r.status, 1) << c.label;
+    EXPECT_EQ(r.screen, c.screen) << c.label;
+    EXPECT_EQ(r.errors, c.errors) << c.label;
+    EXPECT_EQ(box.exists("OUT.LRN"), c.outputThere) << c.label;
+  }
+}
+
+// Why each LEARN.FND that is there was passed over, after the not-found
+// text: a directory, a socket, and a file that may not be read.
+TEST(Faults, EachLearnFndPassedOverIsNamedWithTheHostsReason) {
+  SKIP_UNDER_WINE("sockets, permission bits and uid 65534");
+  for (const bool unprivileged : {false, true}) {
+    const std::string where = unprivileged ? "as uid 65534" : "as this user";
+    if (const std::string why = unprivilegedRunsImpossible(); unprivileged && !why.empty()) {
+      std::cout << "[  SKIPPED ] " << where << ": " << why << "\n";
+      continue;
+    }
+    Sandbox box;
+    box.write("deck", "CI 1\r\n");
+    box.mkdir("tables");
+    box.mkdir("tables/LEARN.FND");
+    box.mkdir("sock");
+    makeSocket(box.path("sock/LEARN.FND"));
+    std::string named = "; " + box.path("tables/LEARN.FND") + ": is a directory; " +
+                        box.path("sock/LEARN.FND") + ": no such device or address";
+    if (unprivileged) {
+      box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+      box.chmod("LEARN.FND", 0);
+      named = "; LEARN.FND: permission denied" + named;
+    }
+    Options options;
+    options.env["PATH"] = box.path("tables") + ":" + box.path("sock");
+    options.unprivileged = unprivileged;
+    const Result r = runCardtag(box, {"deck", "out"}, options);
+    EXPECT_EQ(r.status, 1) << where;
+    EXPECT_EQ(r.errors, notFoundDiagnostic(CARDTAG_TESTED_EXAMPLE_TABLE, {}) + named + "\n")
+        << where;
+    EXPECT_NE(r.screen.find("ERROR: Cannot find LEARN.FND"), std::string::npos) << where;
+  }
 }
 
 TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
@@ -259,6 +446,94 @@ TEST(Memory, StorageRunningOutIsCode14WithItsLineNeverAnAbort) {
   }
   EXPECT_GT(outOfMemory, 0) << "no limit left the run short of storage after it began";
   EXPECT_GT(converted, 0);
+}
+
+// Every address-space limit, in steps of 16 KB, from the lowest at which
+// the loader can start the program to the first at which it finishes: storage
+// refused at any allocation of the process, the host's making and the C++
+// runtime's own included, ends with the program's out-of-memory status and
+// its one line (cardtag's failure report too, once it has a screen), never
+// an abort; below that lowest limit only the loader speaks.
+TEST(Memory, EveryLimitFromTheLoadersFloorUpEndsInOutOfMemoryOrFinishes) {
+#ifdef CARDTAG_SANITIZE
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here leaves";
+#endif
+  SKIP_UNDER_WINE("Wine's own memory is no measure of the program's");
+  Sandbox box;
+  std::vector<std::string> names = {"*", "*FREE", "BLANK_LINE", "ASCII_LINE", "CI"};
+  for (int i = 0; names.size() < 500; ++i) names.push_back("N" + std::to_string(i));
+  box.write("LEARN.FND", definitionsFileFor(names));
+  std::string deck;
+  for (int i = 0; i < 2000; ++i)
+    deck += (i % 3 == 0 ? "ZZ " : i % 3 == 1 ? "CI " : "N17 ") + std::to_string(i) + "\r\n";
+  box.write("deck", deck);
+  struct Program {
+    const char* label;
+    const char* binary;
+    std::vector<std::string> args;
+    int status;        // when storage runs out
+    std::string line;  // and what standard error says
+    bool writesOut;    // OUT.LRN
+  } programs[] = {
+      {"cardtag", CARDTAG_BINARY, {"deck", "out"}, 1, "cardtag: out of memory\n", true},
+      {"cardtag-table", CARDTAG_TABLE_BINARY, {"explain", "--summary", "LEARN.FND", "deck"}, 2,
+       "cardtag-table: out of memory\n", false},
+  };
+  constexpr long kStep = 16 << 10;
+  for (const Program& p : programs) {
+    Options options;
+    options.binary = p.binary;
+    const Result full = runCardtag(box, p.args, options);
+    ASSERT_EQ(full.status, 0) << p.label << "\n" << full.errors;
+    const std::string complete = p.writesOut ? box.read("OUT.LRN") : "";
+    auto runAt = [&](long steps) {
+      options.addressSpaceLimit = steps * kStep;
+      return runCardtag(box, p.args, options);
+    };
+    // The loader's floor: the lowest limit at which it starts the program.
+    // Below it the loader says why (127), or the system cannot even map
+    // the loader and ends the process with a fault, silently.
+    const auto byLoader = [](const Result& r) {
+      return r.status == 127 || (r.status == 128 + SIGSEGV && r.errors.empty());
+    };
+    long below = 1, atOrAbove = 4096;  // 16 KB and 64 MB
+    ASSERT_TRUE(byLoader(runAt(below))) << p.label;
+    ASSERT_EQ(runAt(atOrAbove).status, 0) << p.label;
+    while (atOrAbove - below > 1) {
+      const long middle = (below + atOrAbove) / 2;
+      (byLoader(runAt(middle)) ? below : atOrAbove) = middle;
+    }
+    int outOfMemory = 0, withScreen = 0;
+    long steps = below - 1;
+    for (;; ++steps) {
+      ASSERT_LE(steps, 4096) << p.label << ": never finished";
+      box.write("OUT.LRN", "JUNK");
+      const Result r = runAt(steps);
+      const std::string where = std::string(p.label) + " at " + std::to_string(steps * 16) +
+                                " KB: status " + std::to_string(r.status) + "\n" + r.errors;
+      if (steps < atOrAbove) {
+        EXPECT_TRUE(byLoader(r)) << where;
+        continue;
+      }
+      if (r.status == 0) {
+        if (p.writesOut) {
+          EXPECT_EQ(box.read("OUT.LRN"), complete) << where;
+        }
+        break;
+      }
+      ++outOfMemory;
+      EXPECT_EQ(r.status, p.status) << where;
+      EXPECT_EQ(r.errors, p.line) << where;
+      if (!r.screen.empty() && p.status == 1) {
+        ++withScreen;
+        EXPECT_NE(r.screen.find("Critical Error Occured:  14"), std::string::npos) << where;
+      }
+    }
+    std::cout << p.label << ": the loader's floor " << atOrAbove * 16 << " KB, "
+              << outOfMemory << " limits out of memory (" << withScreen
+              << " with the failure report), finished from " << steps * 16 << " KB\n";
+    EXPECT_GT(outOfMemory, 0) << p.label << ": no limit between the floor and the first finish";
+  }
 }
 
 }  // namespace

@@ -98,6 +98,35 @@ TEST(TableToolNames, FoundAndRefusedAsCardtagFindsAndRefusesThem) {
   EXPECT_EQ(made, std::vector<std::string>{"Tables"}) << "no file named as typed";
 }
 
+// A file that did not open, or could not be written, is named as cardtag
+// names it: as it is on disk, or as it would have been created.
+TEST(TableToolNames, ARefusedFileIsNamedAsOnDisk) {
+  std::string reason;
+  if (geteuid() == 0 && unprivilegedBinary(reason, CARDTAG_TABLE_BINARY).empty())
+    GTEST_SKIP() << reason;
+  Sandbox box;
+  box.write("names.txt", "CI\n");
+  box.write("learn.fnd", definitionsFileFor({"CI"}));
+  box.chmod("learn.fnd", 0);
+  box.mkdir("ro");
+  box.chmod("ro", 0555);
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  options.unprivileged = true;
+  struct Case {
+    std::vector<std::string> args;
+    std::string errors;
+  } cases[] = {
+      {{"check", "LEARN.FND"}, "cardtag-table: learn.fnd: permission denied\n"},
+      {{"build", "names.txt", "RO\\new.fnd"}, "cardtag-table: ro/new.fnd: permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box, c.args, options);
+    EXPECT_EQ(r.status, 2) << c.args[1];
+    EXPECT_EQ(r.errors, c.errors) << c.args[1];
+  }
+}
+
 // A reader that closes standard output early (| head) ends the tool
 // quietly: killed by SIGPIPE, 141 to the shell, and no line.
 TEST(TableToolOutput, AClosedStandardOutputEndsItQuietly) {

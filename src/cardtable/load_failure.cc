@@ -55,7 +55,13 @@ std::string refusalReason(Failure code, const DefinitionsHeader& header) {
 }
 
 std::string tableLoadNote(const DefinitionsHeader& header) {
-  constexpr std::string_view kConsequence = ": every card gets an empty card type";
+  // What the loader makes of no names: one entry, named "", whose empty
+  // key every card the scan reaches matches; the rules that assign a name
+  // find none.
+  constexpr std::string_view kConsequence =
+      ": the table is one entry with an empty name, which every card the key scan reaches "
+      "matches (tagged 001, no name), while blank and free-format cards show the "
+      "internal-error block (no entry is named BLANK_LINE or ASCII_LINE)";
   std::string text;
   if (header.bytesPresent < kHeaderSize) {
     text = std::to_string(header.bytesPresent);

@@ -30,8 +30,8 @@ inline bool isTableRefusal(Failure code) { return !tableRefusalCause(code).empty
 std::string refusalReason(Failure code, const DefinitionsHeader& header);
 
 // The note on a table that loaded ("27 bytes, shorter than its 80-byte
-// header: every card gets an empty card type", "the name block is empty:
-// ..."); empty when there is nothing to note.
+// header: the table is one entry with an empty name, ...", "the name block
+// is empty: ..."); empty when there is nothing to note.
 std::string tableLoadNote(const DefinitionsHeader& header);
 
 }  // namespace cardtag

@@ -71,16 +71,21 @@ TEST(TableRefusal, EachRefusedFileItsCodeAndBothDescriptions) {
 }
 
 TEST(TableLoadNote, AShortFileAndAnEmptyNameBlock) {
+  // What a table of no names holds, and does to a deck.
+  const std::string oneEmptyName =
+      ": the table is one entry with an empty name, which every card the key scan reaches "
+      "matches (tagged 001, no name), while blank and free-format cards show the "
+      "internal-error block (no entry is named BLANK_LINE or ASCII_LINE)";
   struct Case {
     std::string bytes;
     std::string note;
   } cases[] = {
-      {"", "0 bytes, shorter than its 80-byte header: every card gets an empty card type"},
+      {"", "0 bytes, shorter than its 80-byte header" + oneEmptyName},
       {std::string(27, 'x'),
-       "27 bytes, shorter than its 80-byte header: every card gets an empty card type"},
+       "27 bytes, shorter than its 80-byte header" + oneEmptyName},
       {definitionsHeader(80, 300).substr(0, 78), "78 bytes, shorter than its 80-byte header"},
-      {definitionsHeader(80, 1), "the name block is empty: every card gets an empty card type"},
-      {definitionsHeader(80, -7), "the name block is empty: every card gets an empty card type"},
+      {definitionsHeader(80, 1), "the name block is empty" + oneEmptyName},
+      {definitionsHeader(80, -7), "the name block is empty" + oneEmptyName},
       {definitionsFileFor({"A"}), ""},
   };
   for (const Case& c : cases) {

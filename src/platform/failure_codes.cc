@@ -171,6 +171,12 @@ std::string_view hostReasonText(HostReason reason) {
       return "the system has no locks left";
     case HostReason::notSupported:
       return "the file system does not support this operation";
+    case HostReason::symlinkLoop:
+      return "too many levels of symbolic links";
+    case HostReason::noDevice:
+      return "no such device or address";
+    case HostReason::notRegularFile:
+      return "not a regular file";
     case HostReason::readerGone:
       return "the reader closed the pipe";
   }

@@ -39,6 +39,9 @@ enum class HostReason : std::uint8_t {
   interrupted,
   noLocks,
   notSupported,
+  symlinkLoop,
+  noDevice,
+  notRegularFile,
   // A pipe written to whose reader has gone away.
   readerGone,
   // A host error neither table knows: the code's own text is all there is.

@@ -50,6 +50,13 @@ class OpenFile {
   virtual std::string_view hostName() const { return {}; }
 };
 
+// The name the host opened the file by, else the name as given: the name
+// standard error shows for an open file.
+inline std::string nameOf(const OpenFile& file, std::string_view given) {
+  const std::string_view host = file.hostName();
+  return std::string(host.empty() ? given : host);
+}
+
 // A file read from start to end in large blocks.  It may be a pipe or a
 // device that delivers its data slowly, or never.
 class InputFile : public OpenFile {

@@ -35,12 +35,19 @@ std::vector<std::string> definitionsCandidates(std::string_view pathValue, char 
 }
 
 bool definitionsSearch(FileSystem& files, std::string_view pathValue, char hostSeparator,
-                       std::string& found, std::unique_ptr<RandomFile>& file) {
+                       std::string& found, std::unique_ptr<RandomFile>& file,
+                       PassedOver& passedOver) {
   for (const std::string& candidate : definitionsCandidates(pathValue, hostSeparator)) {
     file.reset();
-    if (files.openRandom(candidate, file) == kOk) {
+    const Failure f = files.openRandom(candidate, file);
+    if (f == kOk) {
       found = candidate;
       return true;
+    }
+    // Naming the candidate takes the host a second look: only for one kept.
+    if (!saysAbsent(f)) {
+      const std::string onDisk = files.failedName(candidate, false);
+      passedOver.add(files.nameText(onDisk.empty() ? candidate : onDisk), f);
     }
   }
   file.reset();

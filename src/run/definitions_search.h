@@ -1,7 +1,9 @@
 // Finding the definitions file LEARN.FND: first in the current directory,
 // then in each directory of PATH, left to right; the first that opens for
 // reading wins, and a candidate that fails to open, for whatever reason, is
-// passed over silently.
+// passed over: the screen says nothing of it, and one that the host refused
+// for a reason other than its absence is kept in a PassedOver list for
+// standard error.
 //
 // PATH is read as DOS writes it: entries between ";", taken as written, an
 // empty entry meaning the root directory, a trailing ";" adding nothing.
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/passed_over.h"
 #include "platform/screen.h"
 
 namespace cardtag {
@@ -28,8 +31,12 @@ std::vector<std::string> definitionsCandidates(std::string_view pathValue, char 
 // Tries the candidates; on success `found` is the candidate that opened and
 // `file` holds the file it opened, the one to check and load: the name is
 // never opened again, so a file put in its place later is not the one read.
+// Each candidate refused for a reason other than its absence is added to
+// `passedOver`, named as it is on disk where the host can tell
+// (FileSystem::failedName), else as the candidate, in UTF-8.
 bool definitionsSearch(FileSystem& files, std::string_view pathValue, char hostSeparator,
-                       std::string& found, std::unique_ptr<RandomFile>& file);
+                       std::string& found, std::unique_ptr<RandomFile>& file,
+                       PassedOver& passedOver);
 
 // The four-line message from row 10, with the bell.
 void showNotFoundMessage(Screen& screen);

@@ -48,7 +48,8 @@ TEST(FindDefinitionsFile, FailedOpensMoveOnSilently) {
   fs.files["B\\LEARN.FND"] = "table";
   std::string found;
   std::unique_ptr<RandomFile> probe;
-  ASSERT_TRUE(definitionsSearch(fs, "A;B;C", ':', found, probe));
+  PassedOver passedOver;
+  ASSERT_TRUE(definitionsSearch(fs, "A;B;C", ':', found, probe, passedOver));
   EXPECT_EQ(found, "B\\LEARN.FND");
   ASSERT_NE(probe, nullptr);
   // What it hands on is the file found, open.
@@ -60,11 +61,11 @@ TEST(FindDefinitionsFile, FailedOpensMoveOnSilently) {
                                               "open raw B\\LEARN.FND"}));
 
   fs.files["LEARN.FND"] = "here";
-  ASSERT_TRUE(definitionsSearch(fs, "A;B", ':', found, probe));
+  ASSERT_TRUE(definitionsSearch(fs, "A;B", ':', found, probe, passedOver));
   EXPECT_EQ(found, "LEARN.FND");
 
   FakeFileSystem empty;
-  EXPECT_FALSE(definitionsSearch(empty, "X;Y", ':', found, probe));
+  EXPECT_FALSE(definitionsSearch(empty, "X;Y", ':', found, probe, passedOver));
   EXPECT_EQ(probe, nullptr);
 }
 

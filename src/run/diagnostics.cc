@@ -6,6 +6,7 @@
 #include "cardtable/load_failure.h"
 #include "platform/dos_path.h"
 #include "platform/shown_name.h"
+#include "platform/storage_reserve.h"
 #include "platform/write_error.h"
 #include "run/deck_reader.h"
 #include "run/definitions_search.h"
@@ -63,10 +64,30 @@ std::string_view ownCause(Failure code) {
     case kDeviceUnavailable.code():
       return hostReasonText(HostReason::noDrive);
     case kOutOfStringSpace.code():
-      return "out of memory";
+      return kOutOfMemoryWords;
     default:
       return {};
   }
+}
+
+// A name in a list of names, as its glyphs: quoted where it would not
+// read as one name (empty, or holding a space, a comma or a double quote),
+// a double quote and a backslash inside the quotes after a backslash.
+void appendListedName(DiagnosticLine& out, std::string_view name) {
+  if (!name.empty() && name.find_first_of(" ,\"") == std::string_view::npos) {
+    out.appendGlyphs(name);
+    return;
+  }
+  out.append("\"");
+  while (!name.empty()) {
+    const std::size_t special = std::min(name.find_first_of("\"\\"), name.size());
+    out.appendGlyphs(name.substr(0, special));
+    if (special == name.size()) break;
+    out.append("\\");
+    out.append(name.substr(special, 1));
+    name.remove_prefix(special + 1);
+  }
+  out.append("\"");
 }
 
 }  // namespace
@@ -118,13 +139,24 @@ std::string noteDiagnostic(HostNote note, std::string_view file) {
   return named(file, hostNoteText(note));
 }
 
-std::string notFoundDiagnostic(std::string_view exampleTable) {
+std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver) {
   std::string line(kProgram);
   line += kDefinitionsFileName;
   line += " not found in the current directory or PATH; to get one, copy the example table ";
   line += exampleTable;
   line += " or run cardtag-table build NAMES ";
   line += kDefinitionsFileName;
+  for (const PassedOverCandidate& candidate : passedOver.shown()) {
+    line += "; ";
+    line += shownName(candidate.name);
+    line += ": ";
+    line += failureCause(candidate.refusal, RunStep::search, candidate.name);
+  }
+  if (const std::size_t more = passedOver.count() - passedOver.shown().size(); more > 0) {
+    line += "; and ";
+    line += std::to_string(more);
+    line += " more";
+  }
   return line;
 }
 
@@ -161,7 +193,7 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
   out.append(kMults);
   for (int i = 0; i < matches.count; ++i) {
     if (i > 0) out.append(", ");
-    out.appendGlyphs(table.entry(matches.numbers[i]).name);
+    appendListedName(out, table.entry(matches.numbers[i]).name);
   }
 }
 
@@ -184,8 +216,10 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   return named(deck, text);
 }
 
-std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines) {
-  std::string text(kProgram);
+std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines,
+                         std::string_view program) {
+  std::string text(program);
+  text += ": ";
   text += deckAt;
   text += std::to_string(firstLine);
   text += ": ";

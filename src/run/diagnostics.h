@@ -16,6 +16,7 @@
 #include "convert/key_scan.h"
 #include "platform/diagnostic_sink.h"
 #include "platform/failure_codes.h"
+#include "platform/passed_over.h"
 #include "run/command_line.h"
 #include "run/run_state.h"
 
@@ -39,8 +40,11 @@ std::string failureCause(Failure failure, RunStep step, std::string_view file);
 std::string noteDiagnostic(HostNote note, std::string_view file);
 
 // No definitions file anywhere, and how to get one: a copy of the example
-// table (`exampleTable`, where it is installed), or one built from names.
-std::string notFoundDiagnostic(std::string_view exampleTable);
+// table (`exampleTable`, where it is installed), or one built from names;
+// then each candidate the search passed over with the host's reason
+// ("; LEARN.FND: permission denied"), the first PassedOver::kShown of them
+// and "; and N more".
+std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver);
 // A stopped run, "stopped by" what asked to stop (Keyboard::breakCause).
 std::string interruptedDiagnostic(std::string_view cause);
 
@@ -67,8 +71,10 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
 
 // The note for a deck whose lines hold line feeds (which never end a line):
 // "DECK:11: 2 lines hold line feeds ...", at the first of the `lines` such
-// lines, with what to do.  `deckAt` as for the warnings.
-std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines);
+// lines, with what to do.  `deckAt` as for the warnings; the table tool
+// names itself as `program`.
+std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines,
+                         std::string_view program = "cardtag");
 
 // The note for a definitions file shorter than its header or with an empty
 // name block; empty when neither holds.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cardtable/load_failure.h"
 #include "platform/cp437.h"
 #include "fakes/fake_host.h"
 #include "test_support.h"
@@ -90,10 +91,17 @@ TEST(Diagnostics, NamesAreShownSafely) {
 }
 
 TEST(Diagnostics, TheOtherEnds) {
-  EXPECT_EQ(notFoundDiagnostic("/usr/share/cardtag/examples/LEARN.FND"),
+  EXPECT_EQ(notFoundDiagnostic("/usr/share/cardtag/examples/LEARN.FND", {}),
             "cardtag: LEARN.FND not found in the current directory or PATH; to get one, copy the "
             "example table /usr/share/cardtag/examples/LEARN.FND or run cardtag-table build NAMES "
             "LEARN.FND");
+  // A candidate passed over is named as every name is.
+  PassedOver passedOver;
+  passedOver.add("T\x1b/LEARN.FND", kPathFileAccessError.because(HostReason::isDirectory));
+  EXPECT_EQ(notFoundDiagnostic("X", passedOver),
+            "cardtag: LEARN.FND not found in the current directory or PATH; to get one, copy the "
+            "example table X or run cardtag-table build NAMES LEARN.FND; T\\033/LEARN.FND: is a "
+            "directory");
   EXPECT_EQ(interruptedDiagnostic("SIGINT"), "cardtag: stopped by SIGINT");
   EXPECT_EQ(interruptedDiagnostic("the console closing"), "cardtag: stopped by the console closing");
   EXPECT_EQ(writeErrorDiagnostic("No space left on device"),
@@ -142,6 +150,26 @@ TEST(Diagnostics, WarningsGiveTheDeckAndTheLine) {
   both.numbers[1] = 2;
   EXPECT_EQ(multsDiagnostic(deck + ":", 5, longTable, both),
             deck + ":5: several card types match: PR_" + longName + ", PR_☺");
+  // A name that would not read as one name is quoted; the others, as the
+  // documented form shows them, are not.
+  struct Listed {
+    std::string name;
+    std::string shown;
+  } listed[] = {
+      {"", "\"\""},
+      {"PR A", "\"PR A\""},
+      {"PR,A", "\"PR,A\""},
+      {"PR\"A", "\"PR\\\"A\""},
+      {"PR \\A", "\"PR \\\\A\""},
+      {"PR\\A", "PR\\A"},
+      {"PR_\x01", "PR_☺"},
+  };
+  for (const Listed& l : listed) {
+    const CardTypeTable quoted = tableOf({"PR_PRINT", l.name});
+    EXPECT_EQ(multsDiagnostic("D:", 2, quoted, both),
+              "D:2: several card types match: PR_PRINT, " + l.shown)
+        << l.name;
+  }
   EXPECT_EQ(reported([](DiagnosticSink& s) {
               reportInternalError(s, "DECK:", 40, "ASCII_LINE", "LEARN.FND");
             }),
@@ -229,6 +257,7 @@ TEST(Diagnostics, EveryByteAtEveryPlaceOfANameBecomesItsGlyph) {
         std::string shown = std::string(at, 'n');
         shown += cp437Glyph(static_cast<unsigned char>(b));
         shown += std::string(length - at - 1, 'n');
+        if (b == ' ') shown = "\"" + shown + "\"";
         const CardTypeTable table = tableOf({name, "N_2"});
         MatchList matches;
         matches.count = 2;
@@ -257,24 +286,27 @@ TEST(Diagnostics, CountsAndNotes) {
             "cardtag: decks/app.dck:1: 3999 lines hold line feeds that do not end a line (lines "
             "must end in CR LF; convert with unix2dos)");
 
+  // The note's words are the loader's (load_failure_test.cc); here, that
+  // the table's note is named, and only when there is one.
   struct Case {
     std::uint32_t bytes;
     std::int32_t blockSize;
-    std::string note;
+    std::string note;  // how it begins
   } cases[] = {
-      {0, 0,
-       "cardtag: LEARN.FND: 0 bytes, shorter than its 80-byte header: every card gets an empty "
-       "card type"},
-      {1, 0,
-       "cardtag: LEARN.FND: 1 byte, shorter than its 80-byte header: every card gets an empty "
-       "card type"},
+      {0, 0, "cardtag: LEARN.FND: 0 bytes, shorter than its 80-byte header: the table is one "},
+      {1, 0, "cardtag: LEARN.FND: 1 byte, shorter than its 80-byte header: the table is one "},
       {78, 300, "cardtag: LEARN.FND: 78 bytes, shorter than its 80-byte header"},
-      {80, 1, "cardtag: LEARN.FND: the name block is empty: every card gets an empty card type"},
-      {80, -7, "cardtag: LEARN.FND: the name block is empty: every card gets an empty card type"},
+      {80, 1, "cardtag: LEARN.FND: the name block is empty: the table is one entry "},
+      {80, -7, "cardtag: LEARN.FND: the name block is empty: the table is one entry "},
       {80, 2, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(definitionsNote("LEARN.FND", c.bytes, c.blockSize), c.note)
+    DefinitionsHeader header;
+    header.bytesPresent = c.bytes;
+    header.nameBlockSize = c.blockSize;
+    const std::string note = definitionsNote("LEARN.FND", c.bytes, c.blockSize);
+    EXPECT_EQ(note.rfind(c.note, 0), 0u) << c.bytes << " " << c.blockSize << ": " << note;
+    EXPECT_EQ(note, c.note.empty() ? "" : "cardtag: LEARN.FND: " + tableLoadNote(header))
         << c.bytes << " " << c.blockSize;
   }
 }

@@ -1,8 +1,17 @@
 // cardtag: gives every card of a deck its card type.
+#include <new>
+
+#include "platform/storage_reserve.h"
 #include "platform/system_host.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
-  cardtag::SystemHost system;
-  return cardtag::runProgram(system.host(), cardtag::commandArguments(argc, argv));
+  cardtag::holdStorageReserve("cardtag", 1);
+  try {
+    cardtag::SystemHost system;
+    return cardtag::runProgram(system.host(), cardtag::commandArguments(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // Before the host could take standard error, or after it let go.
+    return cardtag::reportOutOfStorage();
+  }
 }

@@ -37,12 +37,6 @@ RunEnd fileFailure(Run& run, RunFile file, Failure f) {
   return trapFailure(run, f);
 }
 
-// The name the host opened the file by, else the name as typed.
-std::string nameOf(const OpenFile& file, std::string_view typed) {
-  const std::string_view host = file.hostName();
-  return std::string(host.empty() ? typed : host);
-}
-
 // For a file that did not open: the name it has on disk, or would be
 // created with, else the name as typed.
 std::string failedNameOf(FileSystem& files, std::string_view name, bool toCreate,
@@ -197,7 +191,8 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
   std::string found;
   Environment& environment = run.host.environment;
   const bool isFound = definitionsSearch(run.host.files, environment.get("PATH"),
-                                         environment.hostListSeparator(), found, run.channel5);
+                                         environment.hostListSeparator(), found, run.channel5,
+                                         run.passedOver);
   run.errorTrap = ErrorTrap::armed;
   if (!isFound) {
     if (!emptyOutput(run, end)) return end;
@@ -226,11 +221,6 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
   if (!loadTable(run, table, end)) return end;
   return convertDeck(run, table);
 }
-
-// Storage held from the start and given back when the host refuses more,
-// so that the trap can still show, close and report: more than the whole
-// failure report needs.
-constexpr std::size_t kMemoryReserve = 256 * 1024;
 
 // A storage allocation refused anywhere in the run: code 14 through the
 // trap, naming no file.  The trap is armed even where the search holds it,
@@ -267,8 +257,9 @@ void endAfterScreen(Run& run, RunEnd end) {
   reportEnd(run, end);
 }
 
+// The storage the report takes after a refusal is the process's reserve,
+// given back as the refusal is thrown (platform/storage_reserve.h).
 int convertProgram(Host& host, const std::vector<std::string>& arguments) {
-  std::unique_ptr<char[]> reserve;
   std::unique_ptr<Run> run;
   try {
     // The run holds the output buffer: too large for the stack of a test.
@@ -276,15 +267,13 @@ int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   } catch (const std::bad_alloc&) {
     return outOfMemoryLine(host);
   }
-  // A run with no room for the reserve may still have enough.
-  reserve.reset(new (std::nothrow) char[kMemoryReserve]);
   RunEnd end = RunEnd::converted;
   try {
     end = execute(*run, arguments);
     endAfterScreen(*run, end);
     return statusOf(host.keyboard, end);
   } catch (const std::bad_alloc&) {
-    reserve.reset();
+    // Reported below, in the room the reserve left.
   }
   try {
     end = outOfMemory(*run);

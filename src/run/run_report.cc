@@ -42,7 +42,8 @@ std::string endDiagnostic(Run& run, RunEnd end) {
     case RunEnd::message:
       return run.refusal;
     case RunEnd::notFound:
-      return notFoundDiagnostic(exampleTable(run.host.environment.programFolder()));
+      return notFoundDiagnostic(exampleTable(run.host.environment.programFolder()),
+                                run.passedOver);
     case RunEnd::interrupted:
       return interruptedDiagnostic(run.host.keyboard.breakCause());
     default:

@@ -9,6 +9,7 @@
 #include "console/display.h"
 #include "convert/output_writer.h"
 #include "platform/host.h"
+#include "platform/passed_over.h"
 #include "platform/screen.h"
 #include "run/deck_reader.h"
 
@@ -77,6 +78,9 @@ struct Run {
   std::string definitionsShown;  // definitionsName as standard error shows it
   LineFeedLines lineFeedLines;  // of the lines read
   std::string definitionsNote;
+  // The candidates the definitions-file search passed over, for a run that
+  // found none.
+  PassedOver passedOver;
 };
 
 // A name as standard error gives it: UTF-8 text, whatever bytes the host

@@ -209,6 +209,85 @@ TEST_F(RunTest, NoDefinitionsFileAnywhereLeavesTheOutputEmpty) {
                           "       Program terminated\n");
 }
 
+// Each candidate the search passed over for a reason other than its
+// absence is named after the not-found text, with the host's reason, the
+// first three of them; the screen stays as it is.
+TEST(PassedOverCandidates, AreNamedAfterTheNotFoundTextWithTheHostsReason) {
+  const Failure denied = kPathFileAccessError.because(HostReason::permissionDenied);
+  const Failure noDevice = kFileNotFound.because(HostReason::noDevice);
+  const std::string here = "LEARN.FND", opt = "/opt/t\\LEARN.FND", inA = "A\\LEARN.FND",
+                    inB = "B\\LEARN.FND", inC = "C\\LEARN.FND";
+  struct Case {
+    std::string label;
+    std::map<std::string, Failure> refusals;  // by candidate
+    std::string named;  // after the not-found text
+    bool directory = false;  // /opt/t\LEARN.FND is a directory
+  } cases[] = {
+      {"nothing anywhere", {}, ""},
+      {"mode 000, as a user", {{here, denied}}, "; LEARN.FND: permission denied"},
+      {"a directory along PATH", {}, "; /opt/t/LEARN.FND: is a directory", true},
+      {"a directory and mode 000",
+       {{here, denied}},
+       "; LEARN.FND: permission denied; /opt/t/LEARN.FND: is a directory",
+       true},
+      {"no descriptor left (ulimit -n)",
+       {{here, kTooManyFiles.because(HostReason::tooManyFiles)}},
+       "; LEARN.FND: too many open files"},
+      {"a socket, or a terminal with none to control", {{inA, noDevice}},
+       "; A/LEARN.FND: no such device or address"},
+      {"EIO", {{inB, kDeviceIoError.because(HostReason::ioError)}},
+       "; B/LEARN.FND: input/output error"},
+      {"EAGAIN", {{inB, kFileNotFound.because(HostReason::tryAgain)}},
+       "; B/LEARN.FND: resource temporarily unavailable"},
+      {"ENOSPC", {{inB, kDiskFull.because(HostReason::diskFull)}}, "; B/LEARN.FND: disk full"},
+      {"a host error without words", {{inC, kFileNotFound.because(HostReason::unknown)}},
+       "; C/LEARN.FND: file not found (code 53)"},
+      {"a refusal of the program's own", {{inC, kBadFileName}},
+       "; C/LEARN.FND: not a valid file name"},
+      {"absent: no file, no folder, no drive",
+       {{here, kFileNotFound.because(HostReason::notFound)},
+        {inA, kPathNotFound.because(HostReason::pathNotFound)},
+        {inB, kPathNotFound},
+        {inC, kDeviceUnavailable.because(HostReason::noDrive)}},
+       ""},
+      {"three, all named",
+       {{here, denied}, {inA, noDevice}, {inC, denied}},
+       "; LEARN.FND: permission denied; A/LEARN.FND: no such device or address; "
+       "C/LEARN.FND: permission denied"},
+      {"five, three named",
+       {{here, denied}, {inA, noDevice}, {inB, denied}, {inC, denied}},
+       "; LEARN.FND: permission denied; /opt/t/LEARN.FND: is a directory; "
+       "A/LEARN.FND: no such device or address; and 2 more",
+       true},
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.files.files["DECK"] = "CI 1\r\n";
+    fake.environment.variables["PATH"] = "/opt/t;A;B;C";
+    for (const std::string& name : {opt, inA, inB, inC})
+      fake.files.hostNames[name] = name.substr(0, name.size() - 10) + "/LEARN.FND";
+    for (const auto& [name, refusal] : c.refusals) fake.files.openFailures[name] = refusal;
+    if (c.directory) fake.files.directories.insert(opt);
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 1) << c.label;
+    EXPECT_EQ(fake.display.snapshot, std::string(9, '\n') +
+                                         "ERROR: Cannot find LEARN.FND\n"
+                                         "       Must be in path or current directory\n\n"
+                                         "       Program terminated\n")
+        << c.label;
+    ASSERT_EQ(fake.diagnostics.written.size(), 1u) << c.label;
+    EXPECT_EQ(fake.diagnostics.written[0], notFoundDiagnostic(exampleTable(""), {}) + c.named)
+        << c.label;
+  }
+  // Found after all: nothing is said of the candidates passed over.
+  FakeHost fake;
+  fake.files.files["DECK"] = "CI 1\r\n";
+  fake.files.files["A\\LEARN.FND"] = definitionsFileFor(kNames);
+  fake.files.openFailures["LEARN.FND"] = denied;
+  fake.environment.variables["PATH"] = "A";
+  EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 0);
+  EXPECT_EQ(fake.diagnostics.written, std::vector<std::string>{});
+}
+
 TEST_F(RunTest, TheDefinitionsFileFailureNamesTheFoundPath) {
   fake_.files.files.erase("LEARN.FND");
   fake_.files.files["C:\\TOOLS\\LEARN.FND"] = definitionsFileFor(kNames);
@@ -399,7 +478,10 @@ TEST_F(RunTest, EveryFileOperationFailingInTurn) {
       const std::string& told = failing.diagnostics.written.back();
       // A file that never opened is named as typed.
       const std::string& cause = causes.at(code.code());
-      EXPECT_TRUE(told == notFoundDiagnostic(exampleTable("")) ||
+      // The probe refused is named after the not-found text.
+      PassedOver probe;
+      probe.add("LEARN.FND", code);
+      EXPECT_TRUE(told == notFoundDiagnostic(exampleTable(""), probe) ||
                   told == "cardtag: DECK: " + cause || told == "cardtag: deck: " + cause ||
                   told == "cardtag: OUT.LRN: " + cause || told == "cardtag: out.LRN: " + cause ||
                   told == "cardtag: LEARN.FND: " + cause)
@@ -479,8 +561,7 @@ TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
   EXPECT_EQ(loud.diagnostics.written,
             (std::vector<std::string>{
                 bareLineFeeds,
-                "cardtag: LEARN.FND: 0 bytes, shorter than its 80-byte header: every card gets an "
-                "empty card type",
+                definitionsNote("LEARN.FND", 0, 0),
             }));
 }
 

@@ -31,17 +31,15 @@ std::string oddities(const std::string& name) {
   return text;
 }
 
-// The whole file, and its identity: a pipe is read until its writer ends.
-Failure readWhole(FileSystem& files, const std::string& name, std::string& text, FileId& id) {
-  std::unique_ptr<InputFile> file;
-  if (const Failure f = files.openInput(name, file); f != kOk) return f;
-  if (const Failure f = file->id(id); f != kOk) return f;
+// The whole file and its identity: a pipe is read until its writer ends.
+Failure readWhole(InputFile& file, std::string& text, FileId& id) {
+  if (const Failure f = file.id(id); f != kOk) return f;
   char buffer[65536];
   for (;;) {
-    const ReadResult r = file->read(buffer, sizeof buffer);
+    const ReadResult r = file.read(buffer, sizeof buffer);
     if (r.failure != kOk) return r.failure;
     if (r.noDataYet) {
-      if (const Failure f = file->waitForData(100); f != kOk) return f;
+      if (const Failure f = file.waitForData(100); f != kOk) return f;
       continue;
     }
     if (r.got == 0) return kOk;
@@ -56,6 +54,10 @@ bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
   std::unique_ptr<RandomFile> file;
   FileId there;
   return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
+}
+
+std::string_view keyOf(const std::string& name) {
+  return std::string_view(name).substr(0, keyLengthOf(name));
 }
 
 }  // namespace
@@ -76,21 +78,21 @@ std::vector<std::string> splitNames(const std::string& text) {
 
 void sortByKey(std::vector<std::string>& names) {
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return compareText(std::string_view(a).substr(0, keyLengthOf(a)),
-                       std::string_view(b).substr(0, keyLengthOf(b))) < 0;
+    return compareText(keyOf(a), keyOf(b)) < 0;
   });
 }
 
 std::vector<std::string> namesWarnings(const std::string& namesFile,
-                                       const std::vector<std::string>& names) {
+                                       const std::vector<std::string>& names, bool sorted) {
   std::vector<std::string> warnings;
   if (names.empty()) {
     DefinitionsHeader empty;
     empty.bytesPresent = static_cast<std::uint32_t>(kHeaderSize);
-    warnings.push_back(shownName(namesFile) + ": warning: no names: in the table " +
-                       tableLoadNote(empty));
+    warnings.push_back("cardtag-table: " + shownName(namesFile) +
+                       ": warning: no names: in the table " + tableLoadNote(empty));
     return warnings;
   }
+  bool outOfOrderTold = sorted;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     const std::string where = shownName(namesFile) + ":" + std::to_string(i + 1) + ": warning: ";
@@ -101,33 +103,51 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
     } else if (const std::string odd = oddities(name); !odd.empty()) {
       warnings.push_back(where + "the name " + quoted(name) + " " + odd);
     }
+    if (outOfOrderTold) continue;
+    const std::string_view key = keyOf(name);
+    for (std::size_t e = 0; e < i; ++e) {
+      if (compareText(key, keyOf(names[e])) >= 0) continue;
+      warnings.push_back(where + "the name " + quoted(name) + " is out of key order: its key " +
+                         quoted(key) + " sorts before the key " + quoted(keyOf(names[e])) +
+                         " on line " + std::to_string(e + 1) +
+                         ", so the key scan can stop there before reaching it (build with --sort "
+                         "to sort the names; cardtag-table check tells what the order costs)");
+      outOfOrderTold = true;
+      break;
+    }
   }
   return warnings;
 }
 
 int buildTable(Host& host, bool sort, const std::string& namesFile, const std::string& outFile) {
+  std::unique_ptr<InputFile> file;
+  if (const Failure f = host.files.openInput(namesFile, file); f != kOk)
+    return reportOpenFailure(host, namesFile, f, false);
+  const std::string shown = nameOf(*file, namesFile);
   std::string text;
   FileId namesId;
-  if (const Failure f = readWhole(host.files, namesFile, text, namesId); f != kOk)
-    return reportFailure(host, namesFile, f);
+  if (const Failure f = readWhole(*file, text, namesId); f != kOk)
+    return reportFailure(host, shown, f);
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
-    return reportTrouble(host, namesFile,
+    return reportTrouble(host, shown,
                          std::to_string(names.size()) + " names; a table holds at most 500");
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string where = "line " + std::to_string(i + 1);
+    // Named as the warnings name a line, NAMES:LINE.
+    const std::string where = shown + ":" + std::to_string(i + 1);
     if (names[i].find('\0') != std::string::npos)
-      return reportTrouble(host, namesFile, where + ": a name cannot hold a NUL byte");
+      return reportTrouble(host, where, "a name cannot hold a NUL byte");
     if (names[i].size() > kMaxNameLength)
-      return reportTrouble(host, namesFile, where + ": a name is at most 32767 bytes long");
+      return reportTrouble(host, where, "a name is at most 32767 bytes long");
   }
-  const std::vector<std::string> warnings = namesWarnings(namesFile, names);
+  const std::vector<std::string> warnings =
+      namesWarnings(host.files.nameText(shown), names, sort);
   if (sort) sortByKey(names);
   if (isFile(host.files, outFile, namesId))
     return reportTrouble(host, outFile, "the output file is the names file");
   if (const Failure f = host.files.replaceFile(outFile, definitionsFileFor(names)); f != kOk)
-    return reportFailure(host, outFile, f);
-  for (const std::string& warning : warnings) host.diagnostics.writeLine("cardtag-table: " + warning);
+    return reportOpenFailure(host, outFile, f, true);
+  for (const std::string& warning : warnings) host.diagnostics.writeLine(warning);
   return 0;
 }
 

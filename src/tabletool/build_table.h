@@ -16,14 +16,17 @@ std::vector<std::string> splitNames(const std::string& text);
 // keys.
 void sortByKey(std::vector<std::string>& names);
 
-// What in the names will surprise the table's user, one warning a line
-// ("NAMES:3: warning: a blank line: ..."), `namesFile` the names file as
-// given:
-// blank lines (an empty name, whose empty key matches every card the scan
-// reaches), names with a leading or trailing space or a control byte, and
-// a file with no names at all.  Empty when there is nothing to warn of.
+// What in the names will surprise the table's user, one whole line each
+// for standard error, in the form of the deck warnings of cardtag
+// ("NAMES:3: warning: a blank line: ...", `namesFile` the names file as
+// standard error names it, in UTF-8): blank lines (an empty name, whose empty key matches every card
+// the scan reaches), names with a leading or trailing space or a control
+// byte, and, unless the names are `sorted` into key order, the first name
+// whose key sorts before an earlier one's; a file with no names at all is
+// told of the file ("cardtag-table: NAMES: warning: no names: ...").
+// Empty when there is nothing to warn of.
 std::vector<std::string> namesWarnings(const std::string& namesFile,
-                                       const std::vector<std::string>& names);
+                                       const std::vector<std::string>& names, bool sorted);
 
 // Builds OUT from NAMES (sorted with `sort`), both found as cardtag finds
 // a file (the host's file system): 0, or 2 with the reason on standard

@@ -42,7 +42,7 @@ Failure compareTables(const CardTypeTable& oldTable, const CardTypeTable& newTab
   std::string was, now;
   result = {};
   const Failure f =
-      walkDeck(deck, keep, [&](std::uint64_t number, const RawLine& line, const CardImage& image) {
+      walkDeck(deck, keep, result.lineFeeds, [&](std::uint64_t number, const RawLine& line, const CardImage& image) {
         result.cards = number;
         const Decision a = decideCard(oldClassifier, line, image);
         const Decision b = decideCard(newClassifier, line, image);

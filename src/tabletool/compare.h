@@ -6,6 +6,7 @@
 
 #include "cardtable/card_type_table.h"
 #include "platform/files.h"
+#include "run/deck_reader.h"
 #include "tabletool/tool_output.h"
 
 namespace cardtag {
@@ -13,6 +14,7 @@ namespace cardtag {
 struct CompareResult {
   std::uint64_t cards = 0;
   std::uint64_t differing = 0;
+  LineFeedLines lineFeeds;  // the cards that hold a line feed
 };
 
 // Prints one line per card whose outcome differs ("LINE: OLD -> NEW | CARD",

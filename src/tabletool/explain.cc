@@ -302,10 +302,10 @@ std::string summaryJson(const CardTypeTable& table, const ExplainCounts& counts)
 }
 
 Failure explainDeck(const CardTypeTable& table, InputFile& deck, const ExplainOptions& options,
-                    ToolOutput& out, std::uint64_t& cards) {
+                    ToolOutput& out, std::uint64_t& cards, LineFeedLines& lineFeeds) {
   Explainer explainer(table, options, out);
   const Failure f =
-      walkDeck(deck, bytesNeededPerLine(explainer.classifier),
+      walkDeck(deck, bytesNeededPerLine(explainer.classifier), lineFeeds,
                [&](std::uint64_t number, const RawLine& line, const CardImage& image) {
                  return explainer.visit(number, line, image);
                });

@@ -14,6 +14,7 @@
 #include "cardtable/card_type_table.h"
 #include "convert/classifier.h"
 #include "platform/files.h"
+#include "run/deck_reader.h"
 #include "tabletool/tool_output.h"
 
 namespace cardtag {
@@ -68,10 +69,10 @@ std::string summaryText(const CardTypeTable& table, const ExplainCounts& counts)
 std::string summaryJson(const CardTypeTable& table, const ExplainCounts& counts);
 
 // Explains the deck into `out`.  `cards` is how many cards were read (up to
-// the last line asked for).  Fails with the reader's code, 62 for a deck
-// with no data.
+// the last line asked for), `lineFeeds` those of them that hold a line
+// feed.  Fails with the reader's code, 62 for a deck with no data.
 [[nodiscard]] Failure explainDeck(const CardTypeTable& table, InputFile& deck,
                                   const ExplainOptions& options, ToolOutput& out,
-                                  std::uint64_t& cards);
+                                  std::uint64_t& cards, LineFeedLines& lineFeeds);
 
 }  // namespace cardtag

@@ -136,6 +136,31 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
   }
 }
 
+// Lines that hold line feeds get cardtag's note, naming the first of
+// them, from both subcommands that read a deck; so do only the lines read.
+TEST_F(ExplainTest, LineFeedsInsideLinesGetCardtagsNote) {
+  tool.write("lf", "ZZ\r\nCI 1\nCI 2\r\nPR 1\nX\r\n");
+  tool.fake.files.hostNames["lf"] = "decks/lf.dck";
+  const std::string note =
+      "cardtag-table: decks/lf.dck:2: 2 lines hold line feeds that do not end a line (lines "
+      "must end in CR LF; convert with unix2dos)\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"explain", "T.FND", "lf"}, 0, note},
+      {{"explain", "--summary", "T.FND", "lf"}, 0, note},
+      {{"compare", "T.FND", "T.FND", "lf"}, 0, note},
+      {{"explain", "T.FND", "lf", "1"}, 0, ""},
+      {{"explain", "T.FND", "deck"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tool(c.args), c.status) << c.args[1];
+    EXPECT_EQ(err_, c.err) << c.args[1] << " " << c.args.back();
+  }
+}
+
 // A report longer than a block leaves for standard output as it grows,
 // so memory stays bounded whatever the deck's length, and what leaves is
 // the whole report.
@@ -305,7 +330,8 @@ TEST(ExplainAgreesWithCardtag, RandomTablesAndDecks) {
     std::uint64_t cards = 0;
     ExplainOptions options;
     options.json = true;
-    ASSERT_EQ(explainDeck(table, *file, options, out, cards), kOk) << where;
+    LineFeedLines lineFeeds;
+    ASSERT_EQ(explainDeck(table, *file, options, out, cards, lineFeeds), kOk) << where;
     const std::string& report = fake.display.text;
     ASSERT_EQ(lrn.size(), cards * 100) << where;
 

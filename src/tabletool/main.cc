@@ -1,8 +1,17 @@
 // cardtag-table: list, check and build the definitions files cardtag reads.
+#include <new>
+
+#include "platform/storage_reserve.h"
 #include "platform/system_host.h"
 #include "tabletool/table_tool.h"
 
 int main(int argc, char** argv) {
-  cardtag::ToolHost tool;
-  return cardtag::runTableTool(tool.host(), cardtag::commandArguments(argc, argv));
+  cardtag::holdStorageReserve("cardtag-table", 2);
+  try {
+    cardtag::ToolHost tool;
+    return cardtag::runTableTool(tool.host(), cardtag::commandArguments(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // What the tool had to say is lost with the storage: this line alone.
+    return cardtag::reportOutOfStorage();
+  }
 }

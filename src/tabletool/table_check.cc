@@ -28,6 +28,34 @@ bool isPrefix(std::string_view prefix, std::string_view text) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The cards a rule gives the entry by its whole name, whatever the key
+// scan reaches: "the blank-card rule still gives it ...", or empty when the
+// entry is not the one (the first) of an assigned name.
+std::string givenByRule(const CardTypeTable& table, int n) {
+  const std::string& name = table.entry(n).name;
+  for (int i = 1; i < n; ++i) {
+    if (table.entry(i).name == name) return {};
+  }
+  for (const RuleRow& row : kRules) {
+    if (row.assignedName.empty() || row.assignedName != name) continue;
+    switch (row.rule) {
+      case Rule::blank:
+        return "the blank-card rule still gives it every card " + blankReason();
+      case Rule::freeFormat:
+        return "the free-format rule still gives it every card read while free format is on";
+      // The others that give a name are tie rules.
+      case Rule::keyScan:
+      case Rule::ciTie:
+      case Rule::starLongKey:
+      case Rule::starTie:
+      case Rule::count:
+        return "the tie rule still gives it every card that several entries match when " +
+               std::string(row.when);
+    }
+  }
+  return {};
+}
+
 void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& findings) {
   const std::string_view key = table.entry(j).key();
   int stopper = 0;
@@ -35,10 +63,15 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
     const std::string_view earlier = table.entry(i).key();
     if (compareText(key, earlier) < 0 && !isPrefix(key, earlier)) stopper = i;
   }
+  const std::string given = givenByRule(table, j);
   if (stopper != 0) {
-    findings.push_back(describe(table, j) + " can never be matched: the key " +
-                       quoted(table.entry(stopper).key()) + " of " + describe(table, stopper) +
-                       " ends the scan for every line beginning with " + quoted(key));
+    const std::string why = "the key " + quoted(table.entry(stopper).key()) + " of " +
+                            describe(table, stopper) +
+                            " ends the scan for every line beginning with " + quoted(key);
+    findings.push_back(given.empty()
+                           ? describe(table, j) + " can never be matched: " + why
+                           : describe(table, j) + ": the key scan never reaches its key " +
+                                 quoted(key) + ": " + why + "; " + given);
     return;
   }
   for (int i = 1; i < j; ++i) {
@@ -48,7 +81,8 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
                          " is less than the key " + quoted(earlier) + " of " + describe(table, i) +
                          "; lines beginning with " + quoted(key) + " whose first " +
                          std::to_string(earlier.size()) + " characters sort before " +
-                         quoted(earlier) + " end the scan there and never reach it");
+                         quoted(earlier) + " end the scan there and never reach it" +
+                         (given.empty() ? "" : "; " + given));
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
 #include "run/deck_reader.h"
+#include "run/diagnostics.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
@@ -19,19 +20,21 @@ struct Loaded {
   DefinitionsHeader header;
   Failure code = kOk;
   CardTypeTable table;
+  std::string name;  // as standard error names it (nameOf)
 };
 
 bool loadFile(Host& host, const std::string& path, Loaded& loaded) {
   std::unique_ptr<RandomFile> file;
   if (const Failure f = host.files.openRandom(path, file); f != kOk) {
-    reportFailure(host, path, f);
+    reportOpenFailure(host, path, f, false);
     return false;
   }
+  loaded.name = nameOf(*file, path);
   Failure f = readDefinitionsHeader(*file, loaded.header);
   if (f == kOk) f = loadCardTypeTable(*file, loaded.table);
   loaded.code = f;
   if (f != kOk && !isTableRefusal(f)) {
-    reportFailure(host, path, f);
+    reportFailure(host, loaded.name, f);
     return false;
   }
   return true;
@@ -47,23 +50,31 @@ std::string headerLines(const DefinitionsHeader& header) {
 bool loadUsable(Host& host, const std::string& path, Loaded& loaded) {
   if (!loadFile(host, path, loaded)) return false;
   if (loaded.code == kOk) return true;
-  reportTrouble(host, path, refusalReason(loaded.code, loaded.header));
+  reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header));
   return false;
 }
 
 std::unique_ptr<InputFile> openDeck(Host& host, const std::string& path) {
   std::unique_ptr<InputFile> deck;
-  if (const Failure f = host.files.openInput(path, deck); f != kOk) reportFailure(host, path, f);
+  if (const Failure f = host.files.openInput(path, deck); f != kOk)
+    reportOpenFailure(host, path, f, false);
   return deck;
 }
 
 // A failed deck read, told as cardtag would end.
-int deckTrouble(Host& host, const std::string& deckPath, Failure f) {
+int deckTrouble(Host& host, const std::string& deckName, Failure f) {
   if (f == kInputPastEndOfFile)
-    return reportTrouble(host, deckPath,
+    return reportTrouble(host, deckName,
                          std::string(kEmptyDeckCause) + ": cardtag ends with code " +
                              std::to_string(f.code()) + " (" + std::string(failureText(f)) + ")");
-  return reportFailure(host, deckPath, f);
+  return reportFailure(host, deckName, f);
+}
+
+// The note cardtag gives a deck whose lines hold line feeds.
+void noteLineFeeds(Host& host, const std::string& deckName, const LineFeedLines& lineFeeds) {
+  if (lineFeeds.count == 0) return;
+  host.diagnostics.writeLine(lineFeedNote(warningPrefix(host.files.nameText(deckName)),
+                                          lineFeeds.first, lineFeeds.count, "cardtag-table"));
 }
 
 int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
@@ -93,11 +104,14 @@ int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (!loadUsable(host, tablePath, loaded)) return 2;
   const auto deck = openDeck(host, deckPath);
   if (!deck) return 2;
+  const std::string deckName = nameOf(*deck, deckPath);
   std::uint64_t cards = 0;
-  const Failure f = explainDeck(loaded.table, *deck, options, sink, cards);
-  if (f != kOk) return deckTrouble(host, deckPath, f);
+  LineFeedLines lineFeeds;
+  const Failure f = explainDeck(loaded.table, *deck, options, sink, cards, lineFeeds);
+  if (f != kOk) return deckTrouble(host, deckName, f);
+  noteLineFeeds(host, deckName, lineFeeds);
   if (!options.lines.empty() && options.lines.back() > cards) {
-    return reportTrouble(host, deckPath,
+    return reportTrouble(host, deckName,
                    "no line " + std::to_string(options.lines.back()) + ": the deck has " +
                        std::to_string(cards) + " lines");
   }
@@ -114,9 +128,11 @@ int compare(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (!loadUsable(host, files[0], oldTable) || !loadUsable(host, files[1], newTable)) return 2;
   const auto deck = openDeck(host, files[2]);
   if (!deck) return 2;
+  const std::string deckName = nameOf(*deck, files[2]);
   CompareResult result;
   const Failure f = compareTables(oldTable.table, newTable.table, *deck, sink, result);
-  if (f != kOk) return deckTrouble(host, files[2], f);
+  if (f != kOk) return deckTrouble(host, deckName, f);
+  noteLineFeeds(host, deckName, result.lineFeeds);
   return result.differing == 0 ? 0 : 1;
 }
 
@@ -135,7 +151,7 @@ int list(Host& host, const std::vector<std::string>& args, std::string& out) {
   } else {
     out += headerLines(loaded.header);
   }
-  if (refused) return reportTrouble(host, path, refusalReason(loaded.code, loaded.header));
+  if (refused) return reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header));
   if (!json) {
     for (const std::string& line : listTable(loaded.table)) out += line + "\n";
   }

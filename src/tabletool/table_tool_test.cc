@@ -74,9 +74,9 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
     std::string first;  // the first finding
   } cases[] = {
       {"a 27-byte text file", "just some text, not a table",
-       "header: 27 bytes, shorter than its 80-byte header: every card gets an empty card type"},
+       "header: 27 bytes, shorter than its 80-byte header: the table is one entry with an empty name"},
       {"an empty name block", definitionsHeader(80, 0),
-       "header: the name block is empty: every card gets an empty card type"},
+       "header: the name block is empty: the table is one entry with an empty name"},
       {"a carriage return", table("A\rB_X"),
        "entry 005 \"A\\rB_X\" can never be matched: its key holds a carriage return that does "
        "not follow a line feed"},
@@ -103,6 +103,41 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
   }
 }
 
+// An assigned name is given by its rule, whatever the key scan reaches:
+// placed after a greater key, its entry still gets cards, and check says
+// the scan never reaches its key, never that it can never be matched.
+TEST_F(TableToolTest, CheckNeverCallsAnEntryItsRuleGivesUnmatchable) {
+  struct Case {
+    std::vector<std::string> names;  // the assigned one last, after "ZZ_ZULU"
+    std::string deck;                // cards its rule gives it
+  } cases[] = {
+      {{"ZZ_ZULU", "AA_ALPHA", "BLANK_LINE"}, "\r\n"},
+      {{"ZZ_ZULU", "ASCII_LINE"}, "*FREE\r\nfree text\r\n"},
+      {{"C_X", "CI_Y", "ZZ_ZULU", "CI"}, "CI 1\r\n"},
+      {{"*_A", "*_B", "ZZ_ZULU", "*"}, "* note\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string& name = c.names.back();
+    const std::string number = "00" + std::to_string(c.names.size());
+    write("T.FND", definitionsFileFor(c.names));
+    write("D.DCK", c.deck);
+    ASSERT_EQ(tool({"explain", "--summary", "T.FND", "D.DCK"}), 0) << name << err_;
+    const std::string line = out_.substr(0, out_.find(" " + number + " "));
+    EXPECT_NE(line.substr(line.rfind('\n') + 1), "         0 ") << name << "\n" << out_;
+    EXPECT_EQ(tool({"check", "T.FND"}), 1) << name;
+    const std::string entry = "entry " + number + " \"" + name + "\"";
+    EXPECT_EQ(out_.find(entry + " can never be matched"), std::string::npos) << out_;
+    EXPECT_NE(out_.find(entry + ": the key scan never reaches its key"), std::string::npos)
+        << out_;
+    EXPECT_NE(out_.find("rule still gives it every card"), std::string::npos) << out_;
+  }
+  // A second entry of the name is no rule's: it can be unmatchable.
+  write("T.FND", definitionsFileFor({"BLANK_LINE", "ZZ_ZULU", "BLANK_LINE"}));
+  EXPECT_EQ(tool({"check", "T.FND"}), 1);
+  EXPECT_NE(out_.find("entry 003 \"BLANK_LINE\" can never be matched"), std::string::npos)
+      << out_;
+}
+
 TEST_F(TableToolTest, BuildThenLoadGivesTheSameNamesAndSortIsStableByKey) {
   write("names.txt", "CI\r\nB_2\nA\nB_1\n\nZ");
   ASSERT_EQ(tool({"build", "names.txt", "out.fnd"}), 0) << err_;
@@ -117,11 +152,18 @@ TEST_F(TableToolTest, BuildThenLoadGivesTheSameNamesAndSortIsStableByKey) {
 TEST_F(TableToolTest, BuildRefusesBadNamesAndWritesNothing) {
   std::string many;
   for (int i = 0; i < 501; ++i) many += "N\n";
-  const std::string cases[] = {std::string("A\nB\0C\n", 6), many, std::string(32768, 'x') + "\n"};
-  for (const std::string& names : cases) {
-    write("names.txt", names);
+  struct Case {
+    std::string names;
+    std::string err;
+  } cases[] = {
+      {std::string("A\nB\0C\n", 6), "names.txt:2: a name cannot hold a NUL byte"},
+      {many, "names.txt: 501 names; a table holds at most 500"},
+      {"A\n" + std::string(32768, 'x') + "\n", "names.txt:2: a name is at most 32767 bytes long"},
+  };
+  for (const Case& c : cases) {
+    write("names.txt", c.names);
     EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 2);
-    EXPECT_NE(err_.find("cardtag-table: names.txt: "), std::string::npos) << err_;
+    EXPECT_EQ(err_, "cardtag-table: " + c.err + "\n");
     EXPECT_FALSE(exists("out.fnd"));
   }
   // A missing file in cardtag's words.
@@ -145,35 +187,54 @@ TEST_F(TableToolTest, BuildRefusesToWriteOverItsNamesFile) {
   EXPECT_EQ(err_, "");
 }
 
-// Warned of on standard error; the table is built all the same.
+// Warned of on standard error, a line each in the form of cardtag's deck
+// warnings (NAMES:LINE:); the table is built all the same.
 TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
+  const std::string blank =
+      "warning: a blank line: an empty name, whose empty key matches every card the scan reaches";
+  auto outOfOrder = [](const std::string& name, const std::string& key, const std::string& above,
+                       int line) {
+    return "warning: the name \"" + name + "\" is out of key order: its key \"" + key +
+           "\" sorts before the key \"" + above + "\" on line " + std::to_string(line) +
+           ", so the key scan can stop there before reaching it (build with --sort to sort the "
+           "names; cardtag-table check tells what the order costs)";
+  };
   struct Case {
     std::string names;
-    std::vector<std::string> warnings;  // after "cardtag-table: NAMES"
+    std::vector<std::string> warnings;  // each after "names.txt"
   } cases[] = {
-      {"CI\n\nER\n",
-       {":2: warning: a blank line: an empty name, whose empty key matches every card the scan "
-        "reaches"}},
-      {"CI\r\n\r\n", {":2: warning: a blank line: an empty name, whose empty key matches every "
-                      "card the scan reaches"}},
+      {"\nCI\nER\n", {":1: " + blank}},
+      {"CI\r\n\r\n", {":2: " + blank, ":2: " + outOfOrder("", "", "CI", 1)}},
       {" CI\nER \nT\tX\n  \n",
        {":1: warning: the name \" CI\" begins with a space",
         ":2: warning: the name \"ER \" ends with a space",
         ":3: warning: the name \"T\\tX\" holds a control byte",
-        ":4: warning: the name \"  \" begins with a space and ends with a space"}},
-      {"", {": warning: no names: in the table the name block is empty: every card gets an "
-            "empty card type"}},
+        ":4: warning: the name \"  \" begins with a space and ends with a space",
+        ":4: " + outOfOrder("  ", "  ", " CI", 1)}},
+      // Only the first name out of order: the rest is check's to tell.
+      {"ZZ_ZULU\nAA_ALPHA\nBB\n", {":2: " + outOfOrder("AA_ALPHA", "AA", "ZZ", 1)}},
+      {"CI\nC_X\n", {":2: " + outOfOrder("C_X", "C", "CI", 1)}},
+      {"A\nCI\n\n", {":3: " + blank, ":3: " + outOfOrder("", "", "A", 1)}},
+      {"", {": warning: no names: in the table the name block is empty: the table is one entry "
+            "with an empty name, which every card the key scan reaches matches (tagged 001, no "
+            "name), while blank and free-format cards show the internal-error block (no entry "
+            "is named BLANK_LINE or ASCII_LINE)"}},
       {"CI\nER", {}},
+      {"A\nA_2\nB", {}},
   };
   for (const Case& c : cases) {
     write("names.txt", c.names);
     EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 0) << c.names;
     std::string expected;
     for (const std::string& w : c.warnings)
-      expected += "cardtag-table: names.txt" + w + "\n";
+      expected += (w.rfind(": ", 0) == 0 ? "cardtag-table: names.txt" : "names.txt") + w + "\n";
     EXPECT_EQ(err_, expected) << c.names;
     EXPECT_EQ(read("out.fnd"), definitionsFileFor(splitNames(c.names))) << c.names;
   }
+  // Sorted, nothing is out of order.
+  write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
+  EXPECT_EQ(tool({"build", "--sort", "names.txt", "out.fnd"}), 0);
+  EXPECT_EQ(err_, "");
 }
 
 TEST_F(TableToolTest, UsageErrorsNameTheWordThenShowTheUsage) {

@@ -32,6 +32,13 @@ int reportFailure(Host& host, std::string_view file, Failure failure) {
   return reportTrouble(host, file, failureCause(failure, RunStep::openFiles, file));
 }
 
+int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool toCreate) {
+  const std::string onDisk = host.files.failedName(given, toCreate);
+  // The cause may depend on the name as given (a device's name).
+  return reportTrouble(host, onDisk.empty() ? given : onDisk,
+                       failureCause(failure, RunStep::openFiles, given));
+}
+
 int finishOutput(Host& host, ToolOutput& out, int status) {
   drainOutput(out, true);
   if (const StreamEnd end = host.display.closeOutput(); !end.refusal.empty()) {

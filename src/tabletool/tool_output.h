@@ -31,6 +31,11 @@ int reportTrouble(Host& host, std::string_view file, std::string_view reason);
 // The same for a failure the host gave, in cardtag's words for it.
 int reportFailure(Host& host, std::string_view file, Failure failure);
 
+// The same for a file that did not open (or, `toCreate`, could not be
+// written), named as cardtag names such a file: as it is on disk, or as it
+// would have been created (FileSystem::failedName), else as given.
+int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool toCreate);
+
 // Hands the display the rest of the report and ends standard output: a
 // write or close the host refused is told as cardtag tells it
 // ("cardtag-table: write error: REASON") and makes the status 2; else the

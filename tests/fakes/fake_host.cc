@@ -131,6 +131,11 @@ std::string FakeFileSystem::hostNameOf(const std::string& name) const {
   return found == hostNames.end() ? name : found->second;
 }
 
+std::string FakeFileSystem::failedName(std::string_view name, bool) {
+  const auto found = hostNames.find(std::string(name));
+  return found == hostNames.end() ? std::string() : found->second;
+}
+
 FileId FakeFileSystem::idFor(const std::string& name) const {
   const auto alias = sameFile.find(name);
   const std::string& canonical = alias == sameFile.end() ? name : alias->second;

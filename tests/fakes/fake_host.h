@@ -84,6 +84,8 @@ class FakeFileSystem : public FileSystem {
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
+  // As hostNames gives it; empty for a name it does not hold.
+  std::string failedName(std::string_view name, bool toCreate) override;
   // Logs "replace NAME"; a failure leaves the file as it was.
   Failure replaceFile(std::string_view name, std::string_view bytes) override;
 

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/dos_path.h"
 
 namespace cardtag {
@@ -15,17 +17,27 @@ bool exists(const std::string& path) {
 }
 
 // The entry of `dir` that equals `component` ignoring case, the smallest in
-// byte order; empty when there is none.
-std::string findIgnoringCase(const std::string& dir, std::string_view component) {
+// byte order, into `found` (empty when there is none); the errno of an
+// opendir or readdir that failed, else 0.  A folder that is not there, or
+// not a folder, holds no entry.
+int findIgnoringCase(const std::string& dir, std::string_view component, std::string& found) {
+  found.clear();
   DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
-  if (d == nullptr) return {};
-  std::string best;
-  while (dirent* e = ::readdir(d)) {
+  if (d == nullptr) return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(d);
+    if (e == nullptr) {
+      error = errno;
+      break;
+    }
     std::string_view entry = e->d_name;
-    if (sameNameIgnoringCase(entry, component) && (best.empty() || entry < best)) best = entry;
+    if (sameNameIgnoringCase(entry, component) && (found.empty() || entry < found)) found = entry;
   }
   ::closedir(d);
-  return best;
+  if (error != 0) found.clear();
+  return error;
 }
 
 }  // namespace
@@ -42,11 +54,12 @@ Failure dosToHostPath(std::string_view name, std::string& hostPath) {
   return kOk;
 }
 
-Failure resolveDosName(std::string_view name, std::string& hostPath) {
+Failure resolveDosName(std::string_view name, std::string& hostPath, FileOp op) {
   std::string path;
   if (const Failure f = dosToHostPath(name, path); f != kOk) return f;
   std::string resolved = path.front() == '/' ? "" : ".";
   std::size_t pos = 0;
+  std::string found;
   while (pos <= path.size()) {
     std::size_t slash = path.find('/', pos);
     if (slash == std::string::npos) slash = path.size();
@@ -56,7 +69,12 @@ Failure resolveDosName(std::string_view name, std::string& hostPath) {
     if (component.empty()) continue;
     std::string next = resolved + "/" + std::string(component);
     if (!exists(next) && component != "." && component != "..") {
-      const std::string found = findIgnoringCase(resolved, component);
+      // A folder that cannot be listed may hold the name in another case:
+      // its error, not "not there".
+      if (const int error = findIgnoringCase(resolved, component, found); error != 0) {
+        const HostReason why = failureFromErrno(error, op).reason();
+        return (last ? unknownHostError(op) : kPathNotFound).because(why);
+      }
       if (!found.empty()) {
         next = resolved + "/" + found;
       } else if (!last) {

@@ -16,7 +16,11 @@ namespace cardtag {
 [[nodiscard]] Failure dosToHostPath(std::string_view name, std::string& hostPath);
 
 // The host path that a DOS name reaches, with the case of each existing
-// component as it is on disk.  Exposed for tests.
-[[nodiscard]] Failure resolveDosName(std::string_view name, std::string& hostPath);
+// component as it is on disk, for an open made as `op`.  A component that
+// is not there as spelled is looked for in its folder; a folder that cannot
+// be listed fails with the host's reason: code 76 on the way, and the code
+// of any other refusal of `op` (unknownHostError) for the last component.
+// Exposed for tests.
+[[nodiscard]] Failure resolveDosName(std::string_view name, std::string& hostPath, FileOp op);
 
 }  // namespace cardtag

@@ -45,6 +45,15 @@ Failure errnoFailure(int err, FileOp op) {
       return unknownHostError(op).because(HostReason::noLocks);
     case EOPNOTSUPP:
       return unknownHostError(op).because(HostReason::notSupported);
+    case ELOOP:
+      return unknownHostError(op).because(HostReason::symlinkLoop);
+    case ENXIO:
+      // A socket, or a device that is not there (a terminal with no
+      // controlling one).
+      return unknownHostError(op).because(HostReason::noDevice);
+    case ESPIPE:
+      // A read at a position of a pipe.
+      return unknownHostError(op).because(HostReason::notRegularFile);
     default:
       return unknownHostError(op);
   }

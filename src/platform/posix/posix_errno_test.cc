@@ -63,6 +63,9 @@ std::string_view causeOf(Failure f, HostNote note) {
 
 const char* const kCannotLock =
     "this file system cannot lock files; another run could write it at the same time";
+const char* const kLoop = "too many levels of symbolic links";
+const char* const kNoDevice = "no such device or address";
+const char* const kNotRegular = "not a regular file";
 
 // (operation, errno) to the failure code the screen shows and the cause
 // standard error gives.  A lock the file system cannot take is no failure.
@@ -73,7 +76,7 @@ TEST(FailureFromErrno, EachOperationAndErrnoHasItsCodeAndCause) {
   };
   struct Row {
     FileOp op;
-    Expected enolck, eopnotsupp, eagain, eintr, eio, enospc;
+    Expected enolck, eopnotsupp, eagain, eintr, eio, enospc, eloop, enxio, espipe;
   } rows[] = {
       {FileOp::openRead,
        {53, "the system has no locks left"},
@@ -81,47 +84,67 @@ TEST(FailureFromErrno, EachOperationAndErrnoHasItsCodeAndCause) {
        {53, "resource temporarily unavailable"},
        {53, "interrupted by a signal"},
        {57, "input/output error"},
-       {61, "disk full"}},
+       {61, "disk full"},
+       {53, kLoop},
+       {53, kNoDevice},
+       {53, kNotRegular}},
       {FileOp::create,
        {67, "the system has no locks left"},
        {67, "the file system does not support this operation"},
        {67, "resource temporarily unavailable"},
        {67, "interrupted by a signal"},
        {57, "input/output error"},
-       {61, "disk full"}},
+       {61, "disk full"},
+       {67, kLoop},
+       {67, kNoDevice},
+       {67, kNotRegular}},
       {FileOp::read,
        {57, "the system has no locks left"},
        {57, "the file system does not support this operation"},
        {57, "resource temporarily unavailable"},
        {57, "interrupted by a signal"},
        {57, "input/output error"},
-       {61, "disk full"}},
+       {61, "disk full"},
+       {57, kLoop},
+       {57, kNoDevice},
+       {57, kNotRegular}},
       {FileOp::write,
        {75, "the system has no locks left"},
        {75, "the file system does not support this operation"},
        {75, "resource temporarily unavailable"},
        {75, "interrupted by a signal"},
        {57, "input/output error"},
-       {61, "disk full"}},
+       {61, "disk full"},
+       {75, kLoop},
+       {75, kNoDevice},
+       {75, kNotRegular}},
       {FileOp::lock,
        {0, kCannotLock},
        {0, kCannotLock},
        {70, "the file is in use"},
        {67, "interrupted by a signal"},
        {57, "input/output error"},
-       {61, "disk full"}},
+       {61, "disk full"},
+       {67, kLoop},
+       {67, kNoDevice},
+       {67, kNotRegular}},
       {FileOp::close,
        {75, "the system has no locks left"},
        {75, "the file system does not support this operation"},
        {75, "resource temporarily unavailable"},
        {75, "interrupted by a signal"},
        {57, "input/output error"},
-       {61, "disk full"}},
+       {61, "disk full"},
+       {75, kLoop},
+       {75, kNoDevice},
+       {75, kNotRegular}},
   };
   for (const Row& row : rows) {
     const std::pair<int, Expected> cells[] = {{ENOLCK, row.enolck}, {EOPNOTSUPP, row.eopnotsupp},
                                               {EAGAIN, row.eagain}, {EINTR, row.eintr},
-                                              {EIO, row.eio},       {ENOSPC, row.enospc}};
+                                              {EIO, row.eio},       {ENOSPC, row.enospc},
+                                              {ELOOP, row.eloop},   {ENXIO, row.enxio},
+                                              {ESPIPE, row.espipe}};
     for (const auto& [err, expected] : cells) {
       HostNote note = HostNote::none;
       const Failure f = answerTo(err, row.op, note);
@@ -136,7 +159,7 @@ TEST(FailureFromErrno, EachOperationAndErrnoHasItsCodeAndCause) {
 // leaves a converted run and one note.
 TEST(FailureFromErrno, ARunNamesTheFileEachOperationWasOn) {
   for (const HostOperation& operation : kOperations) {
-    for (const int err : {ENOLCK, EOPNOTSUPP, EAGAIN, EINTR, EIO, ENOSPC}) {
+    for (const int err : {ENOLCK, EOPNOTSUPP, EAGAIN, EINTR, EIO, ENOSPC, ELOOP, ENXIO, ESPIPE}) {
       HostNote note = HostNote::none;
       const Failure f = answerTo(err, operation.op, note);
       FakeHost fake;

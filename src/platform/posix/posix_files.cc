@@ -172,7 +172,7 @@ std::string writtenPath(const std::string& path) {
 // Opens the resolved name, translating every refusal; `path` is the host
 // path opened.
 Failure openResolved(std::string_view name, int flags, FileOp op, int& fd, std::string& path) {
-  if (const Failure f = resolveDosName(name, path); f != kOk) return f;
+  if (const Failure f = resolveDosName(name, path, op); f != kOk) return f;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
@@ -243,7 +243,7 @@ Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<Rando
 
 Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   std::string path;
-  if (const Failure f = resolveDosName(name, path); f != kOk) return f;
+  if (const Failure f = resolveDosName(name, path, FileOp::create); f != kOk) return f;
   int fd = -1;
   if (const Failure f = openForWriting(path, fd); f != kOk) return f;
   struct stat st;
@@ -261,7 +261,7 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
 
 std::string PosixFileSystem::failedName(std::string_view name, bool toCreate) {
   std::string path;
-  if (resolveDosName(name, path) != kOk) return {};
+  if (resolveDosName(name, path, toCreate ? FileOp::create : FileOp::openRead) != kOk) return {};
   struct stat st;
   if (!toCreate && ::lstat(path.c_str(), &st) != 0) return {};
   return writtenPath(path);
@@ -272,7 +272,7 @@ std::string PosixFileSystem::failedName(std::string_view name, bool toCreate) {
 // the mask).
 Failure PosixFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
   std::string path;
-  if (const Failure f = resolveDosName(name, path); f != kOk) return f;
+  if (const Failure f = resolveDosName(name, path, FileOp::create); f != kOk) return f;
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return failureFromErrno(errno, FileOp::create);

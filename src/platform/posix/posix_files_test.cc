@@ -144,9 +144,9 @@ TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
   box_.write("Decks/b.txt", "lower");
   box_.write("Decks/B.txt", "upper");
   std::string path;
-  ASSERT_EQ(resolveDosName(dir_ + "/DECKS/b.TXT", path), kOk);
+  ASSERT_EQ(resolveDosName(dir_ + "/DECKS/b.TXT", path, FileOp::openRead), kOk);
   EXPECT_EQ(path, dir_ + "/Decks/B.txt");
-  ASSERT_EQ(resolveDosName(dir_ + "/Decks/b.txt", path), kOk);
+  ASSERT_EQ(resolveDosName(dir_ + "/Decks/b.txt", path, FileOp::openRead), kOk);
   EXPECT_EQ(path, dir_ + "/Decks/b.txt") << "the exact spelling comes first";
 }
 
