@@ -18,6 +18,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
+#include "run/deck_reader.h"
+#include "run/diagnostics.h"
 
 namespace cardtag::e2e {
 namespace {
@@ -131,7 +133,8 @@ TEST_F(TerminalTest, TheFailureReportWaitsForAKeyOnlyAtTheConsole) {
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
   EXPECT_EQ(box.read("status"), "1\n");
   // The reason the piped run wrote, in the name this host gives the deck.
-  ASSERT_NE(piped.errors.find(": the deck is empty\n"), std::string::npos) << piped.errors;
+  ASSERT_NE(piped.errors.find(": " + std::string(kEmptyDeckCause) + "\n"), std::string::npos)
+      << piped.errors;
   EXPECT_EQ(pane(), waiting + piped.errors)
       << "the key is not shown, and the reason follows it";
 }
@@ -302,7 +305,7 @@ TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
     bool rootReadsIt = false;
   } cases[] = {
       {"an empty deck", [](const Sandbox& b) { b.write("deck", ""); }, "deck out",
-       "cardtag: deck: the deck is empty"},
+       failureDiagnostic(kInputPastEndOfFile, RunStep::convert, "deck")},
       {"a directory", [](const Sandbox& b) { b.mkdir("adir"); }, "adir out",
        "cardtag: adir: is a directory"},
       {"a bad name", [](const Sandbox&) {}, "'de|ck' out", "cardtag: de|ck: not a valid file name"},

@@ -531,7 +531,7 @@ TEST_F(RunTest, WithoutWarningLinesTheEndsAreStillTold) {
     int status;
     std::vector<std::string> written;
   } cases[] = {
-      {"", 1, {"cardtag: DECK: the deck is empty"}},
+      {"", 1, {failureDiagnostic(kInputPastEndOfFile, RunStep::convert, "DECK")}},
       {"CI 1\r\n", 0, {}},
   };
   for (const Case& c : cases) {
