@@ -45,9 +45,11 @@ bench: build
 	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/disk_floor $(BUILD)/bench-data
 
 # Stripped binaries under PREFIX, DESTDIR in front when set. make install
-# keeps its own list of the files it put in place and the directories it
-# made, DESTDIR in front, for make uninstall: make package and the tests
-# rewrite CMake's install manifest.
+# keeps its own record of the files it put in place and the directories it
+# made, for make uninstall: in the build, DESTDIR in front (make package and
+# the tests rewrite CMake's install manifest), and beside the install as
+# PREFIX/share/cardtag/installed-files.txt, for an uninstall after make
+# clean or from another build given the same PREFIX (and DESTDIR).
 INSTALLED ?= $(BUILD)/installed-files.txt
 OWN_DIRS = share/cardtag/examples;share/cardtag;share/doc/cardtag
 
@@ -55,11 +57,14 @@ install: build
 	DESTDIR='$(DESTDIR)' cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -DINSTALLED=$(INSTALLED) \
 	  -P cmake/install.cmake
 
-# Removes what the last make install put in place, and the directories it
-# made (and the project's own) that are left empty.
+# Removes what make install put in place, and the directories it made (and
+# the project's own) that are left empty; a file it cannot remove fails it,
+# and the record stays.  A PREFIX given here picks the record beside that
+# install first.
 uninstall:
-	cmake -DMANIFEST=$(INSTALLED) "-DOWN_DIRS=$(OWN_DIRS)" -P cmake/uninstall.cmake
-	rm -f $(INSTALLED)
+	DESTDIR='$(DESTDIR)' cmake -DMANIFEST=$(INSTALLED) -DPREFIX=$(PREFIX) \
+	  -DPREFIX_GIVEN=$(if $(filter file,$(origin PREFIX)),,1) "-DOWN_DIRS=$(OWN_DIRS)" \
+	  -P cmake/uninstall.cmake
 
 package: build
 	cd $(BUILD) && cpack -G DEB

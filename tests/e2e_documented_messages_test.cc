@@ -17,6 +17,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
+#include "platform/storage_reserve.h"
 #include "run/diagnostics.h"
 #include "run/run_state.h"
 
@@ -222,6 +223,8 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   table.binary = CARDTAG_TABLE_BINARY;
   run(box, {"list", "LEARN.FND"}, "cardtag-table's standard output full", table, "/dev/full");
   run(box, {"list", "nosuch\\new.fnd"}, "cardtag-table: a folder that is not there", table);
+  box.write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
+  run(box, {"build", "names.txt", "NEW.FND"}, "cardtag-table: a name out of key order", table);
   {
     Sandbox none;
     none.write("deck", "CI\r\n");
@@ -241,6 +244,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   }
   // The lines no run here can bring about cheaply, as the run formats them.
   printed_.push_back({failureDiagnostic(kOutOfStringSpace, RunStep::startUp, {}), "formatted"});
+  printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
   printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
   printed_.push_back({failureDiagnostic(kPathFileAccessError.because(HostReason::readerGone),
                                         RunStep::convert, "OUT.LRN"),

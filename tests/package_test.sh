@@ -18,7 +18,10 @@ dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no Depends on libc6"
 
 dpkg-deb -x "$deb" "$scratch/unpacked"
 overrides=./usr/share/lintian/overrides/cardtag
-(cd "$dest" && { find . -type f; echo "$overrides"; } | sort) >"$scratch/installed.txt"
+# make install's record of itself is no file of the package's.
+record=./usr/share/cardtag/installed-files.txt
+[ -f "$dest/$record" ] || fail "make install kept no record"
+(cd "$dest" && { find . -type f ! -path "$record"; echo "$overrides"; } | sort) >"$scratch/installed.txt"
 (cd "$scratch/unpacked" && find . -type f | sort) >"$scratch/packaged.txt"
 diff "$scratch/installed.txt" "$scratch/packaged.txt" || fail "package files differ"
 cmp "$source/packaging/lintian-overrides" "$scratch/unpacked/$overrides" || fail "lintian overrides differ"
