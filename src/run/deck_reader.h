@@ -95,4 +95,7 @@ struct DeckReader {
 // with 62 instead of ending.
 [[nodiscard]] DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line);
 
+// That failure in the words both programs' messages give it.
+inline constexpr std::string_view kEmptyDeckCause = "the deck is empty";
+
 }  // namespace cardtag
