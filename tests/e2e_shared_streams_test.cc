@@ -21,6 +21,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
+#include "platform/diagnostic_sink.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {
@@ -306,6 +307,33 @@ TEST(SharedStreams, AClosedStandardStreamChangesOnlyAStatusOf0) {
     }
   }
   ::signal(SIGPIPE, before);
+}
+
+// A standard error that another process made non-blocking (the open file
+// is shared) refuses writes with EAGAIN while it is full: each is waited
+// out, so a reader that comes late still gets every line.
+TEST(SharedStreams, AStandardErrorMadeNonBlockingElsewhereLosesNothing) {
+  SKIP_UNDER_WINE("a descriptor made non-blocking");
+  const std::string deck = deckOf(60'000);
+  const Result full = referenceRun(deck);
+  ASSERT_EQ(full.status, 0);
+  ASSERT_GT(full.errors.size(), 4 * DiagnosticSink::kHeldBytes) << "more than the pipe holds";
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+  box.write("deck", deck);
+  int err[2];
+  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  ASSERT_EQ(fcntl(err[1], F_SETFL, fcntl(err[1], F_GETFL) | O_NONBLOCK), 0);
+  Options options;
+  options.stderrFd = err[1];
+  Running running = startCardtag(box, {"deck", "out"}, options);
+  ::close(err[1]);
+  sleepMs(300);
+  Reader errors(err[0]);
+  const Result r = finish(running);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(errors.join(), full.errors);
+  EXPECT_EQ(box.read("OUT.LRN"), full.screen);
 }
 
 // The signal mask of a task of `pid` (/proc's SigBlk), or nothing when

@@ -34,6 +34,9 @@ class OutputChannel {
   int fd_;
   int error_ = 0;
   bool closedPipe_ = false;
+  // POSIX: whether the stream is one a write may wait on (a pipe, a socket,
+  // a terminal), asked at the first write; -1 until then.
+  int mayWait_ = -1;
 };
 
 }  // namespace cardtag

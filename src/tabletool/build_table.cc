@@ -5,6 +5,7 @@
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
 #include "platform/shown_name.h"
+#include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"
 
@@ -101,14 +102,14 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
                          "a blank line: an empty name, whose empty key matches every card the "
                          "scan reaches");
     } else if (const std::string odd = oddities(name); !odd.empty()) {
-      warnings.push_back(where + "the name " + quoted(name) + " " + odd);
+      warnings.push_back(where + "the name " + quotedName(name) + " " + odd);
     }
     if (outOfOrderTold) continue;
     const std::string_view key = keyOf(name);
     for (std::size_t e = 0; e < i; ++e) {
       if (compareText(key, keyOf(names[e])) >= 0) continue;
-      warnings.push_back(where + "the name " + quoted(name) + " is out of key order: its key " +
-                         quoted(key) + " sorts before the key " + quoted(keyOf(names[e])) +
+      warnings.push_back(where + "the name " + quotedName(name) + " is out of key order: its key " +
+                         quotedName(key) + " sorts before the key " + quotedName(keyOf(names[e])) +
                          " on line " + std::to_string(e + 1) +
                          ", so the key scan can stop there before reaching it (build with --sort "
                          "to sort the names; cardtag-table check tells what the order costs)");

@@ -22,7 +22,7 @@ void appendNumber(std::string& out, int n) {
 void appendEntry(std::string& out, const CardTypeTable& table, int n) {
   appendNumber(out, n);
   out += ' ';
-  out += quoted(table.entry(n).name);
+  out += quotedName(table.entry(n).name);
 }
 
 void appendTie(std::string& out, const Decision& d) {
@@ -63,7 +63,7 @@ void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanati
     out += i == 0 ? "matched " : ", ";
     appendNumber(out, m.numbers[i]);
     out += ' ';
-    out += quoted(table.entry(m.numbers[i]).key());
+    out += quotedName(table.entry(m.numbers[i]).key());
   }
   if (m.stoppedBy == kNoStop) {
     out += "; the scan ran to the end of the table";
@@ -71,7 +71,7 @@ void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanati
     out += "; the scan stopped at entry ";
     appendEntry(out, table, m.stoppedBy);
     out += ": the card sorts before its key ";
-    out += quoted(table.entry(m.stoppedBy).key());
+    out += quotedName(table.entry(m.stoppedBy).key());
   }
   if (card.unreached != nullptr && !card.unreached->empty()) {
     out += "; it never reached ";
@@ -196,7 +196,7 @@ void appendOutcome(std::string& out, const CardTypeTable& table, const Decision&
       return;
     case Outcome::internalError:
       out += "internal error: no entry named ";
-      out += quoted(decision.assignedName);
+      out += quotedName(decision.assignedName);
       return;
   }
 }
@@ -276,7 +276,7 @@ std::string summaryText(const CardTypeTable& table, const ExplainCounts& counts)
   out += "internal error\n";
   for (const auto& [name, n] : counts.internalErrors) {
     appendCount(out, n);
-    out += "internal error: no entry named " + quoted(name) + "\n";
+    out += "internal error: no entry named " + quotedName(name) + "\n";
   }
   return out;
 }

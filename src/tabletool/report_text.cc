@@ -3,8 +3,23 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/shown_name.h"
 
 namespace cardtag {
+
+std::string quotedName(std::string_view name) {
+  std::string text;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') text += '\\';
+    if (c < 128) {
+      text += ch;
+    } else {
+      text += cp437Glyph(c);
+    }
+  }
+  return "\"" + shownName(text) + "\"";
+}
 
 void appendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -13,6 +13,13 @@
 
 namespace cardtag {
 
+// A card-type name or key (or a name of a names file) as the text reports
+// and standard error show it: in double quotes, each byte above 127 as
+// its code page 437 character, the rest as shownName() writes it (a
+// control byte as a backslash and three octal digits, "\033"), and a
+// double quote or a backslash inside after a backslash.
+std::string quotedName(std::string_view name);
+
 // Appends `text` as a JSON string, quotes included.
 void appendJsonString(std::string& out, std::string_view text);
 

@@ -19,7 +19,7 @@ std::string number(int n) {
 
 // "005 \"PR_PRINT\"".
 std::string numbered(const CardTypeTable& table, int n) {
-  return number(n) + " " + quoted(table.entry(n).name);
+  return number(n) + " " + quotedName(table.entry(n).name);
 }
 
 std::string describe(const CardTypeTable& table, int n) { return "entry " + numbered(table, n); }
@@ -65,23 +65,23 @@ void checkOrder(const CardTypeTable& table, int j, std::vector<std::string>& fin
   }
   const std::string given = givenByRule(table, j);
   if (stopper != 0) {
-    const std::string why = "the key " + quoted(table.entry(stopper).key()) + " of " +
+    const std::string why = "the key " + quotedName(table.entry(stopper).key()) + " of " +
                             describe(table, stopper) +
-                            " ends the scan for every line beginning with " + quoted(key);
+                            " ends the scan for every line beginning with " + quotedName(key);
     findings.push_back(given.empty()
                            ? describe(table, j) + " can never be matched: " + why
                            : describe(table, j) + ": the key scan never reaches its key " +
-                                 quoted(key) + ": " + why + "; " + given);
+                                 quotedName(key) + ": " + why + "; " + given);
     return;
   }
   for (int i = 1; i < j; ++i) {
     const std::string_view earlier = table.entry(i).key();
     if (compareText(key, earlier) < 0) {
-      findings.push_back(describe(table, j) + ": its key " + quoted(key) +
-                         " is less than the key " + quoted(earlier) + " of " + describe(table, i) +
-                         "; lines beginning with " + quoted(key) + " whose first " +
+      findings.push_back(describe(table, j) + ": its key " + quotedName(key) +
+                         " is less than the key " + quotedName(earlier) + " of " + describe(table, i) +
+                         "; lines beginning with " + quotedName(key) + " whose first " +
                          std::to_string(earlier.size()) + " characters sort before " +
-                         quoted(earlier) + " end the scan there and never reach it" +
+                         quotedName(earlier) + " end the scan there and never reach it" +
                          (given.empty() ? "" : "; " + given));
       return;
     }
@@ -100,7 +100,7 @@ std::string tieStarts() {
   std::string text;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     if (i > 0) text += i + 1 == starts.size() ? " or " : ", ";
-    text += quoted(starts[i]);
+    text += quotedName(starts[i]);
   }
   return text;
 }
@@ -134,8 +134,8 @@ void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findi
       finding += i == 0 ? " " : ", ";
       finding += numbered(table, entries[i]);
     }
-    finding += " share the key " + quoted(key) + ": every card ";
-    if (!key.empty()) finding += "beginning with " + quoted(key) + " ";
+    finding += " share the key " + quotedName(key) + ": every card ";
+    if (!key.empty()) finding += "beginning with " + quotedName(key) + " ";
     finding += "that the scan reaches matches them all and" + sharedKeyOutcome(key);
     findings.push_back(finding);
   }
@@ -143,38 +143,14 @@ void checkSharedKeys(const CardTypeTable& table, std::vector<std::string>& findi
 
 }  // namespace
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c < 32 || c >= 127) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
 std::vector<std::string> listTable(const CardTypeTable& table) {
   std::vector<std::string> lines;
   for (int n = 1; n <= table.count(); ++n) {
     const CardType& entry = table.entry(n);
     char length[8];
     std::snprintf(length, sizeof length, "%5d", entry.keyLength);
-    lines.push_back(number(n) + " " + length + " " + quoted(entry.key()) + " " +
-                    quoted(entry.name));
+    lines.push_back(number(n) + " " + length + " " + quotedName(entry.key()) + " " +
+                    quotedName(entry.name));
   }
   return lines;
 }
@@ -220,7 +196,7 @@ std::vector<std::string> checkTable(const CardTypeTable& table) {
   checkSharedKeys(table, findings);
   for (const std::string_view assigned : kAssignedNames) {
     if (firstNamed.count(std::string(assigned)) == 0) {
-      findings.push_back("no entry is named " + quoted(assigned) +
+      findings.push_back("no entry is named " + quotedName(assigned) +
                          ": every line that is given that name shows the internal-error block "
                          "\"Assigned Card not found: " +
                          std::string(assigned) + "\" and is written untagged");

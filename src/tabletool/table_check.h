@@ -10,10 +10,6 @@
 
 namespace cardtag {
 
-// Shows every byte below 32, 127 and above escaped (\t, \r, \n, \xNN), and
-// " and \ with a backslash, inside double quotes.
-std::string quoted(std::string_view text);
-
 // One line per entry: table number, keyLength, key and whole name.
 std::vector<std::string> listTable(const CardTypeTable& table);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tabletool/report_text.h"
 #include "test_support.h"
 
 namespace cardtag {
@@ -14,15 +15,19 @@ std::vector<std::string> with(std::vector<std::string> names) {
   return names;
 }
 
-TEST(Quoted, EscapesWhatCannotBeSeen) {
-  EXPECT_EQ(cardtag::quoted(std::string("a\tb\r\n\x01\x7f\xe9\"\\ z", 12)),
-            "\"a\\tb\\r\\n\\x01\\x7F\\xE9\\\"\\\\ z\"");
+// Control bytes as shownName writes them, bytes above 127 as their code
+// page 437 characters, and the quotes kept apart from the name.
+TEST(QuotedName, EscapesWhatCannotBeSeen) {
+  EXPECT_EQ(quotedName(std::string("a\tb\r\n\x01\x7f\xe9\"\\ z", 12)),
+            "\"a\\011b\\015\\012\\001\\177\u0398\\\"\\\\ z\"");
+  EXPECT_EQ(quotedName("\x9b\xc3\xa9"), "\"\u00a2\u251c\u2310\"")
+      << "never a byte a terminal obeys, nor UTF-8 the code page does not mean";
 }
 
 TEST(ListTable, NumberKeyLengthKeyAndName) {
   EXPECT_EQ(listTable(tableOf({"CI_X", "", "T\t1"})),
             (std::vector<std::string>{"001     2 \"CI\" \"CI_X\"", "002     0 \"\" \"\"",
-                                      "003     3 \"T\\t1\" \"T\\t1\""}));
+                                      "003     3 \"T\\0111\" \"T\\0111\""}));
 }
 
 TEST(CheckTable, EachKindOfFinding) {

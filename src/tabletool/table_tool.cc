@@ -79,7 +79,7 @@ void noteLineFeeds(Host& host, const std::string& deckName, const LineFeedLines&
 int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
   Words words;
   std::string problem;
-  if (!splitWords(args, {"explain", {"--warnings", "--summary", "--json"}, {"TABLE", "DECK"}, true},
+  if (!splitWords(host.files, args, {"explain", {"--warnings", "--summary", "--json"}, {"TABLE", "DECK"}, true},
                   words, problem))
     return usageError(host, problem);
   ExplainOptions options;
@@ -92,7 +92,7 @@ int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   const std::string& deckPath = words.operands[1];
   for (std::size_t j = 2; j < words.operands.size(); ++j) {
     std::uint64_t number = 0;
-    if (!parseLineNumber(words.operands[j], number, problem))
+    if (!parseLineNumber(host.files, words.operands[j], number, problem))
       return usageError(host, "explain: " + problem);
     options.lines.push_back(number);
   }
@@ -120,7 +120,7 @@ int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
 int compare(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
   Words words;
   std::string problem;
-  if (!splitWords(args, {"compare", {}, {"OLD", "NEW", "DECK"}}, words, problem))
+  if (!splitWords(host.files, args, {"compare", {}, {"OLD", "NEW", "DECK"}}, words, problem))
     return usageError(host, problem);
   const std::vector<std::string>& files = words.operands;
   Loaded oldTable, newTable;
@@ -138,7 +138,7 @@ int compare(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
 int list(Host& host, const std::vector<std::string>& args, std::string& out) {
   Words words;
   std::string problem;
-  if (!splitWords(args, {"list", {"--json"}, {"FILE"}}, words, problem))
+  if (!splitWords(host.files, args, {"list", {"--json"}, {"FILE"}}, words, problem))
     return usageError(host, problem);
   const std::string& path = words.operands[0];
   const bool json = words.has("--json");
@@ -162,7 +162,7 @@ int list(Host& host, const std::vector<std::string>& args, std::string& out) {
 int check(Host& host, const std::vector<std::string>& args, std::string& out) {
   Words words;
   std::string problem;
-  if (!splitWords(args, {"check", {}, {"FILE"}}, words, problem)) return usageError(host, problem);
+  if (!splitWords(host.files, args, {"check", {}, {"FILE"}}, words, problem)) return usageError(host, problem);
   Loaded loaded;
   if (!loadFile(host, words.operands[0], loaded)) return 2;
   if (loaded.code != kOk) {
@@ -180,7 +180,7 @@ int check(Host& host, const std::vector<std::string>& args, std::string& out) {
 int build(Host& host, const std::vector<std::string>& args) {
   Words words;
   std::string problem;
-  if (!splitWords(args, {"build", {"--sort"}, {"NAMES", "OUT"}}, words, problem))
+  if (!splitWords(host.files, args, {"build", {"--sort"}, {"NAMES", "OUT"}}, words, problem))
     return usageError(host, problem);
   return buildTable(host, words.has("--sort"), words.operands[0], words.operands[1]);
 }
@@ -190,7 +190,7 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   const std::string& command = args[0];
   const bool alone = args.size() == 1;
   if (command == "--help" || command == "-h" || command == "--version") {
-    if (!alone) return usageError(host, command + ": extra operand " + quoted(args[1]));
+    if (!alone) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[1]));
     sink.text += command == "--version" ? versionText() : helpText();
     return 0;
   }
@@ -199,7 +199,7 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (command == "list") return list(host, args, sink.text);
   if (command == "check") return check(host, args, sink.text);
   if (command == "build") return build(host, args);
-  return usageError(host, "unknown command " + quoted(command));
+  return usageError(host, "unknown command " + quotedWord(host.files, command));
 }
 
 }  // namespace

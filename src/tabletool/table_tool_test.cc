@@ -27,7 +27,7 @@ TEST_F(TableToolTest, ListShowsTheHeaderAndEveryEntryEscaped) {
   EXPECT_EQ(tool({"list", "t.fnd"}), 0);
   EXPECT_EQ(out_,
             "nameBlockOffset 80\nnameBlockSize 8\n001     2 \"CI\" \"CI_X\"\n"
-            "002     2 \"T\\x01\" \"T\\x01\"\n");
+            "002     2 \"T\\001\" \"T\\001\"\n");
 }
 
 TEST_F(TableToolTest, ListJsonGivesTheHeaderAndEveryEntry) {
@@ -78,11 +78,11 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
       {"an empty name block", definitionsHeader(80, 0),
        "header: the name block is empty: the table is one entry with an empty name"},
       {"a carriage return", table("A\rB_X"),
-       "entry 005 \"A\\rB_X\" can never be matched: its key holds a carriage return that does "
+       "entry 005 \"A\\015B_X\" can never be matched: its key holds a carriage return that does "
        "not follow a line feed"},
-      {"a leading carriage return", table("\rB"), "entry 005 \"\\rB\" can never be matched"},
+      {"a leading carriage return", table("\rB"), "entry 005 \"\\015B\" can never be matched"},
       {"a Ctrl-Z", table("A\x1a"),
-       "entry 005 \"A\\x1A\" can never be matched: its key holds a Ctrl-Z"},
+       "entry 005 \"A\\032\" can never be matched: its key holds a Ctrl-Z"},
       {"80 spaces", table(std::string(80, ' ') + "X"),
        "entry 005 \"" + std::string(80, ' ') +
            "X\" can never be matched: the first 80 characters of its key are spaces"},
@@ -208,7 +208,7 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
       {" CI\nER \nT\tX\n  \n",
        {":1: warning: the name \" CI\" begins with a space",
         ":2: warning: the name \"ER \" ends with a space",
-        ":3: warning: the name \"T\\tX\" holds a control byte",
+        ":3: warning: the name \"T\\011X\" holds a control byte",
         ":4: warning: the name \"  \" begins with a space and ends with a space",
         ":4: " + outOfOrder("  ", "  ", " CI", 1)}},
       // Only the first name out of order: the rest is check's to tell.
@@ -244,6 +244,12 @@ TEST_F(TableToolTest, UsageErrorsNameTheWordThenShowTheUsage) {
   } cases[] = {
       {{}, "missing command"},
       {{"frob", "x"}, "unknown command \"frob\""},
+      // Words as names are written: control bytes in octal, a byte that is
+      // not UTF-8 and a C1 control in hex, valid UTF-8 as it is.
+      {{"x\x1b]2;T\x07"}, "unknown command \"x\\033]2;T\\007\""},
+      {{"list", "--\xe9t\xc2\x9b\xc3\xa9", "a"},
+       "list: unknown option \"--\\xe9t\\xc2\\x9b\u00e9\""},
+      {{"explain", "T", "D", "1\x7f"}, "explain: \"1\\177\" is not a line number"},
       {{"list"}, "list: missing FILE"},
       {{"list", "a", "b"}, "list: extra operand \"b\""},
       {{"list", "a", "--json"}, "list: option \"--json\" after FILE: options come first"},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tabletool/table_check.h"
+#include "platform/shown_name.h"
 
 namespace cardtag {
 
@@ -57,6 +57,10 @@ std::string helpText() { return usageText() + std::string(kHelp); }
 
 std::string versionText() { return "cardtag-table " CARDTAG_VERSION "\n"; }
 
+std::string quotedWord(FileSystem& files, std::string_view word) {
+  return "\"" + shownName(files.nameText(word)) + "\"";
+}
+
 int usageError(Host& host, std::string_view what) {
   std::string line = "cardtag-table: ";
   line += what;
@@ -74,8 +78,8 @@ bool Words::has(std::string_view option) const {
   return std::find(options.begin(), options.end(), option) != options.end();
 }
 
-bool splitWords(const std::vector<std::string>& args, const WordsWanted& wanted, Words& words,
-                std::string& problem) {
+bool splitWords(FileSystem& files, const std::vector<std::string>& args,
+                const WordsWanted& wanted, Words& words, std::string& problem) {
   const std::string command = std::string(wanted.command) + ": ";
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -91,9 +95,9 @@ bool splitWords(const std::vector<std::string>& args, const WordsWanted& wanted,
     const bool known = std::find(wanted.options.begin(), wanted.options.end(), word) !=
                        wanted.options.end();
     if (!known) {
-      problem = command + "unknown option " + quoted(word);
+      problem = command + "unknown option " + quotedWord(files, word);
     } else if (!words.operands.empty()) {
-      problem = command + "option " + quoted(word) + " after " +
+      problem = command + "option " + quotedWord(files, word) + " after " +
                 std::string(*wanted.operands.begin()) + ": options come first";
     } else {
       if (!words.has(word)) words.options.push_back(word);
@@ -106,18 +110,19 @@ bool splitWords(const std::vector<std::string>& args, const WordsWanted& wanted,
     return false;
   }
   if (!wanted.moreOperands && words.operands.size() > wanted.operands.size()) {
-    problem = command + "extra operand " + quoted(words.operands[wanted.operands.size()]);
+    problem = command + "extra operand " + quotedWord(files, words.operands[wanted.operands.size()]);
     return false;
   }
   return true;
 }
 
-bool parseLineNumber(const std::string& word, std::uint64_t& number, std::string& problem) {
+bool parseLineNumber(FileSystem& files, const std::string& word, std::uint64_t& number,
+                     std::string& problem) {
   const bool digits = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
     return c >= '0' && c <= '9';
   });
   if (!digits) {
-    problem = quoted(word) + " is not a line number";
+    problem = quotedWord(files, word) + " is not a line number";
     return false;
   }
   if (word.size() > 18) {

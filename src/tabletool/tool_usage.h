@@ -17,6 +17,10 @@ std::string usageText();
 std::string helpText();    // the usage, then what each subcommand does
 std::string versionText();  // "cardtag-table 1.0.0\n"
 
+// A word of the command line as standard error shows it: in double quotes,
+// the host's text of it (FileSystem::nameText) as shownName() writes it.
+std::string quotedWord(FileSystem& files, std::string_view word);
+
 // Tells on standard error what is wrong ("cardtag-table: " and `what`),
 // then the usage; the status for a usage error, 2.
 int usageError(Host& host, std::string_view what);
@@ -42,11 +46,12 @@ struct Words {
 // operand, a missing operand (by its name) or one too many.  A word that
 // begins with "--" is an option, up to the first "--", which ends the
 // options: every word after it is an operand.
-bool splitWords(const std::vector<std::string>& args, const WordsWanted& wanted, Words& words,
-                std::string& problem);
+bool splitWords(FileSystem& files, const std::vector<std::string>& args,
+                const WordsWanted& wanted, Words& words, std::string& problem);
 
 // A line number of a deck: 1 or more in decimal; false with what is wrong
 // with the word in `problem`.
-bool parseLineNumber(const std::string& word, std::uint64_t& number, std::string& problem);
+bool parseLineNumber(FileSystem& files, const std::string& word, std::uint64_t& number,
+                     std::string& problem);
 
 }  // namespace cardtag

@@ -74,9 +74,12 @@ std::size_t pieceOf(std::string_view text) {
   return end == std::string_view::npos ? PIPE_BUF : end + 1;
 }
 
-bool isFileOnDisk(int fd) {
+// A file on disk or a device such as /dev/null takes everything at once
+// and never keeps a stop waiting.
+bool mayWait(int fd) {
   struct stat st;
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::fstat(fd, &st) != 0) return true;
+  return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && ::isatty(fd));
 }
 
 // Someone else made the descriptor non-blocking: the wait before the next
@@ -90,8 +93,8 @@ void pauseForRoom() {
 
 void OutputChannel::write(std::string_view text) {
   if (error_ != 0 || fd_ < 0) return;
-  // A file on disk takes everything at once and never keeps a stop waiting.
-  if (isFileOnDisk(fd_)) {
+  if (mayWait_ < 0) mayWait_ = mayWait(fd_) ? 1 : 0;
+  if (mayWait_ == 0) {
     error_ = writeAll(fd_, text.data(), text.size());
   } else {
     while (!text.empty()) {
