@@ -55,7 +55,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
-       "cardtag: " + kDeck + ": the deck is empty\n",
+       failureDiagnostic(kInputPastEndOfFile, RunStep::convert, kDeck) + "\n",
        failureReport(62, "Input past end of file", 5),
        ""},
       {"no LEARN.FND",
