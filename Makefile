@@ -34,10 +34,16 @@ tools:
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The build's own lines are shown only when it fails.
+# Only what the demo needs, cardtag, and not the tests; the example table
+# is the one in examples/.  The build's own lines are shown only when it
+# fails.
 demo:
-	@log=$$(mktemp) && { $(MAKE) -s --no-print-directory build >$$log 2>&1 || { cat $$log; rm -f $$log; exit 1; }; } && \
-	  rm -f $$log && sh examples/demo.sh $(BUILD)/cardtag $(BUILD)/examples/LEARN.FND
+	@echo "Building $(BUILD)/cardtag alone (make builds the rest, and the tests)..."
+	@log=$$(mktemp) && \
+	  { { $(MAKE) -s --no-print-directory $(BUILD)/CMakeCache.txt && \
+	      cmake --build $(BUILD) --target cardtag -j $(JOBS); } >$$log 2>&1 || \
+	    { cat $$log; rm -f $$log; exit 1; }; } && \
+	  rm -f $$log && sh examples/demo.sh $(BUILD)/cardtag examples/LEARN.FND
 
 bench: build
 	cmake --build $(BUILD) --target cardtag_bench disk_floor -j $(JOBS)

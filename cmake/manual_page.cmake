@@ -1,13 +1,16 @@
-# The manual pages as installed: the sources with @CARDTAG_EXAMPLES@
-# replaced by the folder that holds the example table, names and deck, so
-# that FILES and EXAMPLES name the place the examples really are. The
-# placeholder stands only in the POSIX form's branches, so the Windows form
+# The manual pages as installed: the sources with the examples' folder of
+# make install's default prefix, which they name so as to read well as they
+# stand, replaced by the folder that holds the example table, names and
+# deck, so that FILES and EXAMPLES name the place the examples really are.
+# The folder stands only in the POSIX form's branches, so the Windows form
 # (formatted with the register W set) is made from the source as it is.
+set(CARDTAG_DEFAULT_EXAMPLES /usr/local/share/cardtag/examples)
 
-# One page: SOURCE configured into OUTPUT.
+# One page: SOURCE with the examples' folder EXAMPLES, into OUTPUT.
 function(cardtag_manual_page source output examples)
-  set(CARDTAG_EXAMPLES "${examples}")
-  configure_file("${source}" "${output}" @ONLY)
+  file(READ "${source}" page)
+  string(REPLACE "${CARDTAG_DEFAULT_EXAMPLES}" "${examples}" page "${page}")
+  file(WRITE "${output}" "${page}")
 endfunction()
 
 # At install time: both pages of SOURCE_DIR, compressed as Debian wants them

@@ -9,6 +9,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$examples/payroll.dck" "$2" "$work/"
 cd "$work"
+echo
+echo "cardtag reads its card-type table LEARN.FND from the folder it runs in (or"
+echo "from PATH), so the demo copies the example deck and the example table into"
+echo "a scratch folder, as you would beside your own deck:"
+echo "\$ cp examples/payroll.dck examples/LEARN.FND ."
 echo "\$ cardtag payroll.dck payroll"
 status=0
 "$binary" payroll.dck payroll || status=$?

@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RawLine line;
     read = lines.empty() ? readFirstDeckLine(reader, line) : readDeckLine(reader, line);
     if (read != DeckRead::line) break;
-    if (line.kept > keep || line.kept > line.length) std::abort();
-    lines.push_back({std::string(line.data, line.kept), line.length});
+    if (line.kept() > keep || line.kept() > line.length()) std::abort();
+    lines.push_back({std::string(line.data(), line.kept()), line.length()});
     ++taken;
   }
   const std::vector<Line> expected = plainReading(deck);

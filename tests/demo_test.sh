@@ -13,7 +13,8 @@ unset MAKEFLAGS MFLAGS MAKELEVEL
 out=$(cd "$source" && make BUILD="$build" demo 2>&1) || fail "make demo failed:
 $out"
 printf '%s\n' "$out"
-for want in '$ cardtag payroll.dck payroll' '(exit status 0)' 'LINE:     20  CARD: EN   ERRS:      2' \
+for want in 'cardtag alone (make builds the rest, and the tests)...' '$ cp examples/payroll.dck examples/LEARN.FND .' \
+            '$ cardtag payroll.dck payroll' '(exit status 0)' 'LINE:     20  CARD: EN   ERRS:      2' \
             'JB_JOB         012$'; do
   printf '%s\n' "$out" | grep -qF -- "$want" || fail "make demo does not show: $want"
 done
@@ -21,4 +22,14 @@ chatter=$(printf '%s\n' "$out" | grep -E '^(g?make|cmake|\[ *[0-9]+%\]|-- )' || 
 [ -z "$chatter" ] || fail "make demo shows the build's lines: $chatter"
 wide=$(printf '%s\n' "$out" | LC_ALL=C.UTF-8 grep -E '^.{81}' || true)
 [ -z "$wide" ] || fail "wider than 80 columns: $wide"
+# README's line that tries cardtag from the build tree, as typed, in a copy
+# of the source's examples beside the build.
+line='cd examples && ../build/cardtag payroll.dck payroll'
+grep -qxF "    $line" "$source/README.md" || fail "README.md no longer shows: $line"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+cp -R "$source/examples" "$tree/examples"
+ln -s "$build" "$tree/build"
+(cd "$tree" && sh -c "$line" >/dev/null 2>&1 </dev/null) || fail "README's line failed: $line"
+[ "$(wc -c <"$tree/examples/PAYROLL.LRN")" -eq 2000 ] || fail "README's line wrote no 20-line PAYROLL.LRN"
 echo "demo test passed"

@@ -55,7 +55,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
-       "cardtag: " + kDeck + ": the deck is empty\n",
+       failureDiagnostic(kInputPastEndOfFile, RunStep::convert, kDeck) + "\n",
        failureReport(62, "Input past end of file", 5),
        ""},
       {"no LEARN.FND",
@@ -317,6 +317,7 @@ TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
 
 TEST(StandardError, HelpAndVersionGoToStandardOutput) {
   Sandbox box;
+  const Result r0 = runCardtag(box, {"--help"});
   for (const char* word : {"--help", "-h"}) {
     const Result r = runCardtag(box, {word});
     EXPECT_EQ(r.status, 0) << word;
@@ -343,6 +344,16 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(tv.status, 0);
   EXPECT_EQ(tv.screen, "cardtag-table " + v.screen.substr(8)) << tv.screen;
   EXPECT_EQ(tv.errors, "");
+
+  // Before make install the usage names the page in the source folder,
+  // which is there.
+  if (!kUnderWine) {
+    for (const auto& [help, page] : {std::pair{r0.screen, "man/cardtag.1"},
+                                     std::pair{t.screen, "man/cardtag-table.1"}}) {
+      EXPECT_NE(help.find(std::string("man -l ") + page + ")\n"), std::string::npos) << help;
+      EXPECT_TRUE(std::filesystem::exists(std::string(CARDTAG_SOURCE_DIR) + "/" + page)) << page;
+    }
+  }
 }
 
 TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {

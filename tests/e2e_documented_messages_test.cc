@@ -244,6 +244,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   }
   // The lines no run here can bring about cheaply, as the run formats them.
   printed_.push_back({failureDiagnostic(kOutOfStringSpace, RunStep::startUp, {}), "formatted"});
+  // The table tool's, as the storage reserve writes it: its name, then the words.
   printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
   printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
   printed_.push_back({failureDiagnostic(kPathFileAccessError.because(HostReason::readerGone),

@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "convert/rules.h"
 
@@ -296,5 +298,42 @@ std::string failureReport(int code, const std::string& text, int step) {
   return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +
          " in line 0 of module CARDTAG  at address 0000:000" + std::to_string(step) + "\n";
 }
+
+bool waitFor(const std::function<bool()>& done, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+bool TmuxServer::openServer(const std::string& name) {
+  if (system("command -v tmux >/dev/null 2>&1") != 0) return false;
+  socket_ = name + "-" + std::to_string(getpid());
+  // A session of its own keeps the server up between the test's windows:
+  // a server that exits with its last session can still be going away
+  // when the next window asks for it, and that window never starts.
+  tmux("new-session -d -s keep 'sleep 3600'");
+  return true;
+}
+
+void TmuxServer::closeServer() {
+  if (!socket_.empty()) tmux("kill-server >/dev/null 2>&1");
+}
+
+std::string TmuxServer::tmux(const std::string& args) {
+  return capture("tmux -L " + socket_ + " -f /dev/null " + args);
+}
+
+void TmuxServer::startWindow(const std::string& size, const std::string& command) {
+  const std::size_t x = size.find('x');
+  tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) + " -s run \"" +
+       command + "\"");
+}
+
+std::string TmuxServer::pane() { return normalized(tmux("capture-pane -p -t run")); }
+
+void TmuxServer::closeWindow() { tmux("kill-session -t run"); }
 
 }  // namespace cardtag::e2e

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,5 +111,31 @@ extern const std::vector<std::string> kSmallTableNames;
 
 // The screen's failure report for `code` with its text, raised in `step`.
 std::string failureReport(int code, const std::string& text, int step);
+
+// Asks `done` every 10 ms until it holds, for at most `seconds`; whether it
+// came to hold.
+bool waitFor(const std::function<bool()>& done, int seconds = 20);
+
+// A tmux server of the test's own, for runs in a real terminal: a run is a
+// detached window named "run", read back as text.  A fixture opens it in
+// SetUp (skipping where tmux is missing) and closes it in TearDown.
+class TmuxServer {
+ protected:
+  // Starts the server, its socket named `name` and the process id; false
+  // where tmux is not installed.
+  bool openServer(const std::string& name);
+  void closeServer();
+  // Runs tmux on this server with `args`; what it printed.
+  std::string tmux(const std::string& args);
+  // Starts `command`, a line for tmux's shell, in the window "run" of
+  // `size` ("COLSxROWS").
+  void startWindow(const std::string& size, const std::string& command);
+  // The window's rows as normalized() gives them.
+  std::string pane();
+  void closeWindow();
+
+ private:
+  std::string socket_;
+};
 
 }  // namespace cardtag::e2e

@@ -274,18 +274,13 @@ TEST_F(Windows, StandardErrorIsUtf8WithLineFeedsInBothPrograms) {
 
 // The console, as Wine gives it in a terminal: cardtag and cardtag-table
 // inside tmux, started by cmd.exe unless the case says otherwise.
-class WindowsConsole : public Windows {
+class WindowsConsole : public Windows, protected TmuxServer {
  protected:
   void SetUp() override {
     Windows::SetUp();
-    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "cardtag-wine-" + std::to_string(getpid());
-    tmux("new-session -d -s keep 'sleep 3600'");
+    if (!openServer("cardtag-wine")) GTEST_SKIP() << "tmux is not installed";
   }
-  void TearDown() override { tmux("kill-server >/dev/null 2>&1"); }
-  std::string tmux(const std::string& args) {
-    return capture("tmux -L " + socket_ + " -f /dev/null " + args);
-  }
+  void TearDown() override { closeServer(); }
   // `program` is cardtag's or the table tool's path; by cmd.exe, or alone
   // in a console of its own.  The exit status goes to the file "status".
   void start(const std::string& size, const std::string& program, const std::string& args,
@@ -296,27 +291,14 @@ class WindowsConsole : public Windows {
         byCmd ? wine + " cmd /c '" + windowsName(program) + "'" : wine + " '" + program + "'";
     box_.write("run.sh", "trap : INT\ncd '" + box_.path("") + "'\necho starting\n" + run + " " +
                              args + "\necho $? > status\nsleep 600\n");
-    const std::size_t x = size.find('x');
-    tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) + " -s run \"sh '" +
-         box_.path("run.sh") + "'\"");
-  }
-  bool waitFor(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    startWindow(size, "sh '" + box_.path("run.sh") + "'");
   }
   bool shows(const std::string& text) { return pane().find(text) != std::string::npos; }
   bool ended() { return !box_.read("status").empty(); }
-  std::string pane() { return normalized(tmux("capture-pane -p -t run")); }
   void stop() {
-    tmux("kill-session -t run");
+    closeWindow();
     std::filesystem::remove(box_.path("status"));
   }
-
-  std::string socket_;
 };
 
 // A console gets wide characters on every path, so it shows the glyphs the

@@ -35,6 +35,14 @@ while read -r f; do
   esac
 done <"$scratch/installed.txt"
 
+# The packaged manual pages name the examples the package holds, not the
+# folder of make install's default prefix that the sources name.
+for page in cardtag cardtag-table; do
+  text=$(gzip -dc "$scratch/unpacked/usr/share/man/man1/$page.1.gz")
+  printf '%s\n' "$text" | grep -qF /usr/share/cardtag/examples || fail "$page.1 does not name /usr/share/cardtag/examples"
+  ! printf '%s\n' "$text" | grep -qF /usr/local/share/cardtag || fail "$page.1 still names /usr/local/share/cardtag"
+done
+
 # The packaged program names the example table the package holds.
 unpacked="$scratch/unpacked"
 mkdir "$scratch/empty" && cp "$unpacked/usr/share/cardtag/examples/payroll.dck" "$scratch/empty/"

@@ -18,6 +18,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
+#include "run/deck_reader.h"
+#include "run/diagnostics.h"
 
 namespace cardtag::e2e {
 namespace {
@@ -45,21 +47,13 @@ std::string withLinesBelow(const std::string& screen, int cursorRow, const std::
 // A converted run leaves the cursor on row 23.
 constexpr int kParkedRow = 23;
 
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public ::testing::Test, protected TmuxServer {
  protected:
   void SetUp() override {
-    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "cardtag-test-" + std::to_string(getpid());
-    // A session of its own keeps the server up between the test's windows:
-    // a server that exits with its last session can still be going away
-    // when the next window asks for it, and that window never starts.
-    tmux("new-session -d -s keep 'sleep 3600'");
+    if (!openServer("cardtag-test")) GTEST_SKIP() << "tmux is not installed";
   }
-  void TearDown() override { tmux("kill-server >/dev/null 2>&1"); }
+  void TearDown() override { closeServer(); }
 
-  std::string tmux(const std::string& args) {
-    return capture("tmux -L " + socket_ + " -f /dev/null " + args);
-  }
   // Starts cardtag in a detached 80x25 window; its exit status goes to a
   // file.  The shell outlives a Ctrl-C (a trap, not an ignore, which
   // cardtag would inherit).
@@ -67,7 +61,7 @@ class TerminalTest : public ::testing::Test {
     const std::string command = "trap : INT; cd '" + box.path("") + "' && env -i TERM=xterm " +
                                 shellCommand(ownConsole) + " " + args +
                                 "; echo \\$? > status; sleep 600";
-    tmux("new-session -d -x 80 -y 25 -s run \"" + command + "\"");
+    startWindow("80x25", command);
   }
   // Runs a shell script in the sandbox in a detached window of `size`
   // ("COLSxROWS"); `$CARDTAG` is the binary.  The window stays open after
@@ -76,33 +70,18 @@ class TerminalTest : public ::testing::Test {
                    const std::string& size = "80x25") {
     box.write("run.sh",
               "cd '" + box.path("") + "'\nCARDTAG=" CARDTAG_BINARY "\n" + script + "\nsleep 600\n");
-    const std::size_t x = size.find('x');
-    tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) +
-         " -s run \"sh '" + box.path("run.sh") + "'\"");
+    startWindow(size, "sh '" + box.path("run.sh") + "'");
   }
-  bool waitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-  }
-  std::string pane() { return normalized(tmux("capture-pane -p -t run")); }
   // Runs a shell command in the sandbox in a detached window of `size`
   // ("COLSxROWS") and gives the window as it stands once the command is done.
   std::string windowAfter(const Sandbox& box, const std::string& size, const std::string& command) {
-    const std::size_t x = size.find('x');
-    tmux("new-session -d -x " + size.substr(0, x) + " -y " + size.substr(x + 1) + " -s run \"cd '" +
-         box.path("") + "' && " + command + "; echo \\$? > status; sleep 600\"");
+    startWindow(size, "cd '" + box.path("") + "' && " + command + "; echo \\$? > status; sleep 600");
     const bool done = waitFor([&] { return !box.read("status").empty(); });
     const std::string shown = done ? pane() : "(still running)";
-    tmux("kill-session -t run");
+    closeWindow();
     unlink(box.path("status").c_str());
     return shown;
   }
-
-  std::string socket_;
 };
 
 std::vector<std::string> exampleNames() {
@@ -133,7 +112,7 @@ TEST_F(TerminalTest, TheTerminalShowsTheSnapshotsRows) {
     // Both runs warned: only their closing count, below the screen.
     const std::string count = piped.errors.substr(piped.errors.rfind("cardtag: "));
     EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, count)) << c.label;
-    tmux("kill-session -t run");
+    closeWindow();
   }
 }
 
@@ -154,7 +133,8 @@ TEST_F(TerminalTest, TheFailureReportWaitsForAKeyOnlyAtTheConsole) {
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
   EXPECT_EQ(box.read("status"), "1\n");
   // The reason the piped run wrote, in the name this host gives the deck.
-  ASSERT_NE(piped.errors.find(": the deck is empty\n"), std::string::npos) << piped.errors;
+  ASSERT_NE(piped.errors.find(": " + std::string(kEmptyDeckCause) + "\n"), std::string::npos)
+      << piped.errors;
   EXPECT_EQ(pane(), waiting + piped.errors)
       << "the key is not shown, and the reason follows it";
 }
@@ -200,7 +180,7 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
     EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, "cardtag: deck: 3 lines, 2 warnings\n"))
         << input;
     EXPECT_EQ(box.read("after"), box.read("before")) << input;
-    tmux("kill-session -t run");
+    closeWindow();
   }
 }
 
@@ -227,7 +207,7 @@ TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
       ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << label;
       EXPECT_EQ(box.read("status"), std::to_string(128 + signal) + "\n") << label;
       EXPECT_EQ(box.read("after"), box.read("before")) << label;
-      tmux("kill-session -t run");
+      closeWindow();
     }
   }
 }
@@ -265,7 +245,7 @@ TEST_F(TerminalTest, ADumbOrSmallTerminalShowsThePromptBeforeTheKeyWait) {
     EXPECT_EQ(box.read("status"), "1\n") << label;
     EXPECT_EQ(pane(), ended) << label;
     EXPECT_EQ(box.read("after"), box.read("before")) << label;
-    tmux("kill-session -t run");
+    closeWindow();
     for (const char* file : {"status", "before", "after"}) unlink(box.path(file).c_str());
   }
 }
@@ -325,7 +305,7 @@ TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
     bool rootReadsIt = false;
   } cases[] = {
       {"an empty deck", [](const Sandbox& b) { b.write("deck", ""); }, "deck out",
-       "cardtag: deck: the deck is empty"},
+       failureDiagnostic(kInputPastEndOfFile, RunStep::convert, "deck")},
       {"a directory", [](const Sandbox& b) { b.mkdir("adir"); }, "adir out",
        "cardtag: adir: is a directory"},
       {"a bad name", [](const Sandbox&) {}, "'de|ck' out", "cardtag: de|ck: not a valid file name"},
@@ -353,7 +333,7 @@ TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
     ASSERT_NE(prompt, std::string::npos) << c.label << "\n" << shown;
     EXPECT_EQ(shown.substr(prompt), "Hit any key to return to system\n" + c.reason + "\n")
         << c.label << "\n" << shown;
-    tmux("kill-session -t run");
+    closeWindow();
   }
 
   Sandbox box;

@@ -137,7 +137,8 @@ TEST(LoadCardTypeTable, ReadFailuresCarryTheirOwnCode) {
   fs.files["LEARN.FND"] = definitionsFileFor({"A"});
   std::unique_ptr<RandomFile> file;
   ASSERT_EQ(fs.openRandom("LEARN.FND", file), kOk);
-  fs.failOperation = fs.operations + 2;  // the name block read
+  fs.failAt = "read LEARN.FND";
+  fs.failAtCount = 2;  // the name block's, after the header's
   fs.injectedCode = kDeviceIoError;
   CardTypeTable table;
   EXPECT_EQ(loadCardTypeTable(*file, table), kDeviceIoError);

@@ -1,15 +1,26 @@
 #include "cardtable/load_failure.h"
 
+#include <cstdint>
 #include <limits>
+
+#include "cardtable/card_type_table.h"
 
 namespace cardtag {
 
-std::string_view tableRefusalCause(Failure code) {
+namespace {
+
+using Limits = std::numeric_limits<std::int32_t>;
+
+std::string number(std::int64_t n) { return std::to_string(n); }
+
+}  // namespace
+
+std::string tableRefusalCause(Failure code) {
   switch (code.code()) {
     case kSubscriptOutOfRange.code():
-      return "more than 500 card types";
+      return "more than " + number(kMaxCardTypes) + " card types";
     case kIllegalFunctionCall.code():
-      return "a card-type name longer than 32767 bytes";
+      return "a card-type name longer than " + number(kMaxNameLength) + " bytes";
     case kOverflow.code():
       return "a header value out of range";
     case kBadRecordNumber.code():
@@ -23,18 +34,17 @@ std::string refusalReason(Failure code, const DefinitionsHeader& header) {
   std::string why;
   switch (code.code()) {
     case kOverflow.code():
-      why = header.nameBlockOffset == std::numeric_limits<std::int32_t>::max()
-                ? "nameBlockOffset is 2147483647"
-                : "nameBlockSize is -2147483648";
+      why = header.nameBlockOffset == Limits::max() ? "nameBlockOffset is " + number(Limits::max())
+                                                    : "nameBlockSize is " + number(Limits::min());
       break;
     case kBadRecordNumber.code():
       why = "nameBlockOffset " + std::to_string(header.nameBlockOffset) + " is negative";
       break;
     case kSubscriptOutOfRange.code():
-      why = "the name block holds more than 500 entries";
+      why = "the name block holds more than " + number(kMaxCardTypes) + " entries";
       break;
     case kIllegalFunctionCall.code():
-      why = "a name is longer than 32767 characters";
+      why = "a name is longer than " + number(kMaxNameLength) + " characters";
       break;
     default:
       why = "the file cannot be read";

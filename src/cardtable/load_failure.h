@@ -19,7 +19,7 @@ namespace cardtag {
 
 // The refusal in cardtag's words ("more than 500 card types"); empty for a
 // failure that is not a refusal of what the file holds.
-std::string_view tableRefusalCause(Failure code);
+std::string tableRefusalCause(Failure code);
 
 inline bool isTableRefusal(Failure code) { return !tableRefusalCause(code).empty(); }
 

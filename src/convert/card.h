@@ -26,22 +26,34 @@ inline constexpr std::size_t kCardWidth = 98;
 // byte_kernels.h).  Those past `kept` may be anything.
 inline constexpr std::size_t kRawLineReadable = 16;
 
-// Made by a padded holder (PaddedBytes) only: with a constructor of its
-// own it is no aggregate, so no producer can build one from bare bytes and
-// forget the readable bytes.
-struct RawLine {
+// Where a line that no holder has made yet points: an empty line, with its
+// readable bytes.
+inline constexpr char kNoLineBytes[kRawLineReadable] = {};
+
+// Made by a padded holder (PaddedBytes) only: its fields are private and
+// only the holder sets them, so no producer can build one from bare bytes
+// and forget the readable bytes.  Made empty, it is an empty line.
+class RawLine {
+ public:
   RawLine() = default;
 
-  const char* data = nullptr;
-  // Bytes kept at `data`: min(length, the reader's keep limit).  At least
-  // kRawLineReadable bytes can be read there.
-  std::size_t kept = 0;
+  // At least kRawLineReadable bytes can be read here.
+  const char* data() const { return data_; }
+  // Bytes kept at data(): min(length, the reader's keep limit).
+  std::size_t kept() const { return kept_; }
   // The whole length of the line.
-  std::uint64_t length = 0;
+  std::uint64_t length() const { return length_; }
 
   // The first n characters of the line (all of it when shorter); n must
   // not exceed the keep limit.
-  std::string_view first(std::size_t n) const { return {data, n < kept ? n : kept}; }
+  std::string_view first(std::size_t n) const { return {data_, n < kept_ ? n : kept_}; }
+
+ private:
+  friend class PaddedBytes;
+
+  const char* data_ = kNoLineBytes;
+  std::size_t kept_ = 0;
+  std::uint64_t length_ = 0;
 };
 
 // The one holder of a line's bytes: `size` bytes of room, then `slack`
@@ -75,9 +87,9 @@ class PaddedBytes {
   // held there.  Pre: offset + kept <= size().
   void hold(RawLine& line, std::size_t offset, std::size_t kept, std::uint64_t length) const {
     assert(offset + kept <= size_);
-    line.data = bytes_.get() + offset;
-    line.kept = kept;
-    line.length = length;
+    line.data_ = bytes_.get() + offset;
+    line.kept_ = kept;
+    line.length_ = length;
   }
   RawLine line(std::size_t offset, std::size_t kept, std::uint64_t length) const {
     RawLine held;

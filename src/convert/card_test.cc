@@ -34,5 +34,16 @@ TEST(CardImage, IsTheLineCutOrPaddedToNinetyEightForEveryLength) {
   }
 }
 
+// A line no holder has made is an empty line, whose readable bytes are
+// there all the same: its image is all spaces.
+TEST(CardImage, OfALineMadeEmptyIsSpaces) {
+  const RawLine line;
+  EXPECT_EQ(line.kept(), 0u);
+  EXPECT_EQ(line.length(), 0u);
+  std::array<char, kCardWidth> out;
+  out.fill('#');
+  EXPECT_EQ(fillCardImage(out.data(), line).view(), std::string(kCardWidth, ' '));
+}
+
 }  // namespace
 }  // namespace cardtag

@@ -101,7 +101,7 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
   classifier.matchList.count = 0;
-  if (isBlank(image, line.kept)) return assign(classifier, Rule::blank);
+  if (isBlank(image, line.kept())) return assign(classifier, Rule::blank);
   const FormatSwitch formatSwitch =
       switchOf(image, std::make_index_sequence<std::size(kSwitches)>{});
   if (formatSwitch != FormatSwitch::none) {

@@ -70,8 +70,7 @@ TEST_F(OutputWriterTest, AFullBufferGoesOutInOneWriteAndARefusalIsReported) {
   EXPECT_EQ(out.substr(0, 3), "x0 ");
   EXPECT_EQ(out.substr(out.size() - 100, 5), "last ");
 
-  fs_.failOperation = fs_.operations + 1;
-  fs_.injectedCode = kDiskFull;
+  fs_.failures["write OUT.LRN"] = kDiskFull;
   for (std::size_t i = 0; i + 1 < perBuffer; ++i)
     ASSERT_EQ(writeUntaggedCard(*writer_, imageOf("y")), kOk);
   EXPECT_EQ(writeUntaggedCard(*writer_, imageOf("y")), kDiskFull);

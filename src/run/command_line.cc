@@ -7,7 +7,6 @@ namespace cardtag {
 namespace {
 
 constexpr std::string_view kOutputExtension = ".LRN";
-constexpr std::size_t kMaxWords = 10;
 constexpr std::size_t kMaxOutputName = 12;
 
 }  // namespace
@@ -17,7 +16,7 @@ std::vector<std::string> commandWordsOf(const std::vector<std::string>& argument
   for (const std::string& argument : arguments) {
     const std::size_t first = argument.find_first_not_of(' ');
     if (first == std::string::npos) continue;
-    if (words.size() > kMaxWords) break;
+    if (words.size() > kMaxCommandWords) break;
     words.push_back(argument.substr(first, argument.find_last_not_of(' ') + 1 - first));
   }
   return words;
@@ -26,12 +25,12 @@ std::vector<std::string> commandWordsOf(const std::vector<std::string>& argument
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine result;
   const std::vector<std::string> typed = commandWordsOf(arguments);
-  if (typed.size() > kMaxWords) {
+  if (typed.size() > kMaxCommandWords) {
     result.failure = kSubscriptOutOfRange;
     return result;
   }
   const std::size_t count = typed.size();
-  std::array<std::string, kMaxWords> words;
+  std::array<std::string, kMaxCommandWords> words;
   for (std::size_t i = 0; i < count; ++i) {
     for (char c : typed[i]) words[i] += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   }

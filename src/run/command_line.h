@@ -10,6 +10,7 @@
 // equal to the input name is message D.  An eleventh word fails with 9.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@
 namespace cardtag {
 
 enum class CommandMessage { none, a, b, c, d };
+
+// The most words a command line may have: one more fails with code 9.
+inline constexpr std::size_t kMaxCommandWords = 10;
 
 struct CommandLine {
   Failure failure = kOk;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "convert/card.h"
 #include "platform/failure_codes.h"
@@ -78,5 +79,8 @@ struct DeckReader {
 // The same for the first line of a deck: a deck with no data at all fails
 // with 62 instead of ending.
 [[nodiscard]] DeckRead readFirstDeckLine(DeckReader& reader, RawLine& line);
+
+// That failure in the words both programs' messages give it.
+inline constexpr std::string_view kEmptyDeckCause = "the deck is empty";
 
 }  // namespace cardtag

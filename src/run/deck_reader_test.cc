@@ -39,8 +39,8 @@ Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLim
                                                      : readDeckLine(reader, line);
     result.failure = reader.failure;
     if (result.end != DeckRead::line) return result;
-    result.lines.emplace_back(line.data, line.kept);
-    result.lengths.push_back(line.length);
+    result.lines.emplace_back(line.data(), line.kept());
+    result.lengths.push_back(line.length());
     ++taken;
   }
 }
@@ -213,7 +213,7 @@ TEST(DeckReader, ADeckWithoutDataYetIsWaitedForAfterTheHook) {
   RawLine line;
   for (DeckRead r; (r = readDeckLine(reader, line)) != DeckRead::ended;) {
     ASSERT_EQ(r, DeckRead::line);
-    lines.emplace_back(line.data, line.kept);
+    lines.emplace_back(line.data(), line.kept());
   }
   EXPECT_EQ(lines, (Lines{"A", "B"}));
   // Two blocks of data and the end: each came after two empty reads.

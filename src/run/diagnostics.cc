@@ -8,6 +8,7 @@
 #include "platform/shown_name.h"
 #include "platform/storage_reserve.h"
 #include "platform/write_error.h"
+#include "run/deck_reader.h"
 #include "run/definitions_search.h"
 
 namespace cardtag {
@@ -33,11 +34,11 @@ constexpr std::string_view kNotIn = " is not in ";
 
 // The causes that depend on the step: the same code means one thing while
 // the table loads and another while the deck is read.
-std::string_view causeInStep(Failure code, RunStep step) {
+std::string causeInStep(Failure code, RunStep step) {
   if (step == RunStep::load && isTableRefusal(code)) return tableRefusalCause(code);
   if (step == RunStep::startUp && code == kSubscriptOutOfRange)
-    return "more than 10 words on the command line";
-  if (step == RunStep::convert && code == kInputPastEndOfFile) return "the deck is empty";
+    return "more than " + std::to_string(kMaxCommandWords) + " words on the command line";
+  if (step == RunStep::convert && code == kInputPastEndOfFile) return std::string(kEmptyDeckCause);
   return {};
 }
 
@@ -115,7 +116,7 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
 }
 
 std::string failureCause(Failure code, RunStep step, std::string_view file) {
-  std::string_view words = causeInStep(code, step);
+  std::string words = causeInStep(code, step);
   if (words.empty())
     words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
   if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";

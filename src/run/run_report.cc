@@ -59,7 +59,7 @@ void reportWarning(Run& run, const CardClassifier& classifier, const Decision& d
   if (!sink.warnings()) return;
   switch (decision.outcome) {
     case Outcome::noMatch:
-      reportNoMatch(sink, run.deckAt, run.lineCount, image, line.kept);
+      reportNoMatch(sink, run.deckAt, run.lineCount, image, line.kept());
       break;
     case Outcome::mults:
       reportMults(sink, run.deckAt, run.lineCount, *classifier.table, classifier.matchList);

@@ -416,16 +416,8 @@ TEST_F(RunTest, ADeckSlowToComeShowsTheScreenBeforeEachWait) {
 }
 
 TEST_F(RunTest, AFailureWhileClosingGivesTheReportWithoutTheTrapLine) {
-  fake_.files.injectedCode = kDiskFull;
   fake_.files.files["DECK"] = "CI\r\n";
-  int operations = 0;
-  {
-    FakeHost probe;
-    probe.files.files = fake_.files.files;
-    ASSERT_EQ(runProgram(probe.host, {"deck", "out"}), 0);
-    operations = probe.files.operations;
-  }
-  fake_.files.failOperation = operations;
+  fake_.files.failures["close OUT.LRN"] = kDiskFull;
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(screen().find("Critical"), std::string::npos);
   EXPECT_NE(screen().find("Disk full in line 0 of module CARDTAG  at address 0000:0006"),
@@ -531,7 +523,7 @@ TEST_F(RunTest, WithoutWarningLinesTheEndsAreStillTold) {
     int status;
     std::vector<std::string> written;
   } cases[] = {
-      {"", 1, {"cardtag: DECK: the deck is empty"}},
+      {"", 1, {failureDiagnostic(kInputPastEndOfFile, RunStep::convert, "DECK")}},
       {"CI 1\r\n", 0, {}},
   };
   for (const Case& c : cases) {

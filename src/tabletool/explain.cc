@@ -138,8 +138,8 @@ struct Explainer {
     for (std::int16_t n : emptyKeys) {
       if (n > stop) unreached.push_back(n);
     }
-    if (line.kept == 0) return;
-    for (std::int16_t n : byFirstByte[static_cast<unsigned char>(line.data[0])]) {
+    if (line.kept() == 0) return;
+    for (std::int16_t n : byFirstByte[static_cast<unsigned char>(line.data()[0])]) {
       const std::string_view key = table.entry(n).key();
       if (n > stop && line.first(key.size()) == key) unreached.push_back(n);
     }

@@ -123,7 +123,7 @@ TEST_F(ExplainTest, RefusalsExitTwo) {
       {{"explain", "T.FND", "deck", "3", "11"},
        "cardtag-table: deck: no line 11: the deck has 10 lines"},
       {{"explain", "T.FND", "empty"},
-       "cardtag-table: empty: the deck holds no data: cardtag ends with "
+       "cardtag-table: empty: the deck is empty: cardtag ends with "
            "code 62 (Input past end of file)"},
       {{"explain", "T.FND", "none"}, "cardtag-table: none: not found"},
       {{"compare", "T.FND", "NEW.FND", "deck"}, "cardtag-table: NEW.FND: not found"},

@@ -4,6 +4,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "run/deck_reader.h"
 #include "run/diagnostics.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
@@ -63,9 +64,9 @@ std::unique_ptr<InputFile> openDeck(Host& host, const std::string& path) {
 // A failed deck read, told as cardtag would end.
 int deckTrouble(Host& host, const std::string& deckName, Failure f) {
   if (f == kInputPastEndOfFile)
-    return reportTrouble(
-        host, deckName,
-        "the deck holds no data: cardtag ends with code 62 (" + std::string(failureText(f)) + ")");
+    return reportTrouble(host, deckName,
+                         std::string(kEmptyDeckCause) + ": cardtag ends with code " +
+                             std::to_string(f.code()) + " (" + std::string(failureText(f)) + ")");
   return reportFailure(host, deckName, f);
 }
 
