@@ -8,12 +8,18 @@
 namespace cardtag {
 
 WriteBehindFile::WriteBehindFile(std::unique_ptr<OutputFile> file, std::size_t blockSize)
-    : file_(std::move(file)), blockSize_(blockSize) {
-  for (std::unique_ptr<char[]>& block : blocks_)
-    block = std::make_unique_for_overwrite<char[]>(blockSize);
+    : file_(std::move(file)), blockSize_(blockSize) {}
+
+// A run that writes nothing takes no block, and one with no thread only
+// the first: the caller fills the same block again after writing it.
+char* WriteBehindFile::block(int which) {
+  if (!blocks_[which]) blocks_[which] = std::make_unique_for_overwrite<char[]>(blockSize_);
+  return blocks_[which].get();
 }
 
 void WriteBehindFile::startThread() {
+  // Taken first: when there is no room, nothing has changed.
+  (void)block(filling_ ^ 1);
   threadTried_ = true;
   // The thread starts with no signal to take (thread_signals.h).
   const SignalsHeldForNewThread held;
@@ -61,10 +67,12 @@ Failure WriteBehindFile::waitIdle(std::unique_lock<std::mutex>& lock) {
 
 Failure WriteBehindFile::handOff() {
   const std::size_t n = used_;
+  // A thread pays only when it overlaps a write with the filling of the
+  // next block: not for a small output, one block less than half full, nor
+  // for the first block at least half full (a deck of ten thousand lines is
+  // one such block), nor at the close.
+  if (!threadTried_ && !closed_ && n >= blockSize_ / 2 && largeHandOffs_++ > 0) startThread();
   used_ = 0;
-  // A small output is one block less than half full: a thread for it
-  // would cost more than it saves.
-  if (!threadTried_ && n >= blockSize_ / 2) startThread();
   if (!threaded_) {
     if (failure_ == kOk && n > 0) failure_ = file_->write(blocks_[filling_].get(), n);
     return failure_;
@@ -110,7 +118,7 @@ Failure WriteBehindFile::write(const char* data, std::size_t n) {
     return handOff();
   }
   while (n > 0) {
-    char* block = blocks_[filling_].get();
+    char* const block = this->block(filling_);
     const std::size_t room = blockSize_ - used_;
     const std::size_t taken = n < room ? n : room;
     std::memcpy(block + used_, data, taken);
@@ -126,7 +134,7 @@ Failure WriteBehindFile::write(const char* data, std::size_t n) {
 
 std::span<char> WriteBehindFile::lend() {
   if (used_ != 0 || closed_ || failure_ != kOk) return {};
-  return {blocks_[filling_].get(), blockSize_};
+  return {block(filling_), blockSize_};
 }
 
 Failure WriteBehindFile::close() {

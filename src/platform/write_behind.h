@@ -9,16 +9,18 @@
 // The contract, as seen through the OutputFile interface:
 // - write() copies the bytes into the block being filled and returns; a
 //   full block is handed to the thread, which writes it to the wrapped file
-//   in one write().  There are two blocks: while the thread writes one, the
+//   in one write().  There are two blocks, each taken when first used (a
+//   run with no thread uses only one): while the thread writes one, the
 //   program fills the other.  The block being filled is lent (lend()) while
 //   it is empty; a write() of bytes built at its start hands it over as it
 //   is, with no copy.
 // - The wrapped file receives exactly the bytes given, in the order given,
 //   in writes of one block each (the last one shorter).  The writer thread
-//   is started by the first hand-off of a block at least half full and
-//   writes every block from then on; a block handed over before that (and
-//   every block, when no thread could be started) is written by the caller
-//   at its hand-off.  A small output, one short block, costs no thread.
+//   is started by the second hand-off, before the close, of a block at
+//   least half full and writes every block from then on; a block handed
+//   over before that (and every block, when no thread could be started) is
+//   written by the caller at its hand-off.  A small output, one short
+//   block, or one block and one less than half full, costs no thread.
 // - A refused write is never lost: it is returned by the next hand-off
 //   (which waits for the block handed before; for a block the caller
 //   writes, its own hand-off) or by close(), whichever comes first, and by
@@ -64,6 +66,8 @@ class WriteBehindFile : public OutputFile {
  private:
   // Waits until the thread is idle, then gives it the filled block.
   Failure handOff();
+  // Block 0 or 1, taken when first asked for.
+  char* block(int which);
   void startThread();
   // Waits until the thread has written what it was given.
   void settle();
@@ -87,6 +91,7 @@ class WriteBehindFile : public OutputFile {
   Failure written_ = kOk;  // the thread's first failure
   bool stop_ = false;
   std::thread thread_;
+  int largeHandOffs_ = 0;  // blocks at least half full handed over so far
   bool threadTried_ = false;
   bool threaded_ = false;
 };

@@ -60,8 +60,9 @@ TEST_F(WriteBehindTest, EveryByteArrivesInOrderWhateverThePiecesAndNothingBefore
 
 // Ten blocks given in pieces of 40 bytes, the write of block k failing, or
 // (k = 11) the close.  The failure is reported by the piece that hands over
-// block k + 1 (which waits for block k), or by the close when there is none;
-// no block after it is written, and the file is still closed.
+// block k + 1 (which waits for block k), by the close when there is none,
+// or, for the first block, which the caller writes itself, by the piece
+// that fills it; no block after it is written, and the file is still closed.
 TEST(WriteBehind, ARefusedWriteIsReportedAtTheNextHandOffOrTheCloseAndNothingFollowsIt) {
   constexpr std::size_t kBlocks = 10, kPiece = 40, kTotal = kBlocks * kBlock;
   const std::string bytes = stream(kTotal);
@@ -96,9 +97,9 @@ TEST(WriteBehind, ARefusedWriteIsReportedAtTheNextHandOffOrTheCloseAndNothingFol
     EXPECT_EQ(fs.files["OUT"], bytes.substr(0, goodBytes)) << "a byte prefix, block by block";
     if (failedBlock < kBlocks) {
       ASSERT_TRUE(reported);
-      const std::size_t nextBlockFull = (failedBlock + 1) * kBlock;
-      EXPECT_EQ(reportedAt, roundUp(nextBlockFull, kPiece))
-          << "by the piece that fills the next block";
+      const std::size_t reportingBlockFull = (failedBlock == 1 ? 1 : failedBlock + 1) * kBlock;
+      EXPECT_EQ(reportedAt, roundUp(reportingBlockFull, kPiece))
+          << "by the piece that fills the next block (the first: the block itself)";
     } else {
       EXPECT_FALSE(reported) << "the last block's failure (or the close's) comes at the close";
     }
@@ -127,23 +128,31 @@ TEST(WriteBehind, IdLockAndEmptyAreTheWrappedFiles) {
 }
 
 // The run builds its lines in the lent block; a write of them hands the
-// block over as it is (a short one too, as at the end), and the other block
-// is lent next.  Copied bytes mix in, in order.
+// block over as it is (a short one too, as at the end).  The first block,
+// which the caller writes itself, is lent again; once the thread writes a
+// block, the other one is lent next.  Copied bytes mix in, in order.
 TEST_F(WriteBehindTest, BytesBuiltInTheLentBlocksGoOutInOrderMixedWithCopiedOnes) {
-  const std::string bytes = stream(4 * kBlock);
+  const std::string bytes = stream(5 * kBlock);
   const std::span<char> first = file_->lend();
   ASSERT_EQ(first.size(), kBlock);
   std::memcpy(first.data(), bytes.data(), kBlock);
   ASSERT_EQ(file_->write(first.data(), kBlock), kOk);
+  EXPECT_EQ(written(), bytes.substr(0, kBlock)) << "the caller wrote the first block";
+  const std::span<char> again = file_->lend();
+  ASSERT_EQ(again.size(), kBlock);
+  EXPECT_EQ(again.data(), first.data());
+  std::memcpy(again.data(), bytes.data() + kBlock, kBlock);
+  ASSERT_EQ(file_->write(again.data(), kBlock), kOk);
   const std::span<char> second = file_->lend();
   ASSERT_EQ(second.size(), kBlock);
-  EXPECT_NE(second.data(), first.data()) << "the first may still be being written";
-  std::memcpy(second.data(), bytes.data() + kBlock, 10);
+  EXPECT_NE(second.data(), again.data()) << "the block before may still be being written";
+  std::size_t at = 2 * kBlock;
+  std::memcpy(second.data(), bytes.data() + at, 10);
   ASSERT_EQ(file_->write(second.data(), 10), kOk);
-  ASSERT_EQ(file_->write(bytes.data() + kBlock + 10, 5), kOk) << "copied";
+  ASSERT_EQ(file_->write(bytes.data() + at + 10, 5), kOk) << "copied";
   EXPECT_TRUE(file_->lend().empty()) << "only an empty block is lent";
-  ASSERT_EQ(file_->write(bytes.data() + kBlock + 15, 2 * kBlock - 15), kOk);
-  const std::size_t at = 3 * kBlock;
+  ASSERT_EQ(file_->write(bytes.data() + at + 15, 2 * kBlock - 15), kOk);
+  at = 4 * kBlock;
   ASSERT_EQ(file_->write(bytes.data() + at, kBlock), kOk);
   ASSERT_EQ(file_->close(), kOk);
   EXPECT_EQ(written(), bytes);
@@ -168,16 +177,27 @@ TEST_F(WriteBehindTest, DroppedWithoutACloseItStopsTheThreadAndClosesNothing) {
   EXPECT_EQ(written(), bytes.substr(0, written().size())) << "a prefix, in order";
 }
 
-// A small output is one short block: with no block at least half full
-// before it, the caller writes it at its hand-off, so it is in the file
+// A small output is one short block, or one block at least half full and
+// a short one: the caller writes each at its hand-off, so it is in the file
 // when write() returns and a refusal is that write's own result.  The
-// blocks after a half-full one go to the thread as before.
-TEST(WriteBehind, AShortBlockBeforeAnyHalfFullOneIsWrittenAtItsHandOff) {
+// second block at least half full goes to the thread: its refusal comes
+// with the close.
+TEST(WriteBehind, UpToTheFirstHalfFullBlockTheCallerWritesEachAtItsHandOff) {
   struct Case {
     const char* what;
-    int failing;  // the file operation that fails; 0 for none
+    std::vector<std::size_t> blocks;  // the bytes of each block handed over
+    int failing;                      // the file operation that fails; 0 for none
+    bool refusedByItsWrite;           // else by the close
   };
-  for (const Case c : {Case{"accepted", 0}, Case{"refused", 2}}) {
+  const Case cases[] = {
+      {"a short block", {kBlock / 2 - 1}, 0, false},
+      {"a short block, refused", {kBlock / 2 - 1}, 2, true},
+      {"a full block", {kBlock}, 0, false},
+      {"a full block, refused", {kBlock}, 2, true},
+      {"a full block and a short one, the short one refused", {kBlock, 5}, 3, true},
+      {"two full blocks, the second refused", {kBlock, kBlock}, 3, false},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeFileSystem fs;
     std::unique_ptr<OutputFile> inner;
@@ -185,19 +205,28 @@ TEST(WriteBehind, AShortBlockBeforeAnyHalfFullOneIsWrittenAtItsHandOff) {
     fs.failOperation = c.failing;
     fs.injectedCode = kDiskFull;
     WriteBehindFile file(std::move(inner), kBlock);
-    const std::string bytes = stream(kBlock / 2 - 1);
-    const std::span<char> lent = file.lend();
-    ASSERT_EQ(lent.size(), kBlock);
-    std::memcpy(lent.data(), bytes.data(), bytes.size());
-    const Failure f = file.write(lent.data(), bytes.size());
+    std::string given;
+    Failure last = kOk;
+    for (const std::size_t n : c.blocks) {
+      const std::string bytes = stream(given.size() + n).substr(given.size());
+      const std::span<char> lent = file.lend();
+      ASSERT_EQ(lent.size(), kBlock);
+      std::memcpy(lent.data(), bytes.data(), n);
+      last = file.write(lent.data(), n);
+      given += bytes;
+      if (last != kOk) break;
+      if (c.failing == 0 || c.refusedByItsWrite) {
+        EXPECT_EQ(fs.files["OUT"], given) << "written before write() returned";
+      }
+    }
     if (c.failing == 0) {
-      EXPECT_EQ(f, kOk);
-      EXPECT_EQ(fs.files["OUT"], bytes) << "written before write() returned";
+      EXPECT_EQ(last, kOk);
       EXPECT_EQ(file.close(), kOk);
+      EXPECT_EQ(fs.files["OUT"], given);
     } else {
-      EXPECT_EQ(f, kDiskFull) << "the write's own result";
-      EXPECT_EQ(fs.files["OUT"], "");
+      EXPECT_EQ(last, c.refusedByItsWrite ? kDiskFull : kOk) << "the write's own result";
       EXPECT_EQ(file.close(), kDiskFull);
+      EXPECT_EQ(fs.files["OUT"], given.substr(0, kBlock * static_cast<std::size_t>(c.failing - 2)));
     }
     EXPECT_EQ(fs.log.back(), "close OUT");
   }
