@@ -238,7 +238,9 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
       continue;
     }
     if (!c.listing.empty() && shim.empty()) {
-      std::cout << "[  SKIPPED ] " << c.label << ": no library to preload in this build\n";
+      std::cout << "[  SKIPPED ] " << c.label
+                << ": no library preloaded: none in this build, or the sanitizers' runtime "
+                   "must come first\n";
       continue;
     }
     Sandbox box;
