@@ -350,6 +350,9 @@ std::optional<unsigned long long> blockedSignals(pid_t pid, const std::string& t
 // sends blocked, so they reach the thread that reads the deck: seen in the
 // second task while a large run waits on a slowly read FIFO.
 TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
+#ifdef CARDTAG_SANITIZE
+  GTEST_SKIP() << "a sanitizer's runtime starts threads and holds signals of its own";
+#endif
   SKIP_UNDER_WINE("signals and /proc");
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));

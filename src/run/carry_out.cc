@@ -27,10 +27,10 @@ Failure carryOutCard(Run& run, const CardClassifier& classifier, const Decision&
       break;
   }
   if (shown != kOk) return shown;
-  ++run.warnings;
+  ++run.facts.warnings;
   // The report reads the card image, which lives in the output block: the
   // write may hand that block to the writer thread, so it comes last.
-  reportWarning(run, classifier, decision, line, image);
+  reportWarning(run.host.diagnostics, run.facts, run.lineCount, classifier, decision, line, image);
   return writeUntaggedCard(run.writer, image);
 }
 

@@ -20,8 +20,8 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   CardClassifier classifier = prepareClassifier(table);
   FakeHost fake;
   auto run = std::make_unique<cardtag::Run>(fake.host);
-  run->deckAt = warningPrefix("DECK");
-  run->definitionsShown = "LEARN.FND";
+  run->facts.deckAt = warningPrefix("DECK");
+  run->facts.definitionsShown = "LEARN.FND";
   std::unique_ptr<OutputFile> file;
   ASSERT_EQ(fake.files.openOutput("OUT.LRN", file), kOk);
   attachOutput(run->writer, file.get());
@@ -35,7 +35,7 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
         << text;
   }
   ASSERT_EQ(flushOutput(run->writer), kOk);
-  EXPECT_EQ(run->warnings, 3u);
+  EXPECT_EQ(run->facts.warnings, 3u);
   Screen& screen = screenOf(*run);
   EXPECT_EQ(screen.rowText(5).substr(0, 24), "Warning No match:      2");
   EXPECT_EQ(screen.rowText(6).substr(0, 24), "Warning Mults   :      3");

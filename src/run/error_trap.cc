@@ -75,8 +75,8 @@ std::string failureReportLine(Failure code, RunStep step) {
 
 RunEnd trapFailure(Run& run, Failure code) {
   if (code == kBreakPending) return breakRun(run);
-  run.failure = code;
-  run.failureStep = run.step;
+  run.facts.failure = code;
+  run.facts.failureStep = run.step;
   if (run.errorTrap != ErrorTrap::armed) return reportFailure(run, code);
   run.errorTrap = ErrorTrap::handling;
   Screen& screen = screenOf(run);
@@ -90,15 +90,15 @@ RunEnd trapFailure(Run& run, Failure code) {
   if (code != kFileNotFound) return reportFailure(run, code);
   screen.lineEnd();
   screen.printPlain("Cannot find file: ");
-  screen.printPlain(run.rememberedName);
+  screen.printPlain(run.facts.rememberedName);
   screen.lineEnd();
   screen.lineEnd();
   return endRun(run, RunEnd::cannotFind);
 }
 
 RunEnd reportFailure(Run& run, Failure code) {
-  run.failure = code;
-  run.failureStep = run.step;
+  run.facts.failure = code;
+  run.facts.failureStep = run.step;
   Screen& screen = screenOf(run);
   screen.lineEnd();
   screen.printPlain(failureReportLine(code, run.step));

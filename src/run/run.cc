@@ -28,12 +28,12 @@ constexpr std::uint64_t kLinesPerFrameQuestion = 64;
 RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName,
               const std::string& shownOutput) {
   showCommandMessage(screenOf(run), message, outputName);
-  run.refusal = commandLineDiagnostic(message, nameText(run, shownOutput));
+  run.facts.refusal = commandLineDiagnostic(message, nameText(run, shownOutput));
   return endRun(run, RunEnd::message);
 }
 
 RunEnd fileFailure(Run& run, RunFile file, Failure f) {
-  run.failedFile = file;
+  run.facts.failedFile = file;
   return trapFailure(run, f);
 }
 
@@ -65,27 +65,27 @@ Failure sameFile(OpenFile& input, RunFile inputFile, OutputFile& output, bool& s
 bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
   run.step = RunStep::openFiles;
   FileSystem& files = run.host.files;
-  run.deckName = command.typedInput;
-  run.outputName = command.typedOutput;
-  run.rememberedName = command.inputName;
+  run.facts.deckName = command.typedInput;
+  run.facts.outputName = command.typedOutput;
+  run.facts.rememberedName = command.inputName;
   run.channel1.reset();
   if (const Failure f = files.openInput(command.inputName, run.channel1); f != kOk) {
-    run.deckName = failedNameOf(files, command.inputName, false, command.typedInput);
+    run.facts.deckName = failedNameOf(files, command.inputName, false, command.typedInput);
     end = fileFailure(run, RunFile::deck, f);
     return false;
   }
-  run.deckName = nameOf(*run.channel1, command.typedInput);
-  run.deckAt = warningPrefix(nameText(run, run.deckName));
-  run.rememberedName = command.outputName;
+  run.facts.deckName = nameOf(*run.channel1, command.typedInput);
+  run.facts.deckAt = warningPrefix(nameText(run, run.facts.deckName));
+  run.facts.rememberedName = command.outputName;
   run.channel2.reset();
   Failure f = files.openOutput(command.outputName, run.channel2);
   if (f != kOk) {
-    run.outputName = failedNameOf(files, command.outputName, true, command.typedOutput);
+    run.facts.outputName = failedNameOf(files, command.outputName, true, command.typedOutput);
     end = fileFailure(run, RunFile::output, f);
     return false;
   }
   attachOutput(run.writer, run.channel2.get());
-  run.outputName = nameOf(*run.channel2, command.typedOutput);
+  run.facts.outputName = nameOf(*run.channel2, command.typedOutput);
   bool same = false;
   RunFile failed = RunFile::byStep;
   f = sameFile(*run.channel1, RunFile::deck, *run.channel2, same, failed);
@@ -94,7 +94,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     return false;
   }
   if (same) {
-    end = refuse(run, CommandMessage::d, command.outputName, run.outputName);
+    end = refuse(run, CommandMessage::d, command.outputName, run.facts.outputName);
     return false;
   }
   HostNote note = HostNote::none;
@@ -103,7 +103,7 @@ bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
     end = fileFailure(run, RunFile::output, f);
     return false;
   }
-  if (note != HostNote::none) run.lockNote = noteDiagnostic(note, nameText(run, run.outputName));
+  run.facts.lockNote = note;
   return true;
 }
 
@@ -123,8 +123,8 @@ bool loadTable(Run& run, CardTypeTable& table, RunEnd& end) {
     end = trapFailure(run, f);
     return false;
   }
-  run.definitionsNote =
-      definitionsNote(nameText(run, run.definitionsName), header.bytesPresent,
+  run.facts.definitionsNote =
+      definitionsNote(nameText(run, run.facts.definitionsName), header.bytesPresent,
                       header.nameBlockSize);
   return true;
 }
@@ -134,7 +134,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   DeckReader reader(*run.channel1, bytesNeededPerLine(table));
   reader.keyboard = &run.host.keyboard;
   reader.linesTaken = &run.lineCount;
-  reader.lineFeedLines = &run.lineFeedLines;
+  reader.lineFeedLines = &run.facts.lineFeedLines;
   // A deck that is slow to come shows how far it has got.
   reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
   RawLine line;
@@ -154,7 +154,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
     }
     ++run.lineCount;
     const CardImage image = nextCardImage(run.writer, line);
-    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), run.warnings);
+    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), run.facts.warnings);
     if (f == kOk) {
       const Decision decision = decideCard(classifier, line, image);
       f = carryOutCard(run, classifier, decision, line, image);
@@ -192,7 +192,7 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
   Environment& environment = run.host.environment;
   const bool isFound = definitionsSearch(run.host.files, environment.get("PATH"),
                                          environment.hostListSeparator(), found, run.channel5,
-                                         run.passedOver);
+                                         run.facts.passedOver);
   run.errorTrap = ErrorTrap::armed;
   if (!isFound) {
     if (!emptyOutput(run, end)) return end;
@@ -200,9 +200,9 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
     return endRun(run, RunEnd::notFound);
   }
   // The definitions file is an input file too: never the output.
-  run.rememberedName = found;
-  run.definitionsName = nameOf(*run.channel5, found);
-  run.definitionsShown = shownName(nameText(run, run.definitionsName));
+  run.facts.rememberedName = found;
+  run.facts.definitionsName = nameOf(*run.channel5, found);
+  run.facts.definitionsShown = shownName(nameText(run, run.facts.definitionsName));
   bool same = false;
   RunFile failed = RunFile::byStep;
   if (const Failure f = sameFile(*run.channel5, RunFile::definitions, *run.channel2, same, failed);
@@ -210,8 +210,8 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
     return fileFailure(run, failed, f);
   if (same) {
     showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
-    run.refusal = outputIsDefinitionsDiagnostic(nameText(run, run.outputName),
-                                                nameText(run, run.definitionsName));
+    run.facts.refusal = outputIsDefinitionsDiagnostic(nameText(run, run.facts.outputName),
+                                                nameText(run, run.facts.definitionsName));
     return endRun(run, RunEnd::message);
   }
   if (!emptyOutput(run, end)) return end;
@@ -226,7 +226,7 @@ RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
 // trap, naming no file.  The trap is armed even where the search holds it,
 // as the search only answers for its own opens.
 RunEnd outOfMemory(Run& run) {
-  run.failedFile = RunFile::none;
+  run.facts.failedFile = RunFile::none;
   if (run.errorTrap == ErrorTrap::suspended) run.errorTrap = ErrorTrap::armed;
   return trapFailure(run, kOutOfStringSpace);
 }
@@ -254,7 +254,7 @@ int outOfMemoryLine(Host& host) {
 void endAfterScreen(Run& run, RunEnd end) {
   finishScreen(run);
   run.host.diagnostics.placeBelowScreen(lineEndsBelowText(screenOf(run)));
-  reportEnd(run, end);
+  reportEnd(run.host, run.facts, run.lineCount, end);
 }
 
 // The storage the report takes after a refusal is the process's reserve,

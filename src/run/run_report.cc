@@ -9,77 +9,80 @@ namespace {
 
 // The file a failure concerns: the one the run names, or else the one of
 // the step: the table while it loads, the output while converting.
-std::string_view failedFile(const Run& run) {
-  switch (run.failedFile) {
+std::string_view failedFile(const RunFacts& facts) {
+  switch (facts.failedFile) {
     case RunFile::deck:
-      return run.deckName;
+      return facts.deckName;
     case RunFile::output:
-      return run.outputName;
+      return facts.outputName;
     case RunFile::definitions:
-      return run.definitionsName;
+      return facts.definitionsName;
     case RunFile::none:
       return {};
     case RunFile::byStep:
       break;
   }
-  switch (run.failureStep) {
+  switch (facts.failureStep) {
     case RunStep::load:
-      return run.definitionsName;
+      return facts.definitionsName;
     case RunStep::convert:
     case RunStep::finish:
-      return run.outputName;
+      return facts.outputName;
     default:
-      return run.rememberedName;
+      return facts.rememberedName;
   }
 }
 
-std::string endDiagnostic(Run& run, RunEnd end) {
+std::string endDiagnostic(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd end) {
   switch (end) {
     case RunEnd::converted:
-      return run.warnings == 0 ? std::string()
-                               : closingCount(nameText(run, run.deckName), run.lineCount,
-                                              run.warnings);
+      return facts.warnings == 0
+                 ? std::string()
+                 : closingCount(host.files.nameText(facts.deckName), lines, facts.warnings);
     case RunEnd::message:
-      return run.refusal;
+      return facts.refusal;
     case RunEnd::notFound:
-      return notFoundDiagnostic(exampleTable(run.host.environment.programFolder()),
-                                run.passedOver);
+      return notFoundDiagnostic(exampleTable(host.environment.programFolder()),
+                                facts.passedOver);
     case RunEnd::interrupted:
-      return interruptedDiagnostic(run.host.keyboard.breakCause());
+      return interruptedDiagnostic(host.keyboard.breakCause());
     default:
-      return failureDiagnostic(run.failure, run.failureStep, nameText(run, failedFile(run)));
+      return failureDiagnostic(facts.failure, facts.failureStep,
+                               host.files.nameText(failedFile(facts)));
   }
 }
 
 }  // namespace
 
-void reportWarning(Run& run, const CardClassifier& classifier, const Decision& decision,
-                   const RawLine& line, const CardImage& image) {
-  DiagnosticSink& sink = run.host.diagnostics;
+void reportWarning(DiagnosticSink& sink, const RunFacts& facts, std::uint64_t lineNumber,
+                   const CardClassifier& classifier, const Decision& decision, const RawLine& line,
+                   const CardImage& image) {
   if (!sink.warnings()) return;
   switch (decision.outcome) {
     case Outcome::noMatch:
-      reportNoMatch(sink, run.deckAt, run.lineCount, image, line.kept());
+      reportNoMatch(sink, facts.deckAt, lineNumber, image, line.kept());
       break;
     case Outcome::mults:
-      reportMults(sink, run.deckAt, run.lineCount, *classifier.table, classifier.matchList);
+      reportMults(sink, facts.deckAt, lineNumber, *classifier.table, classifier.matchList);
       break;
     case Outcome::internalError:
-      reportInternalError(sink, run.deckAt, run.lineCount, decision.assignedName,
-                          run.definitionsShown);
+      reportInternalError(sink, facts.deckAt, lineNumber, decision.assignedName,
+                          facts.definitionsShown);
       break;
     case Outcome::tagged:
       break;
   }
 }
 
-void reportEnd(Run& run, RunEnd end) {
-  DiagnosticSink& sink = run.host.diagnostics;
-  if (const std::string line = endDiagnostic(run, end); !line.empty()) sink.writeLine(line);
-  if (const LineFeedLines& lf = run.lineFeedLines; lf.count > 0)
-    sink.writeLine(lineFeedNote(run.deckAt, lf.first, lf.count));
-  if (!run.definitionsNote.empty()) sink.writeLine(run.definitionsNote);
-  if (!run.lockNote.empty()) sink.writeLine(run.lockNote);
+void reportEnd(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd end) {
+  DiagnosticSink& sink = host.diagnostics;
+  if (const std::string line = endDiagnostic(host, facts, lines, end); !line.empty())
+    sink.writeLine(line);
+  if (const LineFeedLines& lf = facts.lineFeedLines; lf.count > 0)
+    sink.writeLine(lineFeedNote(facts.deckAt, lf.first, lf.count));
+  if (!facts.definitionsNote.empty()) sink.writeLine(facts.definitionsNote);
+  if (facts.lockNote != HostNote::none)
+    sink.writeLine(noteDiagnostic(facts.lockNote, host.files.nameText(facts.outputName)));
 }
 
 }  // namespace cardtag

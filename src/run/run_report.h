@@ -11,14 +11,16 @@
 
 namespace cardtag {
 
-// The warning or internal error `decision` of line run.lineCount, whose
+// The warning or internal error `decision` of line `lineNumber`, whose
 // image is `image`; nothing when the sink takes no warnings.
-void reportWarning(Run& run, const CardClassifier& classifier, const Decision& decision,
-                   const RawLine& line, const CardImage& image);
+void reportWarning(DiagnosticSink& sink, const RunFacts& facts, std::uint64_t lineNumber,
+                   const CardClassifier& classifier, const Decision& decision, const RawLine& line,
+                   const CardImage& image);
 
-// Called once, after the final screen: the failing end or the closing
-// count, then the notes.  They are written in every case, the live
-// screen's terminal included: there they stand below the final screen.
-void reportEnd(Run& run, RunEnd end);
+// Called once, after the final screen, with the facts of the run and the
+// lines it read: the failing end or the closing count, then the notes.
+// They are written in every case, the live screen's terminal included:
+// there they stand below the final screen.
+void reportEnd(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd end);
 
 }  // namespace cardtag

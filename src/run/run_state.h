@@ -1,5 +1,6 @@
-// The run-wide record: the screen, the trap, the open files and the counts
-// that every step of a run shares.
+// The run-wide record: the screen, the trap, the open files and the count
+// of lines that the steps of a run share; what standard error is told of
+// the run is a record of its own within it (RunFacts, run_facts.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/passed_over.h"
 #include "platform/screen.h"
 #include "run/deck_reader.h"
+#include "run/run_facts.h"
 
 namespace cardtag {
 
@@ -34,13 +36,6 @@ enum class RunEnd {
 // stopped by a break takes the keyboard's status instead (runProgram).
 int exitStatusFor(RunEnd end);
 
-// Steps of a run, shown as the address in the failure report.
-enum class RunStep { startUp = 1, openFiles, search, load, convert, finish };
-
-// Which file a failure concerns: byStep, the one being opened, or while
-// converting the output; none for a failure of no file.
-enum class RunFile { byStep, deck, output, definitions, none };
-
 struct Run {
   explicit Run(Host& h) : host(h) {}
 
@@ -50,8 +45,6 @@ struct Run {
   ConsoleDisplay console{screenModel};
   ErrorTrap errorTrap = ErrorTrap::notInstalled;
   RunStep step = RunStep::startUp;
-  // The file the program last set out to open, named after code 53.
-  std::string rememberedName;
   std::unique_ptr<InputFile> channel1;      // the input deck
   std::unique_ptr<OutputFile> channel2;     // the output file
   // The definitions file as the search opened it: the file checked against
@@ -62,25 +55,8 @@ struct Run {
   // The end asks for the key wait at the console: a failure report, a break.
   bool keyWait = false;
 
-  // What standard error is told (run_report.h).  Each file is named as the
-  // host opened it, or as typed while it is not open.
-  std::string deckName;
-  std::string outputName;
-  std::string definitionsName;
-  Failure failure = kOk;        // the code the trap was given
-  RunStep failureStep = RunStep::startUp;  // and the step it came in
-  // The file that code came from, where the step does not tell it.
-  RunFile failedFile = RunFile::byStep;
-  std::string lockNote;         // the output could not be locked
-  std::string refusal;          // the line for a refused command line
-  std::uint64_t warnings = 0;   // and internal errors, counted as they come
-  std::string deckAt;           // the start of every warning (warningPrefix)
-  std::string definitionsShown;  // definitionsName as standard error shows it
-  LineFeedLines lineFeedLines;  // of the lines read
-  std::string definitionsNote;
-  // The candidates the definitions-file search passed over, for a run that
-  // found none.
-  PassedOver passedOver;
+  // What standard error is told at the end, and in each warning.
+  RunFacts facts;
 };
 
 // A name as standard error gives it: UTF-8 text, whatever bytes the host

@@ -10,7 +10,10 @@
 // that is a pipe (or a terminal) is written without blocking and waited for
 // in slices of kStopLookMs (posix_stop.h), so that a stop ends a wait for
 // its reader, at the open as at a write; a pipe takes whole lines of at
-// most PIPE_BUF bytes at a time.
+// most PIPE_BUF bytes at a time, and once a stop is pending what is not yet
+// written is dropped between them (a file on disk still gets every byte).
+// A pipe whose reader has gone away refuses the write: code 75, with the
+// reason readerGone.
 #pragma once
 
 #include <string>
