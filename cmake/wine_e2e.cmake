@@ -12,6 +12,7 @@ add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
   tests/e2e_safety_test.cc
   tests/e2e_shared_streams_test.cc
   tests/e2e_diagnostics_test.cc
+  tests/e2e_table_tool_test.cc
   tests/terminal_test.cc
 )
 target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_core cardtag_fakes GTest::gtest GTest::gtest_main)

@@ -16,6 +16,7 @@ namespace cardtag::e2e {
 namespace {
 
 TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
+  SKIP_UNDER_WINE("the peak of a process under Wine is Wine's");
 #ifdef CARDTAG_SANITIZE
   GTEST_SKIP() << "the sanitizers' own memory is no measure of the program's";
 #endif
@@ -61,7 +62,13 @@ TEST(TableToolOutput, AFullStandardOutputIsToldAndExitsTwo) {
        {std::vector<std::string>{"--help"}, {"list", "T.FND"}}) {
     const Result r = runCardtag(box, args, options, "/dev/full");
     EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_EQ(r.errors, "cardtag-table: write error: No space left on device\n") << args[0];
+    if (kUnderWine) {
+      // Windows has words of its own for a full disk.
+      EXPECT_EQ(r.errors.rfind("cardtag-table: write error: ", 0), 0u) << r.errors;
+      EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+    } else {
+      EXPECT_EQ(r.errors, "cardtag-table: write error: No space left on device\n") << args[0];
+    }
   }
 }
 
@@ -101,6 +108,7 @@ TEST(TableToolNames, FoundAndRefusedAsCardtagFindsAndRefusesThem) {
 // A file that did not open, or could not be written, is named as cardtag
 // names it: as it is on disk, or as it would have been created.
 TEST(TableToolNames, ARefusedFileIsNamedAsOnDisk) {
+  SKIP_UNDER_WINE("permissions");
   std::string reason;
   if (geteuid() == 0 && unprivilegedBinary(reason, CARDTAG_TABLE_BINARY).empty())
     GTEST_SKIP() << reason;
@@ -128,7 +136,9 @@ TEST(TableToolNames, ARefusedFileIsNamedAsOnDisk) {
 }
 
 // A reader that closes standard output early (| head) ends the tool
-// quietly: killed by SIGPIPE, 141 to the shell, and no line.
+// quietly: killed by SIGPIPE, 141 to the shell, and no line.  Windows
+// sends no such signal: the rest of the report is dropped, and the status
+// stands.
 TEST(TableToolOutput, AClosedStandardOutputEndsItQuietly) {
   Sandbox box;
   box.write("T.FND", definitionsFileFor(kSmallTableNames));
@@ -141,7 +151,7 @@ TEST(TableToolOutput, AClosedStandardOutputEndsItQuietly) {
   close(running.output);
   running.output = -1;
   const Result r = finish(running);
-  EXPECT_EQ(r.status, 128 + SIGPIPE);
+  EXPECT_EQ(r.status, kUnderWine ? 0 : 128 + SIGPIPE);
   EXPECT_EQ(r.errors, "");
 }
 

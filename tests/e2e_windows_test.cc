@@ -252,6 +252,26 @@ TEST_F(Windows, TheCommandLineIsTheRawTailSplitAtSpacesOutsideQuotes) {
 
 // Names on standard error are UTF-8 text like the cards beside them, and
 // the lines of both programs end in LF alone.
+// A file that did not open is named as its folder spells it; a file that
+// is not there as typed.
+TEST_F(Windows, AFileThatDidNotOpenIsNamedAsOnDisk) {
+  box_.mkdir("Dir.Lrn");
+  box_.mkdir("Sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // the start of the line, up to the reason
+  } cases[] = {
+      {{"deck.dat", "dir"}, "cardtag: Dir.Lrn: "},
+      {{"sub", "out"}, "cardtag: Sub: "},
+      {{"NoDeck", "out"}, "cardtag: NoDeck: "},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box_, c.args);
+    EXPECT_EQ(r.status, 1) << c.named << "\n" << r.screen;
+    EXPECT_EQ(r.errors.rfind(c.named, 0), 0u) << r.errors;
+  }
+}
+
 TEST_F(Windows, StandardErrorIsUtf8WithLineFeedsInBothPrograms) {
   box_.write("\u00fcber.dck", "ZZ \xdb\x81\r\n");
   const Result r = runCardtag(box_, {"\u00fcber.dck", "out"}, kUtf8);

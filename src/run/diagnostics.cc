@@ -73,8 +73,18 @@ std::string_view ownCause(Failure code) {
 // A name in a list of names, as its glyphs: quoted where it would not
 // read as one name (empty, or holding a space, a comma or a double quote),
 // a double quote and a backslash inside the quotes after a backslash.
+// Each warning of several matches asks this of every name it lists: a
+// plain loop, as find_first_of looks for each of its bytes at every
+// position in a call of its own.
+bool readsAsOneName(std::string_view name) {
+  for (const char c : name) {
+    if (c == ' ' || c == ',' || c == '"') return false;
+  }
+  return !name.empty();
+}
+
 void appendListedName(DiagnosticLine& out, std::string_view name) {
-  if (!name.empty() && name.find_first_of(" ,\"") == std::string_view::npos) {
+  if (readsAsOneName(name)) {
     out.appendGlyphs(name);
     return;
   }
