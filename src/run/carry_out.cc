@@ -5,33 +5,34 @@
 
 namespace cardtag {
 
-Failure carryOutCard(Run& run, const CardClassifier& classifier, const Decision& decision,
-                     const RawLine& line, CardImage image) {
+Failure carryOutCard(ConsoleDisplay& console, OutputWriter& writer, DiagnosticSink& sink,
+                     RunFacts& facts, std::uint64_t lineNumber, const CardClassifier& classifier,
+                     const Decision& decision, const RawLine& line, CardImage image) {
   if (decision.outcome == Outcome::tagged)
-    return writeTaggedCard(run.writer, image, classifier.tags[decision.number - 1]);
+    return writeTaggedCard(writer, image, classifier.tags[decision.number - 1]);
   const std::string_view card = image.view().substr(0, kWarningCardWidth);
   Failure shown = kOk;
   switch (decision.outcome) {
     case Outcome::noMatch:
-      shown = showNoMatchWarning(run.console, run.lineCount, card);
+      shown = showNoMatchWarning(console, lineNumber, card);
       break;
     case Outcome::mults:
-      shown = showMultsWarning(run.console, run.lineCount, card);
+      shown = showMultsWarning(console, lineNumber, card);
       break;
     case Outcome::internalError:
-      settledScreen(run.console).bell();
-      shown = showInternalError(run.console, decision.assignedName);
-      if (shown == kOk) settledScreen(run.console).bell();
+      settledScreen(console).bell();
+      shown = showInternalError(console, decision.assignedName);
+      if (shown == kOk) settledScreen(console).bell();
       break;
     case Outcome::tagged:
       break;
   }
   if (shown != kOk) return shown;
-  ++run.facts.warnings;
+  ++facts.warnings;
   // The report reads the card image, which lives in the output block: the
   // write may hand that block to the writer thread, so it comes last.
-  reportWarning(run.host.diagnostics, run.facts, run.lineCount, classifier, decision, line, image);
-  return writeUntaggedCard(run.writer, image);
+  reportWarning(sink, facts, lineNumber, classifier, decision, line, image);
+  return writeUntaggedCard(writer, image);
 }
 
 }  // namespace cardtag

@@ -7,6 +7,7 @@
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
 #include "run/diagnostics.h"
+#include "run/run_state.h"
 #include "test_support.h"
 
 namespace cardtag {
@@ -19,24 +20,28 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   const CardTypeTable table = tableOf({"A", "B_1", "B_2"});
   CardClassifier classifier = prepareClassifier(table);
   FakeHost fake;
-  auto run = std::make_unique<cardtag::Run>(fake.host);
-  run->facts.deckAt = warningPrefix("DECK");
-  run->facts.definitionsShown = "LEARN.FND";
+  auto run = std::make_unique<cardtag::Run>();
+  RunFacts facts;
+  facts.deckAt = warningPrefix("DECK");
+  facts.definitionsShown = "LEARN.FND";
   std::unique_ptr<OutputFile> file;
   ASSERT_EQ(fake.files.openOutput("OUT.LRN", file), kOk);
-  attachOutput(run->writer, file.get());
+  attachOutput(run->files.writer, file.get());
 
   for (const std::string text : {"A", "Z", "B", ""}) {
     const HeldLine held(text);
     const RawLine line = held.raw();
     ++run->lineCount;
-    const CardImage image = nextCardImage(run->writer, line);
-    ASSERT_EQ(carryOutCard(*run, classifier, decideCard(classifier, line, image), line, image), kOk)
+    const CardImage image = nextCardImage(run->files.writer, line);
+    ASSERT_EQ(carryOutCard(run->console, run->files.writer, fake.host.diagnostics, facts,
+                           run->lineCount, classifier, decideCard(classifier, line, image), line,
+                           image),
+              kOk)
         << text;
   }
-  ASSERT_EQ(flushOutput(run->writer), kOk);
-  EXPECT_EQ(run->facts.warnings, 3u);
-  Screen& screen = screenOf(*run);
+  ASSERT_EQ(flushOutput(run->files.writer), kOk);
+  EXPECT_EQ(facts.warnings, 3u);
+  Screen& screen = settledScreen(run->console);
   EXPECT_EQ(screen.rowText(5).substr(0, 24), "Warning No match:      2");
   EXPECT_EQ(screen.rowText(6).substr(0, 24), "Warning Mults   :      3");
   EXPECT_EQ(screen.rowText(7).substr(0, 3), "***");

@@ -9,39 +9,37 @@ namespace {
 
 constexpr std::string_view kModuleName = "CARDTAG ";
 
-Failure closeAll(Run& run) {
+Failure closeAll(RunFiles& files) {
   Failure failure = kOk;
-  if (run.channel2) {
-    failure = flushOutput(run.writer);
-    const Failure closed = run.channel2->close();
+  if (files.channel2) {
+    failure = flushOutput(files.writer);
+    const Failure closed = files.channel2->close();
     if (failure == kOk) failure = closed;
-    run.channel2.reset();
-    attachOutput(run.writer, nullptr);
+    files.channel2.reset();
+    attachOutput(files.writer, nullptr);
   }
-  run.channel1.reset();
-  run.channel5.reset();
+  files.channel1.reset();
+  files.channel5.reset();
   return failure;
 }
 
 // How the failure report ends, and Ctrl-Break too: every file is closed,
 // and the key wait is asked for (finishScreen).
-RunEnd closeAndWait(Run& run, RunEnd end) {
-  (void)closeAll(run);
-  run.keyWait = true;
+RunEnd closeAndWait(Trap& trap, RunEnd end) {
+  (void)closeAll(trap.files);
+  trap.keyWait = true;
   return end;
 }
 
 }  // namespace
 
-void finishScreen(Run& run) {
-  Screen& screen = screenOf(run);
-  Display& display = run.host.display;
-  Keyboard& keyboard = run.host.keyboard;
+void finishScreen(ConsoleDisplay& console, Display& display, Keyboard& keyboard, bool keyWait) {
+  Screen& screen = settledScreen(console);
   // Nobody may be there to press a key when the stop came from outside.
   const auto stoppedFromOutside = [&keyboard] {
     return keyboard.breakPending() && !keyboard.breakFromKeyboard();
   };
-  if (run.keyWait && !stoppedFromOutside() && keyboard.isConsole()) {
+  if (keyWait && !stoppedFromOutside() && keyboard.isConsole()) {
     screen.lineEnd();
     screen.printPlain("Hit any key to return to system");
     display.showKeyPrompt(screen);
@@ -73,13 +71,13 @@ std::string failureReportLine(Failure code, RunStep step) {
   return line;
 }
 
-RunEnd trapFailure(Run& run, Failure code) {
-  if (code == kBreakPending) return breakRun(run);
-  run.facts.failure = code;
-  run.facts.failureStep = run.step;
-  if (run.errorTrap != ErrorTrap::armed) return reportFailure(run, code);
-  run.errorTrap = ErrorTrap::handling;
-  Screen& screen = screenOf(run);
+RunEnd trapFailure(Trap& trap, Failure code) {
+  if (code == kBreakPending) return breakRun(trap);
+  trap.facts.failure = code;
+  trap.facts.failureStep = trap.step;
+  if (trap.state != ErrorTrap::armed) return reportFailure(trap, code);
+  trap.state = ErrorTrap::handling;
+  Screen& screen = settledScreen(trap.console);
   screen.bell();
   screen.printPlain("Critical Error Occured: ");
   std::string number = " ";
@@ -87,38 +85,38 @@ RunEnd trapFailure(Run& run, Failure code) {
   number += ' ';
   screen.printPlain(number);
   screen.lineEnd();
-  if (code != kFileNotFound) return reportFailure(run, code);
+  if (code != kFileNotFound) return reportFailure(trap, code);
   screen.lineEnd();
   screen.printPlain("Cannot find file: ");
-  screen.printPlain(run.facts.rememberedName);
+  screen.printPlain(trap.facts.rememberedName);
   screen.lineEnd();
   screen.lineEnd();
-  return endRun(run, RunEnd::cannotFind);
+  return endRun(trap, RunEnd::cannotFind);
 }
 
-RunEnd reportFailure(Run& run, Failure code) {
-  run.facts.failure = code;
-  run.facts.failureStep = run.step;
-  Screen& screen = screenOf(run);
+RunEnd reportFailure(Trap& trap, Failure code) {
+  trap.facts.failure = code;
+  trap.facts.failureStep = trap.step;
+  Screen& screen = settledScreen(trap.console);
   screen.lineEnd();
-  screen.printPlain(failureReportLine(code, run.step));
+  screen.printPlain(failureReportLine(code, trap.step));
   screen.lineEnd();
-  return closeAndWait(run, RunEnd::failureReport);
+  return closeAndWait(trap, RunEnd::failureReport);
 }
 
-RunEnd breakRun(Run& run) {
-  run.host.keyboard.discardTyped();
+RunEnd breakRun(Trap& trap) {
+  trap.keyboard.discardTyped();
   // Printed as it stands, with no line end in front.
-  screenOf(run).print("*Break*");
-  return closeAndWait(run, RunEnd::interrupted);
+  settledScreen(trap.console).print("*Break*");
+  return closeAndWait(trap, RunEnd::interrupted);
 }
 
-RunEnd endRun(Run& run, RunEnd end) {
-  run.step = RunStep::finish;
-  if (const Failure f = closeAll(run); f != kOk) {
-    if (f == kBreakPending) return breakRun(run);
-    run.errorTrap = ErrorTrap::handling;
-    return reportFailure(run, f);
+RunEnd endRun(Trap& trap, RunEnd end) {
+  trap.step = RunStep::finish;
+  if (const Failure f = closeAll(trap.files); f != kOk) {
+    if (f == kBreakPending) return breakRun(trap);
+    trap.state = ErrorTrap::handling;
+    return reportFailure(trap, f);
   }
   return end;
 }

@@ -25,16 +25,17 @@ constexpr std::uint64_t kLinesPerFrameQuestion = 64;
 
 // Row 10 shows the output name raised to upper case; standard error names
 // it as `shownOutput` (as typed, or as the host opened it).
-RunEnd refuse(Run& run, CommandMessage message, const std::string& outputName,
+RunEnd refuse(ConsoleDisplay& console, RunFacts& facts, FileSystem& files, Trap& trap,
+              CommandMessage message, const std::string& outputName,
               const std::string& shownOutput) {
-  showCommandMessage(screenOf(run), message, outputName);
-  run.facts.refusal = commandLineDiagnostic(message, nameText(run, shownOutput));
-  return endRun(run, RunEnd::message);
+  showCommandMessage(settledScreen(console), message, outputName);
+  facts.refusal = commandLineDiagnostic(message, files.nameText(shownOutput));
+  return endRun(trap, RunEnd::message);
 }
 
-RunEnd fileFailure(Run& run, RunFile file, Failure f) {
-  run.facts.failedFile = file;
-  return trapFailure(run, f);
+RunEnd fileFailure(Trap& trap, RunFile file, Failure f) {
+  trap.facts.failedFile = file;
+  return trapFailure(trap, f);
 }
 
 // For a file that did not open: the name it has on disk, or would be
@@ -62,84 +63,87 @@ Failure sameFile(OpenFile& input, RunFile inputFile, OutputFile& output, bool& s
 // Opens the deck and the output file, and makes sure the output is not the
 // deck and is this run's alone.  The output keeps its contents until the
 // definitions file has been found to be another file as well (emptyOutput).
-bool openFiles(Run& run, const CommandLine& command, RunEnd& end) {
-  run.step = RunStep::openFiles;
-  FileSystem& files = run.host.files;
-  run.facts.deckName = command.typedInput;
-  run.facts.outputName = command.typedOutput;
-  run.facts.rememberedName = command.inputName;
-  run.channel1.reset();
-  if (const Failure f = files.openInput(command.inputName, run.channel1); f != kOk) {
-    run.facts.deckName = failedNameOf(files, command.inputName, false, command.typedInput);
-    end = fileFailure(run, RunFile::deck, f);
+bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDisplay& console,
+               Trap& trap, const CommandLine& command, RunEnd& end) {
+  trap.step = RunStep::openFiles;
+  facts.deckName = command.typedInput;
+  facts.outputName = command.typedOutput;
+  facts.rememberedName = command.inputName;
+  open.channel1.reset();
+  if (const Failure f = files.openInput(command.inputName, open.channel1); f != kOk) {
+    facts.deckName = failedNameOf(files, command.inputName, false, command.typedInput);
+    end = fileFailure(trap, RunFile::deck, f);
     return false;
   }
-  run.facts.deckName = nameOf(*run.channel1, command.typedInput);
-  run.facts.deckAt = warningPrefix(nameText(run, run.facts.deckName));
-  run.facts.rememberedName = command.outputName;
-  run.channel2.reset();
-  Failure f = files.openOutput(command.outputName, run.channel2);
+  facts.deckName = nameOf(*open.channel1, command.typedInput);
+  facts.deckAt = warningPrefix(files.nameText(facts.deckName));
+  facts.rememberedName = command.outputName;
+  open.channel2.reset();
+  Failure f = files.openOutput(command.outputName, open.channel2);
   if (f != kOk) {
-    run.facts.outputName = failedNameOf(files, command.outputName, true, command.typedOutput);
-    end = fileFailure(run, RunFile::output, f);
+    facts.outputName = failedNameOf(files, command.outputName, true, command.typedOutput);
+    end = fileFailure(trap, RunFile::output, f);
     return false;
   }
-  attachOutput(run.writer, run.channel2.get());
-  run.facts.outputName = nameOf(*run.channel2, command.typedOutput);
+  attachOutput(open.writer, open.channel2.get());
+  facts.outputName = nameOf(*open.channel2, command.typedOutput);
   bool same = false;
   RunFile failed = RunFile::byStep;
-  f = sameFile(*run.channel1, RunFile::deck, *run.channel2, same, failed);
+  f = sameFile(*open.channel1, RunFile::deck, *open.channel2, same, failed);
   if (f != kOk) {
-    end = fileFailure(run, failed, f);
+    end = fileFailure(trap, failed, f);
     return false;
   }
   if (same) {
-    end = refuse(run, CommandMessage::d, command.outputName, run.facts.outputName);
+    end = refuse(console, facts, files, trap, CommandMessage::d, command.outputName,
+                 facts.outputName);
     return false;
   }
   HostNote note = HostNote::none;
-  f = run.channel2->lock(note);
+  f = open.channel2->lock(note);
   if (f != kOk) {
-    end = fileFailure(run, RunFile::output, f);
+    end = fileFailure(trap, RunFile::output, f);
     return false;
   }
-  run.facts.lockNote = note;
+  facts.lockNote = note;
   return true;
 }
 
-bool emptyOutput(Run& run, RunEnd& end) {
-  if (const Failure f = run.channel2->empty(); f != kOk) {
-    end = fileFailure(run, RunFile::output, f);
+bool emptyOutput(OutputFile& output, Trap& trap, RunEnd& end) {
+  if (const Failure f = output.empty(); f != kOk) {
+    end = fileFailure(trap, RunFile::output, f);
     return false;
   }
   return true;
 }
 
-bool loadTable(Run& run, CardTypeTable& table, RunEnd& end) {
-  run.step = RunStep::load;
-  run.errorTrap = ErrorTrap::armed;
+bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, Trap& trap,
+               CardTypeTable& table, RunEnd& end) {
+  trap.step = RunStep::load;
+  trap.state = ErrorTrap::armed;
   DefinitionsHeader header;
-  if (const Failure f = loadCardTypeTable(*run.channel5, table, &header); f != kOk) {
-    end = trapFailure(run, f);
+  if (const Failure f = loadCardTypeTable(definitions, table, &header); f != kOk) {
+    end = trapFailure(trap, f);
     return false;
   }
-  run.facts.definitionsNote =
-      definitionsNote(nameText(run, run.facts.definitionsName), header.bytesPresent,
-                      header.nameBlockSize);
+  facts.definitionsNote = definitionsNote(files.nameText(facts.definitionsName),
+                                          header.bytesPresent, header.nameBlockSize);
   return true;
 }
 
-RunEnd convertDeck(Run& run, const CardTypeTable& table) {
-  run.step = RunStep::convert;
-  DeckReader reader(*run.channel1, bytesNeededPerLine(table));
-  reader.keyboard = &run.host.keyboard;
+// `run` is the screen the deck's progress is shown on, the deck and the
+// output, and the count of lines; each warning goes to `sink` as it comes.
+RunEnd convertDeck(Run& run, RunFacts& facts, Keyboard& keyboard, Display& display,
+                   DiagnosticSink& sink, Trap& trap, const CardTypeTable& table) {
+  trap.step = RunStep::convert;
+  DeckReader reader(*run.files.channel1, bytesNeededPerLine(table));
+  reader.keyboard = &keyboard;
   reader.linesTaken = &run.lineCount;
-  reader.lineFeedLines = &run.facts.lineFeedLines;
-  reader.saved = &run.facts.deckSaved;
+  reader.lineFeedLines = &facts.lineFeedLines;
+  reader.saved = &facts.deckSaved;
   // A deck that is slow to come shows how far it has got.
-  reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
+  reader.beforeWait = [&display, &run] { display.flush(settledScreen(run.console)); };
   RawLine line;
-  Keyboard& keyboard = run.host.keyboard;
   // The first line is read by the reader's copy that tells an empty deck.
   DeckRead read =
       keyboard.breakPending() ? DeckRead::breakPending : readFirstDeckLine(reader, line);
@@ -150,86 +154,95 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   std::uint64_t linesToFrameQuestion = 1;
   for (;;) {
     if (read != DeckRead::line) {
-      return read == DeckRead::breakPending ? breakRun(run)
-                                            : fileFailure(run, RunFile::deck, reader.failure);
+      return read == DeckRead::breakPending ? breakRun(trap)
+                                            : fileFailure(trap, RunFile::deck, reader.failure);
     }
     ++run.lineCount;
-    const CardImage image = nextCardImage(run.writer, line);
-    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), run.facts.warnings);
+    const CardImage image = nextCardImage(run.files.writer, line);
+    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), facts.warnings);
     if (f == kOk) {
       const Decision decision = decideCard(classifier, line, image);
-      f = carryOutCard(run, classifier, decision, line, image);
+      f = carryOutCard(run.console, run.files.writer, sink, facts, run.lineCount, classifier,
+                       decision, line, image);
     }
-    if (f != kOk) return trapFailure(run, f);
+    if (f != kOk) return trapFailure(trap, f);
     if (--linesToFrameQuestion == 0) {
       linesToFrameQuestion = kLinesPerFrameQuestion;
-      if (run.host.display.frameDue()) run.host.display.flush(screenOf(run));
+      if (display.frameDue()) display.flush(settledScreen(run.console));
     }
     read = keyboard.breakPending() ? DeckRead::breakPending : readDeckLine(reader, line);
     if (read == DeckRead::ended) break;
   }
-  if (run.host.keyboard.breakPending()) return breakRun(run);
-  if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(run, f);
-  return endRun(run, RunEnd::converted);
+  if (keyboard.breakPending()) return breakRun(trap);
+  if (const Failure f = parkCursor(run.console); f != kOk) return trapFailure(trap, f);
+  return endRun(trap, RunEnd::converted);
 }
 
-RunEnd execute(Run& run, const std::vector<std::string>& arguments) {
-  Screen& screen = screenOf(run);
+// The whole run, up to its end: every step, with the parts of the host
+// each one uses.
+RunEnd execute(Run& run, RunFacts& facts, Host& host, Trap& trap,
+               const std::vector<std::string>& arguments) {
+  Screen& screen = settledScreen(run.console);
   screen.clear();
-  run.errorTrap = ErrorTrap::armed;
+  trap.state = ErrorTrap::armed;
   screen.clear();
 
+  FileSystem& files = host.files;
+  RunFiles& open = run.files;
   const CommandLine command = parseCommandLine(arguments);
-  if (command.failure != kOk) return trapFailure(run, command.failure);
+  if (command.failure != kOk) return trapFailure(trap, command.failure);
   if (command.message != CommandMessage::none)
-    return refuse(run, command.message, command.outputName, command.typedOutput);
+    return refuse(run.console, facts, files, trap, command.message, command.outputName,
+                  command.typedOutput);
   RunEnd end = RunEnd::converted;
-  if (!openFiles(run, command, end)) return end;
-  if (run.host.keyboard.breakPending()) return emptyOutput(run, end) ? breakRun(run) : end;
+  if (!openFiles(files, open, facts, run.console, trap, command, end)) return end;
+  if (host.keyboard.breakPending())
+    return emptyOutput(*open.channel2, trap, end) ? breakRun(trap) : end;
 
-  run.step = RunStep::search;
-  run.errorTrap = ErrorTrap::suspended;
+  trap.step = RunStep::search;
+  trap.state = ErrorTrap::suspended;
   std::string found;
-  Environment& environment = run.host.environment;
-  const bool isFound = definitionsSearch(run.host.files, environment.get("PATH"),
-                                         environment.hostListSeparator(), found, run.channel5,
-                                         run.facts.passedOver);
-  run.errorTrap = ErrorTrap::armed;
+  Environment& environment = host.environment;
+  const bool isFound = definitionsSearch(files, environment.get("PATH"),
+                                         environment.hostListSeparator(), found, open.channel5,
+                                         facts.passedOver);
+  trap.state = ErrorTrap::armed;
   if (!isFound) {
-    if (!emptyOutput(run, end)) return end;
-    showNotFoundMessage(screenOf(run));
-    return endRun(run, RunEnd::notFound);
+    if (!emptyOutput(*open.channel2, trap, end)) return end;
+    showNotFoundMessage(settledScreen(run.console));
+    return endRun(trap, RunEnd::notFound);
   }
   // The definitions file is an input file too: never the output.
-  run.facts.rememberedName = found;
-  run.facts.definitionsName = nameOf(*run.channel5, found);
-  run.facts.definitionsShown = shownName(nameText(run, run.facts.definitionsName));
+  facts.rememberedName = found;
+  facts.definitionsName = nameOf(*open.channel5, found);
+  facts.definitionsShown = shownName(files.nameText(facts.definitionsName));
   bool same = false;
   RunFile failed = RunFile::byStep;
-  if (const Failure f = sameFile(*run.channel5, RunFile::definitions, *run.channel2, same, failed);
+  if (const Failure f = sameFile(*open.channel5, RunFile::definitions, *open.channel2, same,
+                                 failed);
       f != kOk)
-    return fileFailure(run, failed, f);
+    return fileFailure(trap, failed, f);
   if (same) {
-    showCommandMessage(screenOf(run), CommandMessage::d, command.outputName);
-    run.facts.refusal = outputIsDefinitionsDiagnostic(nameText(run, run.facts.outputName),
-                                                nameText(run, run.facts.definitionsName));
-    return endRun(run, RunEnd::message);
+    showCommandMessage(settledScreen(run.console), CommandMessage::d, command.outputName);
+    facts.refusal = outputIsDefinitionsDiagnostic(files.nameText(facts.outputName),
+                                                  files.nameText(facts.definitionsName));
+    return endRun(trap, RunEnd::message);
   }
-  if (!emptyOutput(run, end)) return end;
-  if (run.host.keyboard.breakPending()) return breakRun(run);
+  if (!emptyOutput(*open.channel2, trap, end)) return end;
+  if (host.keyboard.breakPending()) return breakRun(trap);
 
   CardTypeTable table;
-  if (!loadTable(run, table, end)) return end;
-  return convertDeck(run, table);
+  if (!loadTable(*open.channel5, files, facts, trap, table, end)) return end;
+  return convertDeck(run, facts, host.keyboard, host.display, host.diagnostics, trap, table);
 }
 
 // A storage allocation refused anywhere in the run: code 14 through the
 // trap, naming no file.  The trap is armed even where the search holds it,
 // as the search only answers for its own opens.
-RunEnd outOfMemory(Run& run) {
-  run.facts.failedFile = RunFile::none;
-  if (run.errorTrap == ErrorTrap::suspended) run.errorTrap = ErrorTrap::armed;
-  return trapFailure(run, kOutOfStringSpace);
+RunEnd outOfMemory(Trap& trap) {
+  trap.facts.failedFile = RunFile::none;
+  if (trap.state == ErrorTrap::suspended) trap.state = ErrorTrap::armed;
+  return trapFailure(trap, kOutOfStringSpace);
 }
 
 // The status of a run that reached its end.  A converted run has closed
@@ -252,10 +265,11 @@ int outOfMemoryLine(Host& host) {
 // The end, in this order: the screen up to the key wait's prompt, the
 // wait, the prompt's line end and the rest of the screen (finishScreen);
 // then what standard error still holds, below it.
-void endAfterScreen(Run& run, RunEnd end) {
-  finishScreen(run);
-  run.host.diagnostics.placeBelowScreen(lineEndsBelowText(screenOf(run)));
-  reportEnd(run.host, run.facts, run.lineCount, end);
+void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_t lines,
+                    bool keyWait, Host& host, RunEnd end) {
+  finishScreen(console, host.display, host.keyboard, keyWait);
+  host.diagnostics.placeBelowScreen(lineEndsBelowText(settledScreen(console)));
+  reportEnd(host, facts, lines, end);
 }
 
 // The storage the report takes after a refusal is the process's reserve,
@@ -264,21 +278,24 @@ int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   std::unique_ptr<Run> run;
   try {
     // The run holds the output buffer: too large for the stack of a test.
-    run = std::make_unique<Run>(host);
+    run = std::make_unique<Run>();
   } catch (const std::bad_alloc&) {
     return outOfMemoryLine(host);
   }
+  RunFacts facts;
+  Trap trap{.console = run->console, .keyboard = host.keyboard, .files = run->files,
+            .facts = facts};
   RunEnd end = RunEnd::converted;
   try {
-    end = execute(*run, arguments);
-    endAfterScreen(*run, end);
+    end = execute(*run, facts, host, trap, arguments);
+    endAfterScreen(run->console, facts, run->lineCount, trap.keyWait, host, end);
     return statusOf(host.keyboard, end);
   } catch (const std::bad_alloc&) {
     // Reported below, in the room the reserve left.
   }
   try {
-    end = outOfMemory(*run);
-    endAfterScreen(*run, end);
+    end = outOfMemory(trap);
+    endAfterScreen(run->console, facts, run->lineCount, trap.keyWait, host, end);
   } catch (const std::bad_alloc&) {
     return outOfMemoryLine(host);
   }
