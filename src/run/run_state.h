@@ -47,6 +47,10 @@ struct RunFiles {
 
 // The run's state: the screen, the open files and the count of lines.
 struct Run {
+  // Provided, so that making one (std::make_unique<Run>()) does not first
+  // zero the output buffer: the writer fills it as it goes.
+  Run() {}
+
   // Reached only through the console's settledScreen(): a status line may
   // still be pending.
   Screen screenModel;
