@@ -38,7 +38,7 @@ test: build
 # is the one in examples/.  The build's own lines are shown only when it
 # fails.
 demo:
-	@echo "Building $(BUILD)/cardtag alone (make builds the rest, and the tests)..."
+	@echo "Building cardtag alone (make builds the rest, and the tests)..."
 	@log=$$(mktemp) && \
 	  { { $(MAKE) -s --no-print-directory $(BUILD)/CMakeCache.txt && \
 	      cmake --build $(BUILD) --target cardtag -j $(JOBS); } >$$log 2>&1 || \

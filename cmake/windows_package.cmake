@@ -1,4 +1,5 @@
-# make package-windows: cardtag-VERSION-win64.zip with the two programs, the
+# make package-windows: cardtag-VERSION-win64.zip with the two programs
+# (stripped, each with its version resource), the
 # example table and deck, the Windows readme, the licence and the manual
 # pages in their Windows form, all as text with CR LF line ends.
 find_program(CARDTAG_GROFF groff REQUIRED)
@@ -28,14 +29,38 @@ add_custom_command(
           -P ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
   DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
   COMMENT "The licence with CR LF line ends")
-add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS} ${CARDTAG_README} ${CARDTAG_LICENSE})
+set(CARDTAG_NAMES ${CMAKE_BINARY_DIR}/examples/names.txt)
+add_custom_command(
+  OUTPUT ${CARDTAG_NAMES}
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/examples/names.txt -DOUT=${CARDTAG_NAMES}
+          -P ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/examples/names.txt ${CMAKE_SOURCE_DIR}/cmake/crlf_text.cmake
+  COMMENT "The example names with CR LF line ends")
+add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS} ${CARDTAG_README} ${CARDTAG_LICENSE}
+                                          ${CARDTAG_NAMES})
+
+# Each program with a version resource from the project's version.
+enable_language(RC)
+foreach(program cardtag cardtag-table)
+  set(CARDTAG_RC_NAME ${program})
+  if(program STREQUAL "cardtag")
+    set(CARDTAG_RC_DESCRIPTION "cardtag: gives every card of a deck its card type")
+  else()
+    set(CARDTAG_RC_DESCRIPTION "cardtag-table: lists, checks and builds card-type tables")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/version.rc.in
+                 ${CMAKE_BINARY_DIR}/${program}_version.rc @ONLY)
+  target_sources(${program} PRIVATE ${CMAKE_BINARY_DIR}/${program}_version.rc)
+endforeach()
 
 install(TARGETS cardtag cardtag-table RUNTIME DESTINATION .)
-install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples/payroll.dck
+install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND ${CARDTAG_NAMES} examples/payroll.dck
         DESTINATION examples)
 install(FILES ${CARDTAG_README} ${CARDTAG_LICENSE} ${CARDTAG_MANUALS} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
+# The programs without their debug sections, as the Debian package has them.
+set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_NAME cardtag)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME cardtag-${PROJECT_VERSION}-win64)

@@ -23,6 +23,22 @@ std::string rowTen(const std::string& text) { return std::string(9, '\n') + text
 // disk, on both hosts.
 const std::string kDeck = "deck";
 
+// What each host advises for a deck saved by another kind of editor.
+std::string powerShellCopy(const std::string& deck) {
+  return "in PowerShell, Get-Content " + deck + " | Set-Content -Encoding OEM NEW.DCK";
+}
+const std::string kNotepadAnsi = "in Notepad, \"Save as\" with the encoding ANSI";
+std::string lineFeedAdvice(const std::string& deck) {
+  return kUnderWine ? powerShellCopy(deck) : "convert with unix2dos";
+}
+std::string byteOrderMarkAdvice(const std::string& deck) {
+  return kUnderWine ? kNotepadAnsi : "sed -i '1s/^\\xEF\\xBB\\xBF//' " + deck;
+}
+std::string utf16Advice(const std::string& deck) {
+  return kUnderWine ? kNotepadAnsi + ", or " + powerShellCopy(deck)
+                    : "iconv -f UTF-16 -t CP437 " + deck + " | unix2dos > NEW.DCK";
+}
+
 TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
   struct Case {
     std::string label;
@@ -50,6 +66,13 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"de|ck", "out"},
        1,
        "cardtag: de|ck: not a valid file name\n",
+       failureReport(64, "Bad file name", 2)},
+      {"Windows' long-path prefix",
+       [](const Sandbox&) {},
+       {"\\\\?\\C:\\w\\crlf.dck", "out"},
+       1,
+       "cardtag: \\\\?\\C:\\w\\crlf.dck: begins with the long-path prefix \\\\?\\, which DOS "
+       "names do not know\n",
        failureReport(64, "Bad file name", 2)},
       {"an empty deck",
        [](const Sandbox& b) { b.write("deck", ""); },
@@ -281,13 +304,66 @@ TEST(StandardError, NotesForABareLineFeedDeckAndAShortDefinitionsFile) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
             "cardtag: " + kDeck + ":1: 1 line holds line feeds that do not end a line (lines must "
-            "end in CR LF; convert with unix2dos)\n"
+            "end in CR LF; " + lineFeedAdvice(kDeck) + ")\n"
             "cardtag: LEARN.FND: 12 bytes, shorter than its 80-byte header: the table is one "
             "entry with an empty name, which every card the key scan reaches matches (tagged "
             "001, no name), while blank and free-format cards show the internal-error block (no "
             "entry is named BLANK_LINE or ASCII_LINE)\n");
   EXPECT_EQ(r.screen, "\nLINE:      1  CARD: CI   ERRS:      0\n");
   EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1\nCI 2\nCI 3\n", "               001"));
+}
+
+// Decks saved by editors that write a byte-order mark or UTF-16: one note
+// each, with the host's advice, judged on the bytes as they stand; the
+// UTF-16 note stands in for the line-feed note its NULs would bring.  The
+// conversion and the status are those of any deck.
+std::string utf16(const std::string& text, bool bigEndian) {
+  std::string bytes;
+  for (const char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return bytes;
+}
+
+TEST(StandardError, DecksSavedAsUnicodeGetOneNote) {
+  const std::string text = "CI 1\r\nCI 2\r\n";
+  const std::string bom = "cardtag: u.dck: begins with a UTF-8 byte-order mark, read as the three "
+                          "characters \u2229\u2557\u2510 (save it without the mark; " +
+                          byteOrderMarkAdvice("u.dck") + ")";
+  const std::string wide = "cardtag: u.dck: is UTF-16 text; cards are read as bytes (convert it to "
+                           "code page 437 with CR LF line ends; " + utf16Advice("u.dck") + ")";
+  struct Case {
+    std::string label;
+    std::string deck;
+    std::string note;  // empty: none
+  } cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + text, bom},
+      {"UTF-16 little-endian with its mark", "\xFF\xFE" + utf16(text, false), wide},
+      {"UTF-16 big-endian with its mark", "\xFE\xFF" + utf16(text, true), wide},
+      {"UTF-16 little-endian, no mark", utf16(text, false), wide},
+      {"UTF-16 big-endian, no mark", utf16(text, true), wide},
+      {"NULs alone", std::string(80, '\0'), ""},
+      {"a NUL among bytes", "CI\0 1\r\n" + text, ""},
+      {"the mark's bytes later on", text + "\xEF\xBB\xBF\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Sandbox box;
+    box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+    box.write("u.dck", c.deck);
+    const Result r = runCardtag(box, {"u.dck", "u"});
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> notes;
+    for (std::size_t at = 0; at < r.errors.size();) {
+      const std::size_t end = r.errors.find('\n', at);
+      const std::string line = r.errors.substr(at, end - at);
+      // The notes, not the warnings nor the closing count.
+      const bool count = line.ends_with(" warning") || line.ends_with(" warnings");
+      if (!line.empty() && !line.starts_with("u.dck:") && !count) notes.push_back(line);
+      at = end == std::string::npos ? end : end + 1;
+    }
+    EXPECT_EQ(notes, c.note.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.note})
+        << r.errors;
+  }
 }
 
 // Lines added with echo to a deck of CR LF lines read as one line that
@@ -305,7 +381,7 @@ TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
             "cardtag: app.dck:11: 1 line holds line feeds that do not end a line (lines must end "
-            "in CR LF; convert with unix2dos)\n");
+            "in CR LF; " + lineFeedAdvice("app.dck") + ")\n");
   EXPECT_EQ(box.read("APP.LRN"), lrn + lrnLine("CI 9\nAB 10\n", "CI             004"));
 
   // Line ends that are all CR LF, a lone CR among them, are no line's.
@@ -313,6 +389,22 @@ TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   const Result clean = runCardtag(box, {"ok.dck", "ok"});
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.errors, "");
+}
+
+// The lines of `text` wider than 80 columns (a character each, CR aside).
+std::vector<std::string> widerThan80(const std::string& text) {
+  std::vector<std::string> wide;
+  std::size_t columns = 0, start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\n') {
+      if (columns > 80) wide.push_back(text.substr(start, i - start));
+      columns = 0;
+      start = i + 1;
+    } else if (text[i] != '\r' && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++columns;
+    }
+  }
+  return wide;
 }
 
 TEST(StandardError, HelpAndVersionGoToStandardOutput) {
@@ -327,6 +419,10 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
     for (const char* part : {"LEARN.FND", "PATH", "cardtag-table", "Exit status", manual}) {
       EXPECT_NE(r.screen.find(part), std::string::npos) << word << " " << part;
     }
+    // A stop from outside in the host's own terms.
+    const char* stop = kUnderWine ? "129 the console window closed" : "(143\nSIGTERM, 129 SIGHUP)";
+    EXPECT_NE(r.screen.find(stop), std::string::npos) << r.screen;
+    EXPECT_EQ(widerThan80(r.screen), std::vector<std::string>{}) << word;
     EXPECT_EQ(r.errors, "") << word;
   }
   const Result v = runCardtag(box, {"--version"});
@@ -339,6 +435,7 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
   const Result t = runCardtag(box, {"--help"}, table);
   EXPECT_EQ(t.status, 0);
   EXPECT_EQ(t.screen.rfind("usage: cardtag-table list [--json] FILE\n", 0), 0u) << t.screen;
+  EXPECT_EQ(widerThan80(t.screen), std::vector<std::string>{});
   EXPECT_EQ(t.errors, "");
   const Result tv = runCardtag(box, {"--version"}, table);
   EXPECT_EQ(tv.status, 0);
@@ -352,6 +449,36 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
                                      std::pair{t.screen, "man/cardtag-table.1"}}) {
       EXPECT_NE(help.find(std::string("man -l ") + page + ")\n"), std::string::npos) << help;
       EXPECT_TRUE(std::filesystem::exists(std::string(CARDTAG_SOURCE_DIR) + "/" + page)) << page;
+    }
+  }
+}
+
+// "/?" alone is help on Windows, where "?" cannot be in a file name, and a
+// word like any other on Linux.
+TEST(StandardError, SlashQuestionMarkIsHelpOnWindowsOnly) {
+  Sandbox box;
+  Options table;
+  table.binary = CARDTAG_TABLE_BINARY;
+  struct Case {
+    const char* program;
+    Options options;
+    std::string usage;      // the help's first line
+    std::string onLinux;    // standard error there
+  } cases[] = {
+      {"cardtag", {}, "usage: cardtag DECK OUT\n",
+       "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n"},
+      {"cardtag-table", table, "usage: cardtag-table list [--json] FILE\n",
+       "cardtag-table: unknown command \"/?\""},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCardtag(box, {"/?"}, c.options);
+    if (kUnderWine) {
+      EXPECT_EQ(r.status, 0) << c.program;
+      EXPECT_EQ(r.screen.rfind(c.usage, 0), 0u) << c.program << "\n" << r.screen;
+      EXPECT_EQ(r.errors, "") << c.program;
+    } else {
+      EXPECT_EQ(r.status, 2) << c.program;
+      EXPECT_EQ(r.errors.rfind(c.onLinux, 0), 0u) << c.program << "\n" << r.errors;
     }
   }
 }

@@ -198,6 +198,14 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   for (int line = 1; line <= 10; ++line) app += "CI\r\n";
   box.write("app.dck", app + "CI 1\nCI 2\r\n");
   run(box, {"app.dck", "out"}, "a line feed in line 11");
+  {
+    Sandbox saved;
+    saved.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+    saved.write("deck.dck", "\xEF\xBB\xBF" "CI\r\n");
+    run(saved, {"deck.dck", "out"}, "a deck with a UTF-8 byte-order mark");
+    saved.write("deck.dck", std::string("\xFF\xFE" "C\0I\0\r\0\n\0", 10));
+    run(saved, {"deck.dck", "out"}, "a UTF-16 deck");
+  }
   box.mkdir("ADIR");
   run(box, {"ADIR", "out"}, "a directory as the deck");
   {

@@ -431,7 +431,13 @@ TEST(Memory, StorageRunningOutIsCode14WithItsLineNeverAnAbort) {
       ++converted;
       EXPECT_EQ(box.read("UV.LRN"), complete) << where;
     } else if (r.status == 1) {
-      EXPECT_EQ(r.errors, "cardtag: out of memory\n") << where;
+      // Storage taken on first use may run out after warnings have gone
+      // out: those come first, whole and as a full run gives them.
+      const std::string line = "cardtag: out of memory\n";
+      ASSERT_TRUE(r.errors.ends_with(line)) << where;
+      const std::string before = r.errors.substr(0, r.errors.size() - line.size());
+      EXPECT_TRUE(full.errors.starts_with(before)) << where;
+      EXPECT_TRUE(before.empty() || before.ends_with('\n')) << where;
       // The failure report, unless the storage ran out before the run had
       // a screen to show it on.
       if (!r.screen.empty()) {

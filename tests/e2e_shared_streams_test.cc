@@ -371,8 +371,15 @@ TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
     }
   }
   ASSERT_FALSE(writer.empty()) << "no second task";
-  const auto held = blockedSignals(running.pid, writer);
-  const auto main = blockedSignals(running.pid, std::to_string(running.pid));
+  // The main thread holds the signals off itself while it starts the
+  // thread: read the masks once it has let them through again.
+  const unsigned long long stops = (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+  std::optional<unsigned long long> held, main;
+  for (const auto start = Clock::now(); msSince(start) < 2'000; sleepMs(1)) {
+    main = blockedSignals(running.pid, std::to_string(running.pid));
+    held = blockedSignals(running.pid, writer);
+    if (main && (*main & stops) == 0) break;
+  }
   ASSERT_TRUE(held && main);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     const unsigned long long bit = 1ull << (signal - 1);

@@ -114,8 +114,28 @@ void lay(const Sandbox& box, const Case& c) {
   box.write("deck", c.deck);
 }
 
+// The notes end in the host's own advice: the Windows build's is read as
+// the Linux build's.
+std::string inLinuxWords(std::string errors) {
+  const std::pair<std::string, std::string> advice[] = {
+      {"in Notepad, \"Save as\" with the encoding ANSI, or in PowerShell, Get-Content deck | "
+       "Set-Content -Encoding OEM NEW.DCK",
+       "iconv -f UTF-16 -t CP437 deck | unix2dos > NEW.DCK"},
+      {"in PowerShell, Get-Content deck | Set-Content -Encoding OEM NEW.DCK",
+       "convert with unix2dos"},
+      {"in Notepad, \"Save as\" with the encoding ANSI", "sed -i '1s/^\\xEF\\xBB\\xBF//' deck"},
+  };
+  for (const auto& [windows, posix] : advice) {
+    for (std::size_t at = errors.find(windows); at != std::string::npos;
+         at = errors.find(windows, at + posix.size()))
+      errors.replace(at, windows.size(), posix);
+  }
+  return errors;
+}
+
 Outcome outcome(const Result& r, const Sandbox& box) {
-  return {r.status, r.screen, r.errors, box.exists("OUT.LRN") ? box.read("OUT.LRN") : "(none)"};
+  return {r.status, r.screen, inLinuxWords(r.errors),
+          box.exists("OUT.LRN") ? box.read("OUT.LRN") : "(none)"};
 }
 
 // One program on a case, in a sandbox of its own.

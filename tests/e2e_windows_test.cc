@@ -148,7 +148,8 @@ std::set<std::string> filesIn(const Sandbox& box) {
 const Options kUtf8{{{"LANG", "C.UTF-8"}}};
 
 // Code page 437 has no ł, ź or Ł: a best fit would make them l, z and L and
-// open the decoys.  The name is refused before anything is created.
+// open the decoys.  The name is refused before anything is created, and
+// standard error shows it as typed, with the reason and the code page.
 TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
   box_.write("l\u00f3dz.dck", "CI 1\r\n");
   box_.write("LX.LRN", "decoy\r\n");
@@ -156,29 +157,37 @@ TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
   box_.write("Lukasz/deck.dat", "CI 1\r\n");
   struct Case {
     std::vector<std::string> args;
-    std::string named;  // on standard error, as typed
+    std::string named;  // on standard error: as typed
   } cases[] = {
-      {{"\u0142\u00f3d\u017a.dck", "out"}, "?\u00f3d?.dck"},
-      {{"deck.dat", "\u0142x"}, "?x.LRN"},
+      {{"\u0142\u00f3d\u017a.dck", "out"}, "\u0142\u00f3d\u017a.dck"},
+      {{"\u043a\u043e\u043b\u043e\u0434\u0430.dck", "kol"},
+       "\u043a\u043e\u043b\u043e\u0434\u0430.dck"},
+      {{"\u5361.dck", "out"}, "\u5361.dck"},
+      {{"deck.dat", "\u0142x"}, "\u0142x.LRN"},
       {{windowsName(box_.path("\u0141ukasz/deck.dat")), "out"},
-       windowsName(box_.path("?ukasz/deck.dat"))},
+       windowsName(box_.path("\u0141ukasz/deck.dat"))},
       // Outside the 16 bits of one UTF-16 unit: still one character.
-      {{"deck.dat", "\U0001F600"}, "?.LRN"},
+      {{"deck.dat", "\U0001F600"}, "\U0001F600.LRN"},
+      {{"\U0001F0CF.dck", "out"}, "\U0001F0CF.dck"},
   };
   const std::set<std::string> before = filesIn(box_);
   for (const Case& c : cases) {
     const Result r = runCardtag(box_, c.args, kUtf8);
     EXPECT_EQ(r.status, 1) << c.named;
-    EXPECT_EQ(r.errors, "cardtag: " + c.named + ": not a valid file name\n");
+    EXPECT_EQ(r.errors,
+              "cardtag: " + c.named + ": holds characters that code page 437 cannot hold\n");
     EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.named;
     EXPECT_EQ(filesIn(box_), before) << c.named;
     EXPECT_EQ(box_.read("LX.LRN"), "decoy\r\n");
   }
+  // A "?" typed as such is a wildcard, no character of the code page's.
+  const Result typed = runCardtag(box_, {"?x.dck", "out"}, kUtf8);
+  EXPECT_EQ(typed.errors, "cardtag: ?x.dck: not a valid file name\n");
 }
 
 // cmd finds programs along a PATH entry in double quotes, and so does
 // cardtag; an entry that the code page cannot hold is passed over, not read
-// as the folder of its best fit.
+// as the folder of its best fit, and the not-found line names it.
 TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
   const std::string table = box_.read("learn.fnd");
   std::filesystem::remove(box_.path("learn.fnd"));
@@ -204,6 +213,10 @@ TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
       EXPECT_EQ(r.errors.rfind("cardtag: LEARN.FND not found in the current directory or PATH", 0),
                 0u)
           << r.errors;
+      // Named as typed, with why it was passed over.
+      const std::string passed =
+          "; " + unheld + "\\LEARN.FND: holds characters that code page 437 cannot hold\n";
+      EXPECT_TRUE(r.errors.ends_with(passed)) << r.errors;
     }
   }
 }
@@ -247,6 +260,19 @@ TEST_F(Windows, TheCommandLineIsTheRawTailSplitAtSpacesOutsideQuotes) {
       std::filesystem::remove(box_.path(c.made));
     }
     EXPECT_FALSE(box_.exists("OUT.LRN")) << c.tail;
+  }
+}
+
+// "/?" is help as cmd passes it on, in quotes too: the quotes are the word
+// rule's, not the name's.
+TEST_F(Windows, SlashQuestionMarkFromCmdIsHelp) {
+  Options options;
+  options.binary = "cmd";
+  for (const std::string tail : {"/?", "\"/?\"", " /? "}) {
+    box_.write("run.bat", "@" + windowsName(CARDTAG_BINARY) + " " + tail + "\r\n");
+    const Result r = runCardtag(box_, {"/c", "run.bat"}, options);
+    EXPECT_EQ(r.status, 0) << tail;
+    EXPECT_EQ(r.screen.rfind("usage: cardtag DECK OUT", 0), 0u) << tail << "\n" << r.screen;
   }
 }
 
@@ -371,6 +397,11 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
   ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
   tmux("send-keys -t run x");
+  // Alone in its console, it says it was interrupted after that wait, and
+  // waits once more.
+  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
   EXPECT_EQ(box_.read("status"), "130\n");
   EXPECT_EQ(box_.read("OUT.LRN"),
@@ -397,6 +428,47 @@ TEST_F(WindowsConsole, AConsoleOfItsOwnWaitsForAKeyBeforeItCloses) {
   EXPECT_EQ(box_.read("status"), "2\n");
   EXPECT_TRUE(shows(messageA)) << pane();
   EXPECT_FALSE(shows("Press any key")) << pane();
+}
+
+// In a batch file run from a console, a failure waits for a key, as it
+// does typed; "< NUL" after the command makes standard input no console,
+// and the script goes on.
+TEST_F(WindowsConsole, ABatchFileWaitsAtAFailureUnlessInputIsNul) {
+  for (const bool nul : {false, true}) {
+    const std::string command = "@" + windowsName(CARDTAG_BINARY) + " NUL x" + (nul ? " < NUL" : "");
+    SCOPED_TRACE(command);
+    box_.write("run.bat", command + "\r\n@echo after\r\n");
+    start("80x25", box_.path("run.bat"), "");
+    if (nul) {
+      ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+      EXPECT_FALSE(shows("Hit any key to return to system")) << pane();
+    } else {
+      ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_FALSE(ended()) << "it must wait for the key";
+      tmux("send-keys -t run x");
+      ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+    }
+    EXPECT_TRUE(shows("after")) << pane();
+    stop();
+  }
+}
+
+// A failure's key wait holds the window, but the line that says why comes
+// after it: the window then waits once more, with the reason above.
+TEST_F(WindowsConsole, AConsoleOfItsOwnShowsWhyTheRunFailedBeforeItCloses) {
+  start("80x25", CARDTAG_BINARY, "NUL out", false);
+  ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+  const std::string screen = pane();
+  const std::size_t reason = screen.find("cardtag: NUL: names a device, not a file");
+  EXPECT_LT(reason, screen.find("Press any key to close this window")) << screen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(ended()) << "it must wait for the key";
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+  EXPECT_EQ(box_.read("status"), "1\n");
 }
 
 }  // namespace

@@ -378,8 +378,8 @@ TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
     std::ofstream deck(box.path("deck"), std::ios::binary);
     for (int i = 0; i < kLines; ++i) deck << "CI " << i << "\r\n";
   }
-  // Under Wine alone in its console: the key wait after the break is the
-  // only one.
+  // Under Wine alone in its console: the line that says it was interrupted
+  // comes after the break's key wait, so the window waits once more.
   start(box, "deck out", true);
   ASSERT_TRUE(waitFor([&] {
     std::error_code error;  // file_size() is -1 then
@@ -394,6 +394,16 @@ TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
   EXPECT_FALSE(box.exists("status")) << "it must wait for the key";
   tmux("send-keys -t run x");
+  if (kUnderWine) {
+    ASSERT_TRUE(waitFor([&] {
+      return pane().find("Press any key to close this window") != std::string::npos;
+    })) << pane();
+    const std::string screen = pane();
+    const std::size_t said = screen.find("\ncardtag: ", screen.find("Hit any key"));
+    EXPECT_LT(said, screen.find("Press any key to close this window")) << screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tmux("send-keys -t run x");
+  }
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
   EXPECT_EQ(box.read("status"), "130\n");
   const std::string out = box.read("OUT.LRN");

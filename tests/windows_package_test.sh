@@ -22,6 +22,19 @@ for f in cardtag.exe cardtag-table.exe README.txt LICENSE.txt cardtag.txt cardta
 done
 cmp -s "$top/examples/LEARN.FND" "$build/examples/LEARN.FND" || fail "the zip's LEARN.FND differs"
 sed 's/$/\r/' "$(dirname "$0")/../LICENSE" | cmp -s - "$top/LICENSE.txt" || fail "LICENSE.txt is not LICENSE with CR LF"
+# Stripped, as the Debian package's programs are, and each with a version
+# resource that names the zip's version (what Explorer's Properties show).
+version=$(basename "$zip" | sed 's/^cardtag-\(.*\)-win64\.zip$/\1/')
+for exe in cardtag.exe cardtag-table.exe; do
+  if "$objdump" -h "$top/$exe" | grep -q '\.debug'; then fail "$exe keeps its debug sections"; fi
+  strings -el "$top/$exe" >"$scratch/strings"
+  for field in FileVersion ProductVersion; do
+    grep -A1 -x "$field" "$scratch/strings" | grep -qx "$version" || fail "$exe has no $field $version"
+  done
+  grep -A1 -x ProductName "$scratch/strings" | grep -qx cardtag || fail "$exe has no ProductName"
+  grep -A1 -x FileDescription "$scratch/strings" | grep -q "^${exe%.exe}: " ||
+    fail "$exe has no FileDescription"
+done
 for exe in cardtag.exe cardtag-table.exe; do
   dlls=$("$objdump" -p "$top/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort)
   for dll in $dlls; do
@@ -31,12 +44,20 @@ for exe in cardtag.exe cardtag-table.exe; do
     esac
   done
 done
+# Every text fits a console of 80 columns, and ends its lines as Notepad
+# and type expect.
+for text in README.txt LICENSE.txt cardtag.txt cardtag-table.txt examples/names.txt; do
+  wide=$(tr -d '\r' <"$top/$text" | awk 'length($0) > 80')
+  [ -z "$wide" ] || fail "$text has lines wider than 80 columns:
+$wide"
+  [ "$(LC_ALL=C grep -c "$(printf '\r')\$" "$top/$text")" -eq "$(wc -l < "$top/$text")" ] ||
+    fail "$text does not end every line with CR LF"
+done
 for text in README.txt cardtag.txt cardtag-table.txt; do
   grep -q "NAME\|cardtag for Windows" "$top/$text" || fail "$text has no title"
   if LC_ALL=C grep -q "$(printf '\010')" "$top/$text"; then fail "$text holds overstrikes"; fi
-  [ "$(LC_ALL=C grep -c "$(printf '\r')\$" "$top/$text")" -eq "$(wc -l < "$top/$text")" ] ||
-    fail "$text does not end every line with CR LF"
-  for linux in apt-get /usr/share flock SIGTERM SIGHUP 'man cardtag'; do
+  for linux in apt-get /usr/share flock SIGTERM SIGHUP 'man cardtag' unix2dos POSIX GNU \
+               'No space left'; do
     if grep -q -- "$linux" "$top/$text"; then fail "$text describes Linux: $linux"; fi
   done
   if grep -q '@[A-Z_]*@' "$top/$text"; then fail "$text holds a placeholder: $(grep '@[A-Z_]*@' "$top/$text")"; fi
@@ -51,7 +72,7 @@ manual=$(sed -n 's/^The manual: \([^ ,]*\).*/\1/p' "$scratch/help" | tr -d '\r')
 # The commands of the readme and of the manuals' examples, each text's in
 # order in a fresh unpacking, typed as they stand into cmd.exe. A command
 # is an indented line that starts with cd, set or one of the programs: from
-# 4 columns in the readme, from 11 in a manual (its examples stand 4 into
+# 4 columns in the readme, from 10 in a manual (its examples stand 3 into
 # its 7-column body, so that no line of text is taken for one). No line
 # may begin with a prompt: copied, cmd would take its ">" as a redirection.
 # The unpacking lies where the readme's example puts it, the Downloads
@@ -65,7 +86,7 @@ for text in README.txt cardtag.txt cardtag-table.txt; do
   if tr -d '\r' <"$top/$text" | grep -nE '^ *(>|[A-Za-z]:\\[^ ]*>)'; then
     fail "$text shows a command after a prompt, which cmd takes for a redirection"
   fi
-  case $text in README.txt) indent=4 ;; *) indent=11 ;; esac
+  case $text in README.txt) indent=4 ;; *) indent=10 ;; esac
   tr -d '\r' <"$top/$text" | grep -E "^ {$indent,}(cd|set|(\.\.\\\\)?cardtag(-table)?) " |
     sed 's/^ *//' >"$scratch/commands"
   [ -s "$scratch/commands" ] || fail "$text gives no command"

@@ -33,7 +33,10 @@ struct OutputWriter {
   char* lines = nullptr;
   char* next = nullptr;
   char* last = nullptr;
-  std::array<char, 655 * kOutputLineSize> own;
+  // On a boundary of its own, so that where the lines fall against the
+  // vector kernels' 16-byte loads and stores does not depend on what holds
+  // the writer.
+  alignas(64) std::array<char, 655 * kOutputLineSize> own;
 };
 
 // Makes `file` the one written to (none when null), and takes the buffer.

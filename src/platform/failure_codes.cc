@@ -171,6 +171,8 @@ std::string_view hostReasonText(HostReason reason) {
       return "the system has no locks left";
     case HostReason::notSupported:
       return "the file system does not support this operation";
+    case HostReason::notInCodePage:
+      return "holds characters that the code page cannot hold";
     case HostReason::symlinkLoop:
       return "too many levels of symbolic links";
     case HostReason::noDevice:

@@ -39,6 +39,8 @@ enum class HostReason : std::uint8_t {
   interrupted,
   noLocks,
   notSupported,
+  // A name typed with characters the host's code page cannot hold.
+  notInCodePage,
   symlinkLoop,
   noDevice,
   notRegularFile,

@@ -125,6 +125,10 @@ DeckRead readLine(DeckReader& reader, RawLine& line) {
   bool available = false;
   if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
   if (!available) return kFirst ? failed(reader, kInputPastEndOfFile) : DeckRead::ended;
+  if (kFirst && reader.saved != nullptr) {
+    const std::size_t n = std::min(reader.end - reader.position, kDeckStartJudged);
+    *reader.saved = judgeDeckStart({reader.buffer.data() + reader.position, n});
+  }
   const std::size_t keep = reader.keep;
   char* const copy = reader.line.data();
   std::size_t kept = 0;
@@ -181,6 +185,16 @@ DeckRead readLine(DeckReader& reader, RawLine& line) {
 }
 
 }  // namespace
+
+DeckSaved judgeDeckStart(std::string_view start) {
+  start = start.substr(0, kDeckStartJudged);
+  if (start.starts_with("\xEF\xBB\xBF")) return DeckSaved::withUtf8Mark;
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return DeckSaved::asUtf16;
+  if (start.size() < 2) return DeckSaved::asBytes;
+  bool nulAt[2] = {true, true};
+  for (std::size_t i = 0; i < start.size(); ++i) nulAt[i % 2] = nulAt[i % 2] && start[i] == '\0';
+  return nulAt[0] != nulAt[1] ? DeckSaved::asUtf16 : DeckSaved::asBytes;
+}
 
 DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)
     : file(input), buffer(kBlockSize, kSearchSlack), keep(keepLimit), line(keepLimit) {}

@@ -38,6 +38,18 @@ struct LineFeedLines {
   std::uint64_t first = 0;  // the number of the first (from 1); 0 while none
 };
 
+// What a deck's first bytes say of how it was saved, where that is not as
+// the bytes of one code page: with a UTF-8 byte-order mark, or as UTF-16
+// text, which the run points out (the deck is read as bytes all the same).
+enum class DeckSaved : std::uint8_t { asBytes, withUtf8Mark, asUtf16 };
+
+// Judged on the deck's first bytes as they stand, NULs included, at most
+// kDeckStartJudged of them: the UTF-8 mark EF BB BF; a UTF-16 mark, FF FE
+// or FE FF; or, the mark left out, a NUL at every even or every odd
+// position (and not at both, which is a deck of NULs).
+inline constexpr std::size_t kDeckStartJudged = 64;
+DeckSaved judgeDeckStart(std::string_view start);
+
 // What a read of the deck gave: a line, the end of the deck (the data
 // ended with the line before), a pending Ctrl-Break that stopped the
 // reading, or a failure, kept in DeckReader::failure.
@@ -67,6 +79,9 @@ struct DeckReader {
   const std::uint64_t* linesTaken = nullptr;
   // Where the lines that hold a line feed are counted; not at all when null.
   LineFeedLines* lineFeedLines = nullptr;
+  // Where readFirstDeckLine puts judgeDeckStart() of the first block read;
+  // not judged when null.
+  DeckSaved* saved = nullptr;
 };
 
 // Reads the next line; `line` points into the reader (into the block read,

@@ -4,7 +4,9 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
+#include "platform/host_words.h"
 #include "platform/shown_name.h"
 #include "platform/storage_reserve.h"
 #include "platform/write_error.h"
@@ -126,6 +128,10 @@ std::string failureCause(Failure code, RunStep step, std::string_view file) {
   if (words.empty())
     words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
   if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";
+  // Windows' prefix for long paths holds "?", a wildcard in a DOS name.
+  if (code == kBadFileName && file.starts_with("\\\\?\\"))
+    words = "begins with the long-path prefix \\\\?\\, which DOS names do not know";
+  if (code.reason() == HostReason::notInCodePage) return notInCodePageCause();
   if (!words.empty()) return std::string(words);
   // A code without words of its own keeps the report's text and its number.
   std::string text(failureText(code));
@@ -222,17 +228,39 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   return named(deck, text);
 }
 
-std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines,
+std::string lineFeedNote(std::string_view deck, std::uint64_t firstLine, std::uint64_t lines,
                          std::string_view program) {
   std::string text(program);
   text += ": ";
-  text += deckAt;
+  text += warningPrefix(deck);
   text += std::to_string(firstLine);
   text += ": ";
   text += std::to_string(lines);
   text += lines == 1 ? " line holds" : " lines hold";
-  text += " line feeds that do not end a line (lines must end in CR LF; convert with unix2dos)";
+  text += " line feeds that do not end a line (lines must end in CR LF; ";
+  text += lineFeedAdvice(shownName(deck));
+  text += ')';
   return text;
+}
+
+std::string deckSavedNote(std::string_view deck, DeckSaved saved) {
+  const std::string shown = shownName(deck);
+  switch (saved) {
+    case DeckSaved::withUtf8Mark: {
+      std::string text = "begins with a UTF-8 byte-order mark, read as the three characters ";
+      for (const unsigned char b : {0xEF, 0xBB, 0xBF}) text += cp437Glyph(b);
+      text += " (save it without the mark; " + byteOrderMarkAdvice(shown) + ')';
+      return named(deck, text);
+    }
+    case DeckSaved::asUtf16:
+      return named(deck,
+                   "is UTF-16 text; cards are read as bytes (convert it to code page 437 with CR "
+                   "LF line ends; " +
+                       utf16Advice(shown) + ')');
+    case DeckSaved::asBytes:
+      break;
+  }
+  return {};
 }
 
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,

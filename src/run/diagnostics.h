@@ -18,6 +18,7 @@
 #include "platform/failure_codes.h"
 #include "platform/passed_over.h"
 #include "run/command_line.h"
+#include "run/deck_reader.h"
 #include "run/run_state.h"
 
 namespace cardtag {
@@ -71,10 +72,14 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
 
 // The note for a deck whose lines hold line feeds (which never end a line):
 // "DECK:11: 2 lines hold line feeds ...", at the first of the `lines` such
-// lines, with what to do.  `deckAt` as for the warnings; the table tool
-// names itself as `program`.
-std::string lineFeedNote(std::string_view deckAt, std::uint64_t firstLine, std::uint64_t lines,
+// lines, with what to do on this host.  `deck` is the deck's name; the
+// table tool names itself as `program`.
+std::string lineFeedNote(std::string_view deck, std::uint64_t firstLine, std::uint64_t lines,
                          std::string_view program = "cardtag");
+
+// The note for a deck saved with a UTF-8 byte-order mark, or as UTF-16
+// text, with what to do on this host; empty for a deck saved as bytes.
+std::string deckSavedNote(std::string_view deck, DeckSaved saved);
 
 // The note for a definitions file shorter than its header or with an empty
 // name block; empty when neither holds.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cardtable/load_failure.h"
+#include "platform/host_words.h"
 #include "platform/cp437.h"
 #include "fakes/fake_host.h"
 #include "test_support.h"
@@ -279,12 +280,12 @@ TEST(Diagnostics, EveryByteAtEveryPlaceOfANameBecomesItsGlyph) {
 TEST(Diagnostics, CountsAndNotes) {
   EXPECT_EQ(closingCount("DECK", 1234, 17), "cardtag: DECK: 1234 lines, 17 warnings");
   EXPECT_EQ(closingCount("DECK", 1, 1), "cardtag: DECK: 1 line, 1 warning");
-  EXPECT_EQ(lineFeedNote("DECK:", 11, 1),
+  EXPECT_EQ(lineFeedNote("DECK", 11, 1),
             "cardtag: DECK:11: 1 line holds line feeds that do not end a line (lines must end in "
-            "CR LF; convert with unix2dos)");
-  EXPECT_EQ(lineFeedNote("decks/app.dck:", 1, 3999),
+            "CR LF; " + lineFeedAdvice("DECK") + ")");
+  EXPECT_EQ(lineFeedNote("decks/app.dck", 1, 3999),
             "cardtag: decks/app.dck:1: 3999 lines hold line feeds that do not end a line (lines "
-            "must end in CR LF; convert with unix2dos)");
+            "must end in CR LF; " + lineFeedAdvice("decks/app.dck") + ")");
 
   // The note's words are the loader's (load_failure_test.cc); here, that
   // the table's note is named, and only when there is one.

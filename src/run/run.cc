@@ -135,6 +135,7 @@ RunEnd convertDeck(Run& run, const CardTypeTable& table) {
   reader.keyboard = &run.host.keyboard;
   reader.linesTaken = &run.lineCount;
   reader.lineFeedLines = &run.facts.lineFeedLines;
+  reader.saved = &run.facts.deckSaved;
   // A deck that is slow to come shows how far it has got.
   reader.beforeWait = [&run] { run.host.display.flush(screenOf(run)); };
   RawLine line;

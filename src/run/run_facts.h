@@ -39,6 +39,7 @@ struct RunFacts {
   std::string deckAt;           // the start of every warning (warningPrefix)
   std::string definitionsShown;  // definitionsName as standard error shows it
   LineFeedLines lineFeedLines;  // of the lines read
+  DeckSaved deckSaved = DeckSaved::asBytes;  // judged on the deck's first bytes
   std::string definitionsNote;
   // The candidates the definitions-file search passed over, for a run that
   // found none.

@@ -78,8 +78,13 @@ void reportEnd(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd en
   DiagnosticSink& sink = host.diagnostics;
   if (const std::string line = endDiagnostic(host, facts, lines, end); !line.empty())
     sink.writeLine(line);
-  if (const LineFeedLines& lf = facts.lineFeedLines; lf.count > 0)
-    sink.writeLine(lineFeedNote(facts.deckAt, lf.first, lf.count));
+  // A UTF-16 deck's CR LF is CR, NUL, LF, NUL, so its lines seem to begin
+  // with line feeds: its own note says what to do instead.
+  if (facts.deckSaved != DeckSaved::asBytes)
+    sink.writeLine(deckSavedNote(host.files.nameText(facts.deckName), facts.deckSaved));
+  if (const LineFeedLines& lf = facts.lineFeedLines;
+      lf.count > 0 && facts.deckSaved != DeckSaved::asUtf16)
+    sink.writeLine(lineFeedNote(host.files.nameText(facts.deckName), lf.first, lf.count));
   if (!facts.definitionsNote.empty()) sink.writeLine(facts.definitionsNote);
   if (facts.lockNote != HostNote::none)
     sink.writeLine(noteDiagnostic(facts.lockNote, host.files.nameText(facts.outputName)));

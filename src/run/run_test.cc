@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/host_words.h"
+
 #include <algorithm>
 #include <map>
 
@@ -541,8 +543,8 @@ TEST_F(RunTest, NotesAreWrittenEvenWhenWarningsAreNot) {
   fake_.diagnostics.setOnLiveScreen(true);
   EXPECT_EQ(run(), 0);
   const std::string bareLineFeeds =
-      "cardtag: DECK:1: 1 line holds line feeds that do not end a line (lines must end in CR LF; "
-      "convert with unix2dos)";
+      "cardtag: DECK:1: 1 line holds line feeds that do not end a line (lines must end in CR LF; " +
+      lineFeedAdvice("DECK") + ")";
   EXPECT_EQ(fake_.diagnostics.written,
             (std::vector<std::string>{"cardtag: DECK: 1 line, 1 warning", bareLineFeeds}));
 

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "platform/host_words.h"
+
 namespace cardtag {
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageStart =
     "usage: cardtag DECK OUT\n"
     "\n"
     "Gives every card (line) of the input deck DECK its card type from the table\n"
@@ -22,9 +24,10 @@ constexpr std::string_view kUsage =
     "builds it (see cardtag-table --help).\n"
     "\n"
     "Exit status: 0 converted (warnings included), 1 a failure (11 or more\n"
-    "words on the command line too), 2 a refused command line, 130 stopped by\n"
-    "Ctrl-C, 128 + its number stopped by another signal (143 SIGTERM, 129\n"
-    "SIGHUP).  Failures and warnings are also written to standard error.\n"
+    "words on the command line too), 2 a refused command line,\n";
+constexpr std::string_view kUsageEnd =
+    "\n"
+    "Failures and warnings are also written to standard error.\n"
     "\n"
     "The manual: " CARDTAG_MANUAL "\n";
 
@@ -44,8 +47,10 @@ std::string exampleTable(std::string_view programFolder) {
 }
 
 std::string_view standaloneText(const std::vector<std::string>& words) {
+  static const std::string usage =
+      std::string(kUsageStart) + std::string(kStopStatusesHelp) + std::string(kUsageEnd);
   if (words.size() != 1) return {};
-  if (words[0] == "--help" || words[0] == "-h") return kUsage;
+  if (words[0] == "--help" || words[0] == "-h" || isHostHelpWord(words[0])) return usage;
   if (words[0] == "--version") return kVersion;
   return {};
 }

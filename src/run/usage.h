@@ -1,5 +1,6 @@
 // The texts cardtag prints instead of running: the usage for a command line
-// whose words (command_line.h) are exactly "--help" or "-h", and the
+// whose words (command_line.h) are exactly "--help" or "-h" (or the host's
+// own word for help, host_words.h), and the
 // version for exactly "--version".  Any other command line runs as usual, so a deck named
 // --HELP with an output name still converts.
 #pragma once

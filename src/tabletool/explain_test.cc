@@ -10,6 +10,7 @@
 #include "cardtable/definitions_file.h"
 #include "convert/card_tag.h"
 #include "platform/cp437.h"
+#include "platform/host_words.h"
 #include "fakes/fake_host.h"
 #include "run/run.h"
 #include "tabletool/report_text.h"
@@ -143,7 +144,8 @@ TEST_F(ExplainTest, LineFeedsInsideLinesGetCardtagsNote) {
   tool.fake.files.hostNames["lf"] = "decks/lf.dck";
   const std::string note =
       "cardtag-table: decks/lf.dck:2: 2 lines hold line feeds that do not end a line (lines "
-      "must end in CR LF; convert with unix2dos)\n";
+      "must end in CR LF; " +
+      lineFeedAdvice("decks/lf.dck") + ")\n";
   struct Case {
     std::vector<std::string> args;
     int status;

@@ -4,6 +4,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "platform/host_words.h"
 #include "run/deck_reader.h"
 #include "run/diagnostics.h"
 #include "tabletool/build_table.h"
@@ -73,8 +74,8 @@ int deckTrouble(Host& host, const std::string& deckName, Failure f) {
 // The note cardtag gives a deck whose lines hold line feeds.
 void noteLineFeeds(Host& host, const std::string& deckName, const LineFeedLines& lineFeeds) {
   if (lineFeeds.count == 0) return;
-  host.diagnostics.writeLine(lineFeedNote(warningPrefix(host.files.nameText(deckName)),
-                                          lineFeeds.first, lineFeeds.count, "cardtag-table"));
+  host.diagnostics.writeLine(lineFeedNote(host.files.nameText(deckName), lineFeeds.first,
+                                          lineFeeds.count, "cardtag-table"));
 }
 
 int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
@@ -112,8 +113,8 @@ int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   noteLineFeeds(host, deckName, lineFeeds);
   if (!options.lines.empty() && options.lines.back() > cards) {
     return reportTrouble(host, deckName,
-                   "no line " + std::to_string(options.lines.back()) + ": the deck has " +
-                       std::to_string(cards) + " lines");
+                         "no line " + std::to_string(options.lines.back()) + ": the deck has " +
+                             std::to_string(cards) + " lines");
   }
   return 0;
 }
@@ -190,7 +191,7 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (args.empty()) return usageError(host, "missing command");
   const std::string& command = args[0];
   const bool alone = args.size() == 1;
-  if (command == "--help" || command == "-h" || command == "--version") {
+  if (command == "--help" || command == "-h" || command == "--version" || isHostHelpWord(command)) {
     if (!alone) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[1]));
     sink.text += command == "--version" ? versionText() : helpText();
     return 0;

@@ -48,7 +48,8 @@ std::string usageText() {
   return "usage: cardtag-table list [--json] FILE\n"
          "       cardtag-table check FILE\n"
          "       cardtag-table build [--sort] NAMES OUT\n"
-         "       cardtag-table explain [--warnings | --summary] [--json] TABLE DECK [LINE...]\n"
+         "       cardtag-table explain [--warnings | --summary] [--json] TABLE DECK\n"
+         "                             [LINE...]\n"
          "       cardtag-table compare OLD NEW DECK\n"
          "       cardtag-table --help | --version\n";
 }

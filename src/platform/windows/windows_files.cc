@@ -8,6 +8,7 @@
 #include "platform/windows/windows_console_input.h"
 #include "platform/windows/windows_open.h"
 #include "platform/windows/windows_text.h"
+#include "platform/windows/windows_typed_names.h"
 #include "platform/write_behind.h"
 
 namespace cardtag {
@@ -125,7 +126,9 @@ class WindowsRandomFile : public RandomFile {
 class WindowsOutputFile : public OutputFile {
  public:
   explicit WindowsOutputFile(OwnedHandle handle, std::string name = {})
-      : handle_(std::move(handle)), name_(std::move(name)), console_(isConsoleOutput(handle_.get())) {}
+      : handle_(std::move(handle)),
+        name_(std::move(name)),
+        console_(isConsoleOutput(handle_.get())) {}
   Failure id(FileId& id) override { return idOfHandle(handle_.get(), FileOp::create, id); }
   std::string_view hostName() const override { return name_; }
   // The whole of the file's range, held until the handle closes.  A device
@@ -141,7 +144,8 @@ class WindowsOutputFile : public OutputFile {
   Failure empty() override {
     if (!onDisk(handle_.get())) return kOk;
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get()))
+    if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handle_.get()))
       return lastFailure(FileOp::create);
     return kOk;
   }
@@ -149,8 +153,9 @@ class WindowsOutputFile : public OutputFile {
   // well.
   Failure write(const char* data, std::size_t n) override {
     if (console_ && n > 0)
-      return writeConsoleText(handle_.get(), std::string_view(data, n)) ? kOk
-                                                                        : lastFailure(FileOp::write);
+      return writeConsoleText(handle_.get(), std::string_view(data, n))
+                 ? kOk
+                 : lastFailure(FileOp::write);
     if (const unsigned long error = writeAll(handle_.get(), data, n); error != 0)
       return failureFromWindowsError(error, FileOp::write);
     return kOk;
@@ -169,6 +174,7 @@ bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u
 // found" to it, it accepts some bytes DOS refused, and it opens a device by
 // a device's name.
 Failure checkDosName(std::string_view name, std::wstring& wide) {
+  if (typedNameOf(name)) return kBadFileName.because(HostReason::notInCodePage);
   char drive = 0;
   std::string_view rest;
   if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
@@ -288,7 +294,10 @@ Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view b
   return failure;
 }
 
-std::string WindowsFileSystem::nameText(std::string_view name) { return utf8FromOem(name); }
+std::string WindowsFileSystem::nameText(std::string_view name) {
+  if (std::optional<std::string> typed = typedNameOf(name)) return *std::move(typed);
+  return utf8FromOem(name);
+}
 
 unsigned long writeAll(void* handle, const char* data, std::size_t n) {
   while (n > 0) {

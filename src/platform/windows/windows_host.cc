@@ -9,6 +9,7 @@
 #include "platform/snapshot_display.h"
 #include "platform/system_host.h"
 #include "platform/windows/windows_files.h"
+#include "platform/windows/windows_typed_names.h"
 #include "platform/windows/windows_text.h"
 
 namespace cardtag {
@@ -89,8 +90,11 @@ std::vector<std::string> commandArguments(int, char**) {
   line.remove_prefix(end);
   line.remove_prefix(std::min(line.find_first_not_of(L" \t"), line.size()));
   std::vector<std::string> arguments;
-  for (const std::wstring& argument : splitCommandTail(line))
+  for (const std::wstring& argument : splitCommandTail(line)) {
     arguments.push_back(oemFromWide(argument));
+    if (std::wstring back; !wideFromOem(arguments.back(), back) || back != argument)
+      rememberTypedName(arguments.back(), utf8FromWide(argument));
+  }
   return arguments;
 }
 

@@ -41,7 +41,8 @@ class WindowsKeyboard : public Keyboard {
   // At the very end, when the console is the program's own (started by a
   // double click, its window closes with the program): "Press any key to
   // close this window" after whatever was printed, and a key wait.  Not
-  // when the run waited for a key already, nor after a stop from outside;
+  // when a key wait of the run held it already and nothing was written to
+  // the console after it, nor after a stop from outside;
   // never when the console is shared, as with cmd.exe or a script.
   void holdOwnWindow();
 };

@@ -7,6 +7,7 @@
 #include "platform/thread_signals.h"
 #include "platform/windows/windows_host.h"
 #include "platform/windows/windows_text.h"
+#include "platform/windows/windows_typed_names.h"
 
 namespace cardtag {
 
@@ -19,6 +20,8 @@ std::atomic<unsigned> breaks{0};
 std::atomic<long> stopEvent{-1};
 // Whether the run has waited for a key already.
 std::atomic<bool> waitedForKey{false};
+// The console texts written when the last key wait ended.
+std::atomic<unsigned long> textsAtKey{0};
 
 bool fromKeyboard(long event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
@@ -106,6 +109,7 @@ void WindowsKeyboard::waitForKey() {
     pressed = n == 1 && isKeyPress(record);
   }
   SetConsoleMode(in, saved);
+  textsAtKey = consoleTextsWritten();
 }
 
 bool WindowsKeyboard::isConsole() {
@@ -115,10 +119,13 @@ bool WindowsKeyboard::isConsole() {
 
 // A console that no other process shares is the program's own, made for
 // it when it was started by a double click: it closes with the program.
+// A key wait held it open already, unless a text came after it: the
+// failure's line, the count, a note, which the window must show too.
 void WindowsKeyboard::holdOwnWindow() {
   const bool stoppedFromOutside = breaks.load() != 0 && !fromKeyboard(stopEvent.load());
+  const bool heldAlready = waitedForKey && consoleTextsWritten() == textsAtKey;
   DWORD processes[2];
-  if (waitedForKey || stoppedFromOutside || GetConsoleProcessList(processes, 2) != 1 ||
+  if (heldAlready || stoppedFromOutside || GetConsoleProcessList(processes, 2) != 1 ||
       !isConsole())
     return;
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -138,7 +145,20 @@ std::string WindowsEnvironment::get(std::string_view name) {
   const DWORD n = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
   value.resize(n < size ? n : 0);
   std::string bytes = oemFromWide(value);
-  return sameNameIgnoringCase(name, "PATH") ? withoutQuotedEntries(bytes) : bytes;
+  if (!sameNameIgnoringCase(name, "PATH")) return bytes;
+  // An entry the code page cannot hold is remembered as typed, so that the
+  // search that passes it over can name it (windows_typed_names.h).
+  for (std::size_t start = 0; start <= value.size();) {
+    const std::size_t end = std::min(value.find(L';', start), value.size());
+    std::wstring_view entry = std::wstring_view(value).substr(start, end - start);
+    if (entry.size() >= 2 && entry.front() == L'"' && entry.back() == L'"')
+      entry = entry.substr(1, entry.size() - 2);
+    const std::string held = oemFromWide(entry);
+    if (std::wstring back; !wideFromOem(held, back) || back != entry)
+      rememberTypedName(held, utf8FromWide(entry));
+    start = end + 1;
+  }
+  return withoutQuotedEntries(bytes);
 }
 
 // cmd finds programs in a PATH entry written "C:\Program Files\x" as in

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace cardtag {
 
 namespace {
@@ -84,7 +86,16 @@ bool isConsoleOutput(void* handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
 }
 
+namespace {
+
+std::atomic<unsigned long> textsWritten{0};
+
+}  // namespace
+
+unsigned long consoleTextsWritten() { return textsWritten.load(); }
+
 bool writeConsoleText(void* handle, std::string_view utf8) {
+  ++textsWritten;
   const std::wstring wide = wideFromUtf8(utf8);
   std::wstring_view rest = wide;
   while (!rest.empty()) {

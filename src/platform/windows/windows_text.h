@@ -38,6 +38,9 @@ std::string utf8FromOem(std::string_view bytes);
 bool isConsoleOutput(void* handle);
 // False, with GetLastError() set, when the console refused.
 bool writeConsoleText(void* handle, std::string_view utf8);
+// How many texts writeConsoleText has written in this process: what was
+// written since a moment is told by the count changing.
+unsigned long consoleTextsWritten();
 
 // The system's own words for a system error code, in UTF-8.
 std::string windowsErrorText(unsigned long code);
