@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t end = names.find('\n', start);
     if (end == std::string::npos) end = names.size();
     const std::string name = names.substr(start, end - start);
-    table.entries.push_back({name, keyLengthOf(name)});
+    table.entries.push_back(cardTypeNamed(name));
     start = end + 1;
   }
   CardClassifier classifier = prepareClassifier(table);

@@ -18,10 +18,10 @@ offered() {
     [[ $line == *' ' ]] && COMP_WORDS+=('')
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
-    local spec
-    spec=$(complete -p "${COMP_WORDS[0]}") || { echo "(no completion)"; return; }
-    spec=${spec#*-F }
-    "${spec%% *}"
+    local binding
+    binding=$(complete -p "${COMP_WORDS[0]}") || { echo "(no completion)"; return; }
+    binding=${binding#*-F }
+    "${binding%% *}"
     ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' '
 }
 

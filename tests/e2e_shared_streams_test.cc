@@ -27,6 +27,12 @@
 namespace cardtag::e2e {
 namespace {
 
+#ifdef CARDTAG_SANITIZE
+constexpr long long kHangBoundMs = 5'000;
+#else
+constexpr long long kHangBoundMs = 1'000;
+#endif
+
 using Clock = std::chrono::steady_clock;
 
 long long msSince(Clock::time_point t) {
@@ -227,8 +233,9 @@ TEST(SharedStreams, NoReaderCostsTheOutputOrHoldsUpAStop) {
         if (o.stopMs >= 0) {
           std::printf("%s: ended %lld ms after the signal\n", label.c_str(), o.stopMs);
           // The program promises a tenth of a second; this bound is for a
-          // hang, with room for a loaded machine.
-          EXPECT_LT(o.stopMs, 1000) << label;
+          // hang, with room for a loaded machine (and more under a sanitizer,
+          // which slows every memory access of the program).
+          EXPECT_LT(o.stopMs, kHangBoundMs) << label;
         }
         // What reached the output is whole lines, a prefix of the full
         // run's, and all of it where nothing stopped the run.

@@ -15,7 +15,7 @@ namespace cardtag {
 // loader would make it.
 inline CardTypeTable tableOf(const std::vector<std::string>& names) {
   CardTypeTable table;
-  for (const std::string& name : names) table.entries.push_back({name, keyLengthOf(name)});
+  for (const std::string& name : names) table.entries.push_back(cardTypeNamed(name));
   return table;
 }
 

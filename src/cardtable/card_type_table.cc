@@ -1,6 +1,9 @@
 #include "cardtable/card_type_table.h"
 
 #include <cstring>
+#include <utility>
+
+#include "platform/byte_kernels.h"
 
 namespace cardtag {
 
@@ -9,6 +12,23 @@ std::int16_t keyLengthOf(std::string_view name) {
   std::size_t n = 0;
   while (n < name.size() && name[n] != '_') ++n;
   return static_cast<std::int16_t>(n);
+}
+
+bool readsAsOneName(std::string_view name) {
+  for (const char c : name) {
+    if (c == ' ' || c == ',' || c == '"') return false;
+  }
+  return !name.empty();
+}
+
+bool listedAsItsOwnBytes(std::string_view name) {
+  return allOwnGlyphs(name) && readsAsOneName(name);
+}
+
+CardType cardTypeNamed(std::string name) {
+  const std::int16_t keyLength = keyLengthOf(name);
+  const bool listedAsIs = listedAsItsOwnBytes(name);
+  return CardType{std::move(name), keyLength, listedAsIs};
 }
 
 int compareText(std::string_view a, std::string_view b) {

@@ -83,7 +83,10 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHea
     position += n;
     remaining -= n;
   }
-  for (CardType& entry : table.entries) entry.keyLength = keyLengthOf(entry.name);
+  for (CardType& entry : table.entries) {
+    entry.keyLength = keyLengthOf(entry.name);
+    entry.listedAsIs = listedAsItsOwnBytes(entry.name);
+  }
   return kOk;
 }
 

@@ -82,6 +82,13 @@ class DiagnosticLine {
   DiagnosticLine& operator=(const DiagnosticLine&) = delete;
 
   void append(std::string_view text) { sink_.held_.append(text); }
+  // A string literal, all but its closing NUL: a few bytes whose count is
+  // known where they are written, as a list's ", " between its names, copied
+  // in place rather than by the call that copies any text.
+  template <std::size_t n>
+  void append(const char (&literal)[n]) {
+    for (std::size_t i = 0; i + 1 < n; ++i) sink_.held_.append(literal[i]);
+  }
   void appendDecimal(std::uint64_t n) { sink_.held_.appendDecimal(n); }
   // Each byte as its code page 437 glyph (LineBuffer::appendGlyphs).
   void appendGlyphs(std::string_view bytes) { sink_.held_.appendGlyphs(bytes); }

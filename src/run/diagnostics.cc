@@ -73,19 +73,15 @@ std::string_view ownCause(Failure code) {
 }
 
 // A name in a list of names, as its glyphs: quoted where it would not
-// read as one name (empty, or holding a space, a comma or a double quote),
-// a double quote and a backslash inside the quotes after a backslash.
-// Each warning of several matches asks this of every name it lists: a
-// plain loop, as find_first_of looks for each of its bytes at every
-// position in a call of its own.
-bool readsAsOneName(std::string_view name) {
-  for (const char c : name) {
-    if (c == ' ' || c == ',' || c == '"') return false;
+// read as one name (readsAsOneName), a double quote and a backslash inside
+// the quotes after a backslash.  Most names are shown as their own bytes,
+// as the table has decided once (CardType::listedAsIs).
+void appendListedName(DiagnosticLine& out, const CardType& entry) {
+  std::string_view name = entry.name;
+  if (entry.listedAsIs) {
+    out.append(name);
+    return;
   }
-  return !name.empty();
-}
-
-void appendListedName(DiagnosticLine& out, std::string_view name) {
   if (readsAsOneName(name)) {
     out.appendGlyphs(name);
     return;
@@ -209,7 +205,7 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
   out.append(kMults);
   for (int i = 0; i < matches.count; ++i) {
     if (i > 0) out.append(", ");
-    appendListedName(out, table.entry(matches.numbers[i]).name);
+    appendListedName(out, table.entry(matches.numbers[i]));
   }
 }
 
