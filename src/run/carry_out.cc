@@ -5,11 +5,10 @@
 
 namespace cardtag {
 
-Failure carryOutCard(ConsoleDisplay& console, OutputWriter& writer, DiagnosticSink& sink,
-                     RunFacts& facts, std::uint64_t lineNumber, const CardClassifier& classifier,
-                     const Decision& decision, const RawLine& line, CardImage image) {
-  if (decision.outcome == Outcome::tagged)
-    return writeTaggedCard(writer, image, classifier.tags[decision.number - 1]);
+Failure carryOutWarning(ConsoleDisplay& console, OutputWriter& writer, DiagnosticSink& sink,
+                        RunFacts& facts, std::uint64_t lineNumber,
+                        const CardClassifier& classifier, const Decision& decision,
+                        const RawLine& line, CardImage image) {
   const std::string_view card = image.view().substr(0, kWarningCardWidth);
   Failure shown = kOk;
   switch (decision.outcome) {

@@ -24,4 +24,23 @@ namespace cardtag {
                                    const Decision& decision, const RawLine& line,
                                    CardImage image);
 
+// carryOutCard for every outcome but a tagged card.
+[[nodiscard]] Failure carryOutWarning(ConsoleDisplay& console, OutputWriter& writer,
+                                      DiagnosticSink& sink, RunFacts& facts,
+                                      std::uint64_t lineNumber, const CardClassifier& classifier,
+                                      const Decision& decision, const RawLine& line,
+                                      CardImage image);
+
+// Inline: a tagged card, the common case, leaves the call that only a
+// warning needs out of the per-line path.
+inline Failure carryOutCard(ConsoleDisplay& console, OutputWriter& writer, DiagnosticSink& sink,
+                            RunFacts& facts, std::uint64_t lineNumber,
+                            const CardClassifier& classifier, const Decision& decision,
+                            const RawLine& line, CardImage image) {
+  if (decision.outcome == Outcome::tagged)
+    return writeTaggedCard(writer, image, classifier.tags[decision.number - 1]);
+  return carryOutWarning(console, writer, sink, facts, lineNumber, classifier, decision, line,
+                         image);
+}
+
 }  // namespace cardtag

@@ -132,17 +132,19 @@ bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, Trap
 }
 
 // `run` is the screen the deck's progress is shown on, the deck and the
-// output, and the count of lines; each warning goes to `sink` as it comes.
-RunEnd convertDeck(Run& run, RunFacts& facts, Keyboard& keyboard, Display& display,
-                   DiagnosticSink& sink, Trap& trap, const CardTypeTable& table) {
+// output, and the count of lines; of the host, the keyboard is asked for a
+// break, the display for a frame, and each warning goes to the diagnostic
+// sink as it comes.
+RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, Trap& trap, const CardTypeTable& table) {
   trap.step = RunStep::convert;
+  Keyboard& keyboard = host.keyboard;
   DeckReader reader(*run.files.channel1, bytesNeededPerLine(table));
   reader.keyboard = &keyboard;
   reader.linesTaken = &run.lineCount;
   reader.lineFeedLines = &facts.lineFeedLines;
   reader.saved = &facts.deckSaved;
   // A deck that is slow to come shows how far it has got.
-  reader.beforeWait = [&display, &run] { display.flush(settledScreen(run.console)); };
+  reader.beforeWait = [&host, &run] { host.display.flush(settledScreen(run.console)); };
   RawLine line;
   // The first line is read by the reader's copy that tells an empty deck.
   DeckRead read =
@@ -162,13 +164,13 @@ RunEnd convertDeck(Run& run, RunFacts& facts, Keyboard& keyboard, Display& displ
     Failure f = drawStatusLine(run.console, run.lineCount, image.view(), facts.warnings);
     if (f == kOk) {
       const Decision decision = decideCard(classifier, line, image);
-      f = carryOutCard(run.console, run.files.writer, sink, facts, run.lineCount, classifier,
-                       decision, line, image);
+      f = carryOutCard(run.console, run.files.writer, host.diagnostics, facts, run.lineCount,
+                       classifier, decision, line, image);
     }
     if (f != kOk) return trapFailure(trap, f);
     if (--linesToFrameQuestion == 0) {
       linesToFrameQuestion = kLinesPerFrameQuestion;
-      if (display.frameDue()) display.flush(settledScreen(run.console));
+      if (host.display.frameDue()) host.display.flush(settledScreen(run.console));
     }
     read = keyboard.breakPending() ? DeckRead::breakPending : readDeckLine(reader, line);
     if (read == DeckRead::ended) break;
@@ -233,7 +235,7 @@ RunEnd execute(Run& run, RunFacts& facts, Host& host, Trap& trap,
 
   CardTypeTable table;
   if (!loadTable(*open.channel5, files, facts, trap, table, end)) return end;
-  return convertDeck(run, facts, host.keyboard, host.display, host.diagnostics, trap, table);
+  return convertDeck(run, facts, host, trap, table);
 }
 
 // A storage allocation refused anywhere in the run: code 14 through the

@@ -51,12 +51,12 @@ struct Run {
   // zero the output buffer: the writer fills it as it goes.
   Run() {}
 
+  std::uint64_t lineCount = 0;
   // Reached only through the console's settledScreen(): a status line may
   // still be pending.
   Screen screenModel;
   ConsoleDisplay console{screenModel};
   RunFiles files;
-  std::uint64_t lineCount = 0;
 };
 
 // The error trap: its state, the step the run is in, and what it acts on
