@@ -457,21 +457,21 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
 // word like any other on Linux.
 TEST(StandardError, SlashQuestionMarkIsHelpOnWindowsOnly) {
   Sandbox box;
-  Options table;
-  table.binary = CARDTAG_TABLE_BINARY;
   struct Case {
     const char* program;
-    Options options;
+    const char* binary;     // null: cardtag
     std::string usage;      // the help's first line
     std::string onLinux;    // standard error there
   } cases[] = {
-      {"cardtag", {}, "usage: cardtag DECK OUT\n",
+      {"cardtag", nullptr, "usage: cardtag DECK OUT\n",
        "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n"},
-      {"cardtag-table", table, "usage: cardtag-table list [--json] FILE\n",
+      {"cardtag-table", CARDTAG_TABLE_BINARY, "usage: cardtag-table list [--json] FILE\n",
        "cardtag-table: unknown command \"/?\""},
   };
   for (const Case& c : cases) {
-    const Result r = runCardtag(box, {"/?"}, c.options);
+    Options options;
+    options.binary = c.binary;
+    const Result r = runCardtag(box, {"/?"}, options);
     if (kUnderWine) {
       EXPECT_EQ(r.status, 0) << c.program;
       EXPECT_EQ(r.screen.rfind(c.usage, 0), 0u) << c.program << "\n" << r.screen;
