@@ -59,10 +59,7 @@ std::vector<std::string> makeTable(std::mt19937& rng, int size) {
 // so that a deck of any size costs little memory here.
 std::size_t writeDeck(std::mt19937& rng, const std::vector<std::string>& names, long lines,
                       const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  std::string deck;
-  std::size_t total = 0;
-  for (long i = 0; i < lines; ++i) {
+  return writeLines(lines, path, [&](std::string& deck, long i) {
     const unsigned pick = rng() % 100;
     if (pick < 60) {
       const std::string& name = names[rng() % names.size()];
@@ -81,14 +78,7 @@ std::size_t writeDeck(std::mt19937& rng, const std::vector<std::string>& names, 
     } else {
       deck += std::string(200, 'L');
     }
-    deck += "\r\n";
-    if (deck.size() > (1 << 20) || i + 1 == lines) {
-      out << deck;
-      total += deck.size();
-      deck.clear();
-    }
-  }
-  return total;
+  });
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

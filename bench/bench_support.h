@@ -3,6 +3,7 @@
 // instructions.
 #pragma once
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,26 @@ std::size_t writeDeck(std::mt19937& rng, const std::vector<std::string>& names, 
                       const std::string& path);
 
 void writeFile(const std::string& path, const std::string& bytes);
+
+// Writes `lines` lines to `path`, `line(deck, i)` appending line i's text
+// and CR LF following; returns the size in bytes.  Written in pieces, so
+// that a deck of any size costs little memory here.
+template <typename Line>
+std::size_t writeLines(long lines, const std::string& path, Line line) {
+  std::ofstream out(path, std::ios::binary);
+  std::string deck;
+  std::size_t total = 0;
+  for (long i = 0; i < lines; ++i) {
+    line(deck, i);
+    deck += "\r\n";
+    if (deck.size() > (1 << 20) || i + 1 == lines) {
+      out << deck;
+      total += deck.size();
+      deck.clear();
+    }
+  }
+  return total;
+}
 
 struct Measured {
   double seconds = 0;

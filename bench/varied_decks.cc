@@ -19,24 +19,6 @@ constexpr long kVariedLines = 1'000'000;
 constexpr long kCountedLines = 100'000;
 const std::string kPrefixLetters = "ABCDEFGHIJKLMNOP";
 
-// Written in pieces, so that a deck of any size costs little memory here.
-template <typename Line>
-std::size_t writeLines(long lines, const std::string& path, Line line) {
-  std::ofstream out(path, std::ios::binary);
-  std::string deck;
-  std::size_t total = 0;
-  for (long i = 0; i < lines; ++i) {
-    line(deck, i);
-    deck += "\r\n";
-    if (deck.size() > (1 << 20) || i + 1 == lines) {
-      out << deck;
-      total += deck.size();
-      deck.clear();
-    }
-  }
-  return total;
-}
-
 Measured settledRun(const std::vector<std::string>& args, const std::string& dir,
                     const std::string& output) {
   unlink((dir + "/" + output).c_str());
