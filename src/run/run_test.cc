@@ -336,18 +336,22 @@ TEST(RunBreaks, ABreakPendingAfterTheLastLineIsHonoured) {
 }
 
 // A stop from outside (the session ended) waits for no key, after a break
-// or a failure report alike, and gives the keyboard's exit status.
+// or a failure report alike.  The status is what ended the run first: the
+// stop's, with its line, or the failure's, with its line and no other.
 TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
   struct Case {
     std::string deck;
     std::string breakAfter;  // the label of the operation it comes after; none: at once
     std::string screen;
+    int status;
+    std::string line;  // the last on standard error
   } cases[] = {
-      {"CI 1\r\n", "", "*Break*\n"},
+      {"CI 1\r\n", "", "*Break*\n", 143, "cardtag: stopped by SIGTERM"},
       // The empty deck's failure comes first; the stop is seen at the wait.
       {"", "read DECK",
        "Critical Error Occured:  62\n\n"
-       "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n"},
+       "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n",
+       1, "cardtag: DECK: the deck is empty"},
   };
   for (const Case& c : cases) {
     FakeHost fake;
@@ -361,10 +365,49 @@ TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
     fake.keyboard.console = true;
     fake.keyboard.fromKeyboard = false;
     fake.keyboard.exitStatus = 143;
-    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 143) << c.screen;
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), c.status) << c.screen;
     EXPECT_EQ(fake.keyboard.keyWaits, 0) << c.screen;
     EXPECT_EQ(fake.display.snapshot, c.screen);
+    ASSERT_FALSE(fake.diagnostics.written.empty()) << c.screen;
+    EXPECT_EQ(fake.diagnostics.written.back(), c.line) << c.screen;
+    EXPECT_EQ(std::count_if(fake.diagnostics.written.begin(), fake.diagnostics.written.end(),
+                            [](const std::string& l) { return l.starts_with("cardtag: stopped"); }),
+              c.status == 143 ? 1 : 0)
+        << c.screen;
     EXPECT_EQ(fake.files.files["OUT.LRN"], "") << "emptied as at every end after the opens";
+  }
+}
+
+// A stop that comes once the run has ended another way leaves that end's
+// status and its line, and no `stopped by` line: one during the key wait
+// of a failure report at the console, one pending when a refused command
+// line (which asks the keyboard nothing) has written its screen.
+TEST(RunStops, AStopAfterAnotherEndLeavesThatEndsStatusAndLine) {
+  struct Case {
+    std::string label;
+    std::vector<std::string> arguments;
+    bool duringKeyWait;  // else pending from the first question on
+    int status;
+    std::string line;
+  } cases[] = {
+      {"an empty deck's report", {"deck", "out"}, true, 1, "cardtag: DECK: the deck is empty"},
+      {"no words", {}, false, 2, commandLineDiagnostic(CommandMessage::a, "")},
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    fake.files.files["DECK"] = "";
+    fake.keyboard.console = true;
+    fake.keyboard.fromKeyboard = false;
+    fake.keyboard.exitStatus = 143;
+    if (c.duringKeyWait) {
+      fake.keyboard.breakWhen = [&keyboard = fake.keyboard] { return keyboard.keyWaits > 0; };
+    } else {
+      fake.keyboard.breakAtPoll = 1;
+    }
+    EXPECT_EQ(runProgram(fake.host, c.arguments), c.status) << c.label;
+    EXPECT_EQ(fake.keyboard.keyWaits, c.duringKeyWait ? 1 : 0) << c.label;
+    EXPECT_EQ(fake.diagnostics.written, std::vector<std::string>{c.line}) << c.label;
   }
 }
 
