@@ -110,7 +110,7 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
 }
 
 bool emptyOutput(OutputFile& output, Trap& trap, RunEnd& end) {
-  if (const Failure f = output.empty(); f != kOk) {
+  if (const Failure f = output.empty(trap.facts.emptiedBytes); f != kOk) {
     end = fileFailure(trap, RunFile::output, f);
     return false;
   }

@@ -5,6 +5,7 @@
 #include "platform/host_words.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "cardtable/definitions_file.h"
@@ -198,6 +199,74 @@ TEST_F(RunTest, CommandLineMessagesEndBeforeAnyFileIsOpened) {
   EXPECT_EQ(run({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), 1);
   EXPECT_NE(fake_.display.snapshot.find("Critical Error Occured:  9\n\nSubscript out of range"),
             std::string::npos);
+}
+
+// A run that ends before its first line leaves the output empty, as it
+// always has; when the output held bytes before, a note after the end's
+// line says what was lost.  A new or empty output gets no note, nor an
+// output the run refused to empty (message D against the table).
+TEST(EmptiedOutput, ARunEndingBeforeItsFirstLineTellsWhatTheOutputHeld) {
+  struct Case {
+    std::string label;
+    std::function<void(FakeHost&)> setUp;
+    int status;
+    bool emptied = true;
+  } cases[] = {
+      {"LEARN.FND missing", [](FakeHost& f) { f.files.files.erase("LEARN.FND"); }, 1},
+      {"LEARN.FND refused",
+       [](FakeHost& f) {
+         f.files.openFailures["LEARN.FND"] =
+             kPathFileAccessError.because(HostReason::permissionDenied);
+       },
+       1},
+      {"a bad header", [](FakeHost& f) { f.files.files["LEARN.FND"] = definitionsHeader(-1, 8); },
+       1},
+      {"the output is the table", [](FakeHost& f) { f.files.sameFile["OUT.LRN"] = "LEARN.FND"; },
+       2, false},
+      {"an empty deck", [](FakeHost& f) { f.files.files["DECK"] = ""; }, 1},
+      {"a break before the first line", [](FakeHost& f) { f.keyboard.breakAtPoll = 1; }, 130},
+  };
+  enum Output { absent, empty, holding };
+  for (const Case& c : cases) {
+    std::map<Output, std::vector<std::string>> lines;
+    for (const Output output : {absent, empty, holding}) {
+      const std::string label = c.label + ", output " + std::to_string(output);
+      FakeHost fake;
+      fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+      fake.files.files["DECK"] = "CI 1\r\n";
+      if (output != absent) fake.files.files["OUT.LRN"] = output == holding ? "x\r\ny\r\n" : "";
+      const std::string table = fake.files.files["LEARN.FND"];
+      c.setUp(fake);
+      EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), c.status) << label;
+      lines[output] = fake.diagnostics.written;
+      if (c.emptied) {
+        EXPECT_EQ(fake.files.files["OUT.LRN"], "") << label;
+      } else {
+        EXPECT_EQ(fake.files.files["LEARN.FND"], table) << label;
+      }
+    }
+    ASSERT_EQ(lines[absent].size(), 1u) << c.label << ": the end's line alone";
+    EXPECT_EQ(lines[empty], lines[absent]) << c.label;
+    std::vector<std::string> noted = lines[absent];
+    if (c.emptied) noted.push_back("cardtag: note: OUT.LRN held 6 bytes before this run and is now empty");
+    EXPECT_EQ(lines[holding], noted) << c.label;
+  }
+}
+
+// Once a line has been converted, the output holds this run's lines: no
+// note, whatever ended the run.
+TEST(EmptiedOutput, ARunThatConvertedALineGivesNoNote) {
+  for (const bool stopped : {false, true}) {
+    FakeHost fake;
+    fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    fake.files.files["DECK"] = "CI 1\r\nCI 2\r\n";
+    fake.files.files["OUT.LRN"] = std::string(2000, 'x');
+    if (stopped) fake.keyboard.breakWhen = breakAfter(fake.files, "read DECK");
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), stopped ? 130 : 0);
+    EXPECT_EQ(fake.files.files["OUT.LRN"].size(), stopped ? 100u : 200u);
+    for (const std::string& line : fake.diagnostics.written)
+      EXPECT_EQ(line.find("note:"), std::string::npos) << line;
+  }
 }
 
 TEST_F(RunTest, NoDefinitionsFileAnywhereLeavesTheOutputEmpty) {
