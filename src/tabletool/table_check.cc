@@ -28,6 +28,19 @@ bool isPrefix(std::string_view prefix, std::string_view text) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// Every rule that assigns a name is a tie rule but these two, which
+// givenByRule words by name: a new one needs its words there.
+static_assert(
+    [] {
+      for (const RuleRow& row : kRules) {
+        if (!row.assignedName.empty() && row.tieStart.empty() && row.rule != Rule::blank &&
+            row.rule != Rule::freeFormat)
+          return false;
+      }
+      return true;
+    }(),
+    "a rule that assigns a name outside a tie has its words in givenByRule");
+
 // The cards a rule gives the entry by its whole name, whatever the key
 // scan reaches: "the blank-card rule still gives it ...", or empty when the
 // entry is not the one (the first) of an assigned name.
@@ -38,20 +51,12 @@ std::string givenByRule(const CardTypeTable& table, int n) {
   }
   for (const RuleRow& row : kRules) {
     if (row.assignedName.empty() || row.assignedName != name) continue;
-    switch (row.rule) {
-      case Rule::blank:
-        return "the blank-card rule still gives it every card " + blankReason();
-      case Rule::freeFormat:
-        return "the free-format rule still gives it every card read while free format is on";
-      // The others that give a name are tie rules.
-      case Rule::keyScan:
-      case Rule::ciTie:
-      case Rule::starLongKey:
-      case Rule::starTie:
-      case Rule::count:
-        return "the tie rule still gives it every card that several entries match when " +
-               std::string(row.when);
-    }
+    if (!row.tieStart.empty())
+      return "the tie rule still gives it every card that several entries match when " +
+             std::string(row.when);
+    if (row.rule == Rule::blank)
+      return "the blank-card rule still gives it every card " + blankReason();
+    return "the free-format rule still gives it every card read while free format is on";
   }
   return {};
 }

@@ -4,12 +4,14 @@
 #include <cstdint>
 
 #include "base/shown_name.h"
+#include "convert/card_reason.h"
 
 namespace cardtag {
 
 namespace {
 
-constexpr std::string_view kHelp =
+// The help, around the list of the names the rules assign.
+constexpr std::string_view kHelpHead =
     "\n"
     "  list [--json] FILE\n"
     "                the header values of the definitions file FILE, then every\n"
@@ -17,7 +19,9 @@ constexpr std::string_view kHelp =
     "  check FILE    what will surprise cardtag: a file shorter than its header,\n"
     "                an empty name block, entries out of key order, entries that\n"
     "                never match, names that stand twice, empty keys, a missing\n"
-    "                BLANK_LINE, ASCII_LINE, CI or *, and header values cardtag\n"
+    "                ";
+constexpr std::string_view kHelpTail =
+    ", and header values cardtag\n"
     "                refuses\n"
     "  build [--sort] NAMES OUT\n"
     "                a definitions file OUT from NAMES, one name a line, in the\n"
@@ -54,7 +58,9 @@ std::string usageText() {
          "       cardtag-table --help | --version\n";
 }
 
-std::string helpText() { return usageText() + std::string(kHelp); }
+std::string helpText() {
+  return usageText() + std::string(kHelpHead) + assignedNamesListed() + std::string(kHelpTail);
+}
 
 std::string versionText() { return "cardtag-table " CARDTAG_VERSION "\n"; }
 
