@@ -66,7 +66,8 @@ TEST(DocumentedRules, EveryListOfTheAssignedNamesIsTheRuleTables) {
       const std::string ext = entry.path().extension().string();
       if (ext != ".1" && ext != ".md") continue;
       const std::string text = asRead(slurp(entry.path()));
-      for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1))
+      for (std::size_t at = text.find(start); at != std::string::npos;
+           at = text.find(start, at + 1))
         ++lists;
       for (const std::string& stale : staleLists(text))
         ADD_FAILURE() << entry.path().filename().string()
