@@ -17,8 +17,11 @@ extern const std::string_view kStopStatusesHelp;
 // word of the command line: "/?" on Windows, where "?" cannot be in a file
 // name; empty where there is none.
 extern const std::string_view kHostHelpWord;
-inline bool isHostHelpWord(std::string_view word) {
-  return !kHostHelpWord.empty() && word == kHostHelpWord;
+
+// Whether the only word of a command line asks for help: --help, -h, or
+// the host's own word.
+inline bool isHelpWord(std::string_view word) {
+  return word == "--help" || word == "-h" || (!kHostHelpWord.empty() && word == kHostHelpWord);
 }
 
 // Why a name typed with characters the code page cannot hold is refused

@@ -2,6 +2,7 @@
 
 #include "base/shown_name.h"
 #include "host/host_words.h"
+#include "messages/line_head.h"
 
 namespace cardtag {
 
@@ -13,8 +14,7 @@ std::string warningPrefix(std::string_view deck) {
 
 std::string lineFeedNote(std::string_view deck, std::uint64_t firstLine, std::uint64_t lines,
                          std::string_view program) {
-  std::string text(program);
-  text += ": ";
+  std::string text = lineHead(program);
   text += warningPrefix(deck);
   text += std::to_string(firstLine);
   text += ": ";

@@ -15,6 +15,6 @@ std::string warningPrefix(std::string_view deck);
 // lines, with what to do on this host.  `deck` is the deck's name; the
 // table tool names itself as `program`.
 std::string lineFeedNote(std::string_view deck, std::uint64_t firstLine, std::uint64_t lines,
-                         std::string_view program = "cardtag");
+                         std::string_view program);
 
 }  // namespace cardtag

@@ -3,27 +3,23 @@
 #include <algorithm>
 
 #include "base/cp437.h"
+#include "base/quoted_name.h"
 #include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
 #include "convert/deck_reader.h"
 #include "host/host_words.h"
 #include "messages/failure_texts.h"
-#include "messages/write_error.h"
+#include "messages/line_head.h"
 #include "run/definitions_search.h"
 
 namespace cardtag {
 
 namespace {
 
-constexpr std::string_view kProgram = "cardtag: ";
-
+// A line of cardtag's about `file`, or about the run when it is empty.
 std::string named(std::string_view file, std::string_view cause) {
-  std::string line(kProgram);
-  if (!file.empty()) {
-    line += shownName(file);
-    line += ": ";
-  }
+  std::string line = file.empty() ? lineHead(kProgramName) : lineHead(kProgramName, file);
   line += cause;
   return line;
 }
@@ -57,16 +53,9 @@ void appendListedName(DiagnosticLine& out, const CardType& entry) {
     out.appendGlyphs(name);
     return;
   }
-  out.append("\"");
-  while (!name.empty()) {
-    const std::size_t special = std::min(name.find_first_of("\"\\"), name.size());
-    out.appendGlyphs(name.substr(0, special));
-    if (special == name.size()) break;
-    out.append("\\");
-    out.append(name.substr(special, 1));
-    name.remove_prefix(special + 1);
-  }
-  out.append("\"");
+  quoteName(
+      name, [&](std::string_view text) { out.append(text); },
+      [&](std::string_view run) { out.appendGlyphs(run); });
 }
 
 }  // namespace
@@ -108,7 +97,7 @@ std::string noteDiagnostic(HostNote note, std::string_view file) {
 }
 
 std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes) {
-  std::string line(kProgram);
+  std::string line = lineHead(kProgramName);
   line += "note: ";
   line += shownName(output);
   line += " held ";
@@ -119,7 +108,7 @@ std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes) {
 }
 
 std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver) {
-  std::string line(kProgram);
+  std::string line = lineHead(kProgramName);
   line += kDefinitionsFileName;
   line += " not found in the current directory or PATH; to get one, copy the example table ";
   line += exampleTable;
@@ -219,7 +208,7 @@ std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPre
 }
 
 std::string writeErrorDiagnostic(std::string_view reason) {
-  return writeErrorLine("cardtag", reason);
+  return writeErrorLine(kProgramName, reason);
 }
 
 }  // namespace cardtag

@@ -25,6 +25,9 @@
 
 namespace cardtag {
 
+// The name cardtag gives itself on standard error.
+inline constexpr std::string_view kProgramName = "cardtag";
+
 // A refused command line, for each of the messages A to D.
 std::string commandLineDiagnostic(CommandMessage message, std::string_view outputName);
 

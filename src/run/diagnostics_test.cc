@@ -280,10 +280,10 @@ TEST(Diagnostics, EveryByteAtEveryPlaceOfANameBecomesItsGlyph) {
 TEST(Diagnostics, CountsAndNotes) {
   EXPECT_EQ(closingCount("DECK", 1234, 17), "cardtag: DECK: 1234 lines, 17 warnings");
   EXPECT_EQ(closingCount("DECK", 1, 1), "cardtag: DECK: 1 line, 1 warning");
-  EXPECT_EQ(lineFeedNote("DECK", 11, 1),
+  EXPECT_EQ(lineFeedNote("DECK", 11, 1, kProgramName),
             "cardtag: DECK:11: 1 line holds line feeds that do not end a line (lines must end in "
             "CR LF; " + lineFeedAdvice("DECK") + ")");
-  EXPECT_EQ(lineFeedNote("decks/app.dck", 1, 3999),
+  EXPECT_EQ(lineFeedNote("decks/app.dck", 1, 3999, kProgramName),
             "cardtag: decks/app.dck:1: 3999 lines hold line feeds that do not end a line (lines "
             "must end in CR LF; " + lineFeedAdvice("decks/app.dck") + ")");
 

@@ -3,10 +3,11 @@
 
 #include "host/system_host.h"
 #include "hostparts/storage_reserve.h"
+#include "run/diagnostics.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
-  cardtag::holdStorageReserve("cardtag", 1);
+  cardtag::holdStorageReserve(cardtag::kProgramName, 1);
   try {
     cardtag::SystemHost system;
     return cardtag::runProgram(system.host(), cardtag::commandArguments(argc, argv));

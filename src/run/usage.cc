@@ -50,7 +50,7 @@ std::string_view standaloneText(const std::vector<std::string>& words) {
   static const std::string usage =
       std::string(kUsageStart) + std::string(kStopStatusesHelp) + std::string(kUsageEnd);
   if (words.size() != 1) return {};
-  if (words[0] == "--help" || words[0] == "-h" || isHostHelpWord(words[0])) return usage;
+  if (isHelpWord(words[0])) return usage;
   if (words[0] == "--version") return kVersion;
   return {};
 }

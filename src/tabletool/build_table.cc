@@ -5,6 +5,7 @@
 #include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "messages/line_head.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"
@@ -89,8 +90,8 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
   if (names.empty()) {
     DefinitionsHeader empty;
     empty.bytesPresent = static_cast<std::uint32_t>(kHeaderSize);
-    warnings.push_back("cardtag-table: " + shownName(namesFile) +
-                       ": warning: no names: in the table " + tableLoadNote(empty));
+    warnings.push_back(lineHead(kToolName, namesFile) +
+                       "warning: no names: in the table " + tableLoadNote(empty));
     return warnings;
   }
   bool outOfOrderTold = sorted;

@@ -4,9 +4,10 @@
 #include "host/system_host.h"
 #include "hostparts/storage_reserve.h"
 #include "tabletool/table_tool.h"
+#include "tabletool/tool_output.h"
 
 int main(int argc, char** argv) {
-  cardtag::holdStorageReserve("cardtag-table", 2);
+  cardtag::holdStorageReserve(cardtag::kToolName, 2);
   try {
     cardtag::ToolHost tool;
     return cardtag::runTableTool(tool.host(), cardtag::commandArguments(argc, argv));

@@ -76,7 +76,7 @@ int deckTrouble(Host& host, const std::string& deckName, Failure f) {
 void noteLineFeeds(Host& host, const std::string& deckName, const LineFeedLines& lineFeeds) {
   if (lineFeeds.count == 0) return;
   host.diagnostics.writeLine(lineFeedNote(host.files.nameText(deckName), lineFeeds.first,
-                                          lineFeeds.count, "cardtag-table"));
+                                          lineFeeds.count, kToolName));
 }
 
 int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
@@ -192,7 +192,7 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (args.empty()) return usageError(host, "missing command");
   const std::string& command = args[0];
   const bool alone = args.size() == 1;
-  if (command == "--help" || command == "-h" || command == "--version" || isHostHelpWord(command)) {
+  if (isHelpWord(command) || command == "--version") {
     if (!alone) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[1]));
     sink.text += command == "--version" ? versionText() : helpText();
     return 0;

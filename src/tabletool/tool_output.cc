@@ -2,13 +2,12 @@
 
 #include "base/shown_name.h"
 #include "messages/failure_cause.h"
-#include "messages/write_error.h"
+#include "messages/line_head.h"
 
 namespace cardtag {
 
 namespace {
 constexpr std::size_t kBlock = 64 * 1024;
-constexpr std::string_view kProgram = "cardtag-table";
 }  // namespace
 
 void drainOutput(ToolOutput& out, bool all) {
@@ -18,10 +17,7 @@ void drainOutput(ToolOutput& out, bool all) {
 }
 
 int reportTrouble(Host& host, std::string_view file, std::string_view reason) {
-  std::string line(kProgram);
-  line += ": ";
-  line += shownName(host.files.nameText(file));
-  line += ": ";
+  std::string line = lineHead(kToolName, host.files.nameText(file));
   line += reason;
   host.diagnostics.writeLine(line);
   return 2;
@@ -41,7 +37,7 @@ int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool 
 int finishOutput(Host& host, ToolOutput& out, int status) {
   drainOutput(out, true);
   if (const StreamEnd end = host.display.closeOutput(); !end.refusal.empty()) {
-    host.diagnostics.writeLine(writeErrorLine(kProgram, end.refusal));
+    host.diagnostics.writeLine(writeErrorLine(kToolName, end.refusal));
     status = 2;
   }
   host.diagnostics.flush();

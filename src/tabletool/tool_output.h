@@ -14,6 +14,9 @@
 
 namespace cardtag {
 
+// The name the table tool gives itself on standard error.
+inline constexpr std::string_view kToolName = "cardtag-table";
+
 struct ToolOutput {
   Display& display;
   std::string text;

@@ -5,6 +5,8 @@
 
 #include "base/shown_name.h"
 #include "convert/card_reason.h"
+#include "messages/line_head.h"
+#include "tabletool/tool_output.h"
 
 namespace cardtag {
 
@@ -69,7 +71,7 @@ std::string quotedWord(FileSystem& files, std::string_view word) {
 }
 
 int usageError(Host& host, std::string_view what) {
-  std::string line = "cardtag-table: ";
+  std::string line = lineHead(kToolName);
   line += what;
   host.diagnostics.writeLine(line);
   const std::string usage = usageText();

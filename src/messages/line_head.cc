@@ -1,0 +1,27 @@
+#include "messages/line_head.h"
+
+#include "base/shown_name.h"
+
+namespace cardtag {
+
+std::string lineHead(std::string_view program) {
+  std::string line(program);
+  line += ": ";
+  return line;
+}
+
+std::string lineHead(std::string_view program, std::string_view file) {
+  std::string line = lineHead(program);
+  line += shownName(file);
+  line += ": ";
+  return line;
+}
+
+std::string writeErrorLine(std::string_view program, std::string_view reason) {
+  std::string line = lineHead(program);
+  line += "write error: ";
+  line += reason;
+  return line;
+}
+
+}  // namespace cardtag
