@@ -85,6 +85,11 @@ class RandomFile : public OpenFile {
 // lines, so that a stop leaves whole lines in it.
 inline constexpr std::size_t kOutputRecordSize = 100;
 
+// The extension of the program's output file, which it adds to an output
+// name given without one (run/command_line.h): a host that names files by
+// what was typed names such a file too (windows/windows_typed_names.h).
+inline constexpr std::string_view kOutputExtension = ".LRN";
+
 // A file written from start to end.  It opens with its old contents in
 // place, so that it can be compared with the input files and locked before
 // anything in it is lost; empty() clears it.

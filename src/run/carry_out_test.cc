@@ -46,7 +46,7 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   EXPECT_EQ(screen.rowText(6).substr(0, 24), "Warning Mults   :      3");
   EXPECT_EQ(screen.rowText(7).substr(0, 3), "***");
   EXPECT_EQ(screen.rowText(9).substr(0, 35), "Assigned Card not found: BLANK_LINE");
-  EXPECT_EQ(screen.bellCount(), 2u);
+  EXPECT_EQ(screen.takePendingBells(), 2);
   const std::string out = fake.files.files["OUT.LRN"];
   ASSERT_EQ(out.size(), 400u);
   EXPECT_EQ(out.substr(80, 20), "A              001\r\n");

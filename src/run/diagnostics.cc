@@ -62,14 +62,15 @@ void appendListedName(DiagnosticLine& out, const CardType& entry) {
 
 std::string commandLineDiagnostic(CommandMessage message, std::string_view outputName) {
   switch (message) {
-    case CommandMessage::a:
+    case CommandMessage::notTwoWords:
       return named("",
                    "two words expected, the input deck and the output file (see cardtag --help)");
-    case CommandMessage::b:
-      return named(outputName, "the output file must have the extension .LRN");
-    case CommandMessage::c:
+    case CommandMessage::wrongExtension:
+      return named(outputName,
+                   "the output file must have the extension " + std::string(kOutputExtension));
+    case CommandMessage::nameTooLong:
       return named(outputName, "the output file name is longer than 12 characters");
-    case CommandMessage::d:
+    case CommandMessage::outputIsDeck:
       return named(outputName, "the output file is the input deck");
     case CommandMessage::none:
       break;

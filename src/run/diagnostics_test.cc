@@ -85,7 +85,7 @@ TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
 TEST(Diagnostics, NamesAreShownSafely) {
   EXPECT_EQ(outputIsDefinitionsDiagnostic("OUT.LRN", "T\x07\\LEARN.FND"),
             "cardtag: OUT.LRN: the output file is the definitions file T\\007\\LEARN.FND");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "\x1b]2;X\x07.LRN"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, "\x1b]2;X\x07.LRN"),
             "cardtag: \\033]2;X\\007.LRN: the output file name is longer than 12 characters");
   EXPECT_EQ(warningPrefix("D\x9b"), "D\\x9b:");
   EXPECT_EQ(closingCount("D\x7f", 2, 1), "cardtag: D\\177: 2 lines, 1 warning");
@@ -107,13 +107,13 @@ TEST(Diagnostics, TheOtherEnds) {
   EXPECT_EQ(interruptedDiagnostic("the console closing"), "cardtag: stopped by the console closing");
   EXPECT_EQ(writeErrorDiagnostic("No space left on device"),
             "cardtag: write error: No space left on device");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::a, ""),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::notTwoWords, ""),
             "cardtag: two words expected, the input deck and the output file (see cardtag --help)");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::b, "OUT.TXT"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::wrongExtension, "OUT.TXT"),
             "cardtag: OUT.TXT: the output file must have the extension .LRN");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "ABCDEFGHI.LRN"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, "ABCDEFGHI.LRN"),
             "cardtag: ABCDEFGHI.LRN: the output file name is longer than 12 characters");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::d, "DECK.LRN"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::outputIsDeck, "DECK.LRN"),
             "cardtag: DECK.LRN: the output file is the input deck");
 }
 

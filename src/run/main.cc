@@ -9,8 +9,8 @@
 int main(int argc, char** argv) {
   cardtag::holdStorageReserve(cardtag::kProgramName, 1);
   try {
-    cardtag::SystemHost system;
-    return cardtag::runProgram(system.host(), cardtag::commandArguments(argc, argv));
+    cardtag::SystemHost system(cardtag::HostFor::run);
+    return cardtag::runProgram(system.host(), system.arguments(argc, argv));
   } catch (const std::bad_alloc&) {
     // Before the host could take standard error, or after it let go.
     return cardtag::reportOutOfStorage();

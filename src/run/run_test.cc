@@ -461,7 +461,7 @@ TEST(RunStops, AStopAfterAnotherEndLeavesThatEndsStatusAndLine) {
     std::string line;
   } cases[] = {
       {"an empty deck's report", {"deck", "out"}, true, 1, "cardtag: DECK: the deck is empty"},
-      {"no words", {}, false, 2, commandLineDiagnostic(CommandMessage::a, "")},
+      {"no words", {}, false, 2, commandLineDiagnostic(CommandMessage::notTwoWords, "")},
   };
   for (const Case& c : cases) {
     FakeHost fake;

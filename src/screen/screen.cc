@@ -65,7 +65,6 @@ void Screen::lineEnd() {
 }
 
 void Screen::bell() {
-  ++bellCount_;
   ++pendingBells_;
 }
 

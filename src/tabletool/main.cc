@@ -9,8 +9,8 @@
 int main(int argc, char** argv) {
   cardtag::holdStorageReserve(cardtag::kToolName, 2);
   try {
-    cardtag::ToolHost tool;
-    return cardtag::runTableTool(tool.host(), cardtag::commandArguments(argc, argv));
+    cardtag::SystemHost tool(cardtag::HostFor::tool);
+    return cardtag::runTableTool(tool.host(), tool.arguments(argc, argv));
   } catch (const std::bad_alloc&) {
     // What the tool had to say is lost with the storage: this line alone.
     return cardtag::reportOutOfStorage();

@@ -60,6 +60,12 @@ void appendCardGlyphs(std::string& out, std::string_view text) {
   }
 }
 
+std::string tableNumber(int n) {
+  char text[16];  // room for any int, so no build warns of a cut
+  std::snprintf(text, sizeof text, "%03d", n);
+  return text;
+}
+
 void appendCount(std::string& out, std::uint64_t count) {
   char text[24];
   std::snprintf(text, sizeof text, "%10llu  ", static_cast<unsigned long long>(count));

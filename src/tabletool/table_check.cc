@@ -11,15 +11,9 @@ namespace cardtag {
 
 namespace {
 
-std::string number(int n) {
-  char text[16];  // room for any int, so no build warns of a cut
-  std::snprintf(text, sizeof text, "%03d", n);
-  return text;
-}
-
 // "005 \"PR_PRINT\"".
 std::string numbered(const CardTypeTable& table, int n) {
-  return number(n) + " " + quotedName(table.entry(n).name);
+  return tableNumber(n) + " " + quotedName(table.entry(n).name);
 }
 
 std::string describe(const CardTypeTable& table, int n) { return "entry " + numbered(table, n); }
@@ -154,7 +148,7 @@ std::vector<std::string> listTable(const CardTypeTable& table) {
     const CardType& entry = table.entry(n);
     char length[8];
     std::snprintf(length, sizeof length, "%5d", entry.keyLength);
-    lines.push_back(number(n) + " " + length + " " + quotedName(entry.key()) + " " +
+    lines.push_back(tableNumber(n) + " " + length + " " + quotedName(entry.key()) + " " +
                     quotedName(entry.name));
   }
   return lines;
@@ -194,8 +188,8 @@ std::vector<std::string> checkTable(const CardTypeTable& table) {
     const auto [first, inserted] = firstNamed.emplace(entry.name, n);
     if (!inserted) {
       findings.push_back(describe(table, n) + " has the same name as entry " +
-                         number(first->second) + ": an assigned name only ever takes entry " +
-                         number(first->second));
+                         tableNumber(first->second) + ": an assigned name only ever takes entry " +
+                         tableNumber(first->second));
     }
   }
   checkSharedKeys(table, findings);

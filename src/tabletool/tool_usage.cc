@@ -1,6 +1,7 @@
 #include "tabletool/tool_usage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 #include "base/shown_name.h"
@@ -138,8 +139,8 @@ bool parseLineNumber(FileSystem& files, const std::string& word, std::uint64_t& 
     problem = "line number " + word + " is too large";
     return false;
   }
-  number = 0;
-  for (char c : word) number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  // At most 18 digits: the number fits.
+  std::from_chars(word.data(), word.data() + word.size(), number);
   if (number == 0) {
     problem = "line number " + word + ": lines count from 1";
     return false;

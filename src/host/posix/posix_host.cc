@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "host/posix/posix_console.h"
 #include "host/posix/posix_files.h"
@@ -23,45 +24,37 @@ bool liveScreenHere() {
 }  // namespace
 
 struct SystemHost::Parts {
-  explicit Parts(bool liveScreen)
-      : live(liveScreen),
+  explicit Parts(HostFor use)
+      : live(use == HostFor::run && liveScreenHere()),
+        runKeyboard(use == HostFor::run ? std::optional<PosixKeyboard>(std::in_place)
+                                        : std::nullopt),
         diagnostics(STDERR_FILENO, live && sameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
 
   bool live;
-  PosixKeyboard keyboard;
+  // The run's keyboard; the table tool's is still.
+  std::optional<PosixKeyboard> runKeyboard;
+  StillKeyboard stillKeyboard;
   PosixFileSystem files;
   PosixEnvironment environment;
   TerminalDisplay terminal{STDOUT_FILENO};
   SnapshotDisplay snapshot{STDOUT_FILENO};
   BufferedDiagnosticSink diagnostics;
-  Host host{live ? static_cast<Display&>(terminal) : snapshot, keyboard, files, environment,
-            diagnostics};
+  Host host{live ? static_cast<Display&>(terminal) : snapshot,
+            runKeyboard ? static_cast<Keyboard&>(*runKeyboard) : stillKeyboard, files,
+            environment, diagnostics};
 };
 
-SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveScreenHere())) {
+SystemHost::SystemHost(HostFor use) : parts_(std::make_unique<Parts>(use)) {
   // Keys typed while the live screen runs would land in the picture.
-  if (parts_->live) parts_->keyboard.hideTyping();
+  if (parts_->live) parts_->runKeyboard->hideTyping();
 }
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
-struct ToolHost::Parts {
-  StillKeyboard keyboard;
-  PosixFileSystem files;
-  PosixEnvironment environment;
-  SnapshotDisplay snapshot{STDOUT_FILENO};
-  BufferedDiagnosticSink diagnostics{STDERR_FILENO, false};
-  Host host{snapshot, keyboard, files, environment, diagnostics};
-};
-
-ToolHost::ToolHost() : parts_(std::make_unique<Parts>()) {}
-ToolHost::~ToolHost() = default;
-Host& ToolHost::host() { return parts_->host; }
-
-std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<PosixFileSystem>(); }
-
-std::vector<std::string> commandArguments(int argc, char** argv) {
+std::vector<std::string> SystemHost::arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
+
+std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 }  // namespace cardtag

@@ -9,7 +9,6 @@
 #include "host/windows/windows_errors.h"
 #include "host/windows/windows_open.h"
 #include "host/windows/windows_text.h"
-#include "host/windows/windows_typed_names.h"
 #include "hostparts/write_behind.h"
 
 namespace cardtag {
@@ -178,8 +177,8 @@ bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u
 // What Windows would not tell apart: a missing drive is only "path not
 // found" to it, it accepts some bytes DOS refused, and it opens a device by
 // a device's name.
-Failure checkDosName(std::string_view name, std::wstring& wide) {
-  if (typedNameOf(name)) return kBadFileName.because(HostReason::notInCodePage);
+Failure checkDosName(const TypedNames& typed, std::string_view name, std::wstring& wide) {
+  if (typed.typedNameOf(name)) return kBadFileName.because(HostReason::notInCodePage);
   char drive = 0;
   std::string_view rest;
   if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
@@ -227,9 +226,9 @@ bool isDirectory(const std::wstring& wide) {
 // An existing file for reading.  A directory does not open without backup
 // semantics, and Windows refuses it as access denied: code 75, as on DOS,
 // told as a directory while the refusal is fresh.
-Failure openForReading(std::string_view name, OwnedHandle& handle) {
+Failure openForReading(const TypedNames& typed, std::string_view name, OwnedHandle& handle) {
   std::wstring wide;
-  if (const Failure f = checkDosName(name, wide); f != kOk) return f;
+  if (const Failure f = checkDosName(typed, name, wide); f != kOk) return f;
   handle = openFile(wide, Opening::readShared);
   if (handle.valid()) return kOk;
   const Failure refused = lastFailure(FileOp::openRead);
@@ -242,7 +241,7 @@ Failure openForReading(std::string_view name, OwnedHandle& handle) {
 
 Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   OwnedHandle handle;
-  if (const Failure f = openForReading(name, handle); f != kOk) return f;
+  if (const Failure f = openForReading(typedNames, name, handle); f != kOk) return f;
   if (isConsoleInput(handle.get()))
     file = std::make_unique<WindowsConsoleInput>(std::move(handle), spelledAsOnDisk(name));
   else
@@ -252,14 +251,14 @@ Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<Inpu
 
 Failure WindowsFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   OwnedHandle handle;
-  if (const Failure f = openForReading(name, handle); f != kOk) return f;
+  if (const Failure f = openForReading(typedNames, name, handle); f != kOk) return f;
   file = std::make_unique<WindowsRandomFile>(std::move(handle), spelledAsOnDisk(name));
   return kOk;
 }
 
 Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   std::wstring wide;
-  if (const Failure f = checkDosName(name, wide); f != kOk) return f;
+  if (const Failure f = checkDosName(typedNames, name, wide); f != kOk) return f;
   OwnedHandle handle = openFile(wide, Opening::writeOutput);
   if (!handle.valid()) return lastFailure(FileOp::create);
   // From a writer thread of its own; the console's control handler has a
@@ -271,7 +270,7 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
 
 std::string WindowsFileSystem::failedName(std::string_view name, bool toCreate) {
   std::wstring wide;
-  if (checkDosName(name, wide) != kOk) return {};
+  if (checkDosName(typedNames, name, wide) != kOk) return {};
   if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return spelledAsOnDisk(name);
   if (!toCreate) return {};
   const std::size_t slash = wide.find_last_of(L"\\/");
@@ -285,7 +284,7 @@ std::string WindowsFileSystem::failedName(std::string_view name, bool toCreate) 
 // over the file once it is whole.
 Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
   std::wstring target;
-  if (const Failure f = checkDosName(name, target); f != kOk) return f;
+  if (const Failure f = checkDosName(typedNames, name, target); f != kOk) return f;
   const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   OwnedHandle handle = openFile(temp, Opening::writeNewAlone);
   if (!handle.valid()) return lastFailure(FileOp::create);
@@ -300,7 +299,7 @@ Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view b
 }
 
 std::string WindowsFileSystem::nameText(std::string_view name) {
-  if (std::optional<std::string> typed = typedNameOf(name)) return *std::move(typed);
+  if (std::optional<std::string> typed = typedNames.typedNameOf(name)) return *std::move(typed);
   return utf8FromOem(name);
 }
 

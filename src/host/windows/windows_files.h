@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "host/files.h"
+#include "host/windows/windows_typed_names.h"
 
 namespace cardtag {
 
@@ -26,8 +27,13 @@ class WindowsFileSystem : public FileSystem {
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   std::string failedName(std::string_view name, bool toCreate) override;
   Failure replaceFile(std::string_view name, std::string_view bytes) override;
-  // The OEM bytes as the characters they are, in UTF-8.
+  // The OEM bytes as the characters they are, in UTF-8, or what was typed
+  // for them.
   std::string nameText(std::string_view name) override;
+
+  // The names typed that the code page cannot hold, remembered as the
+  // command line and PATH are read.
+  TypedNames typedNames;
 };
 
 // The identity of an open handle (a HANDLE) as FileId tells it.

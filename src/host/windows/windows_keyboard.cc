@@ -7,7 +7,6 @@
 #include "host/thread_signals.h"
 #include "host/windows/windows_host.h"
 #include "host/windows/windows_text.h"
-#include "host/windows/windows_typed_names.h"
 
 namespace cardtag {
 
@@ -155,7 +154,7 @@ std::string WindowsEnvironment::get(std::string_view name) {
       entry = entry.substr(1, entry.size() - 2);
     const std::string held = oemFromWide(entry);
     if (std::wstring back; !wideFromOem(held, back) || back != entry)
-      rememberTypedName(held, utf8FromWide(entry));
+      typed_.remember(held, utf8FromWide(entry));
     start = end + 1;
   }
   return withoutQuotedEntries(bytes);
