@@ -54,32 +54,32 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"nodeck", "out"},
        1,
        "cardtag: nodeck: not found\n",
-       "Critical Error Occured:  53\n\nCannot find file: NODECK\n"},
+       cannotFindShown("NODECK")},
       {"deck a directory",
        [](const Sandbox& b) { b.mkdir("adir"); },
        {"adir", "out"},
        1,
        "cardtag: adir: is a directory\n",
-       failureReport(75, "Path/File access error", 2)},
+       failureReportShown(75, 2)},
       {"a bad name",
        [](const Sandbox&) {},
        {"de|ck", "out"},
        1,
        "cardtag: de|ck: not a valid file name\n",
-       failureReport(64, "Bad file name", 2)},
+       failureReportShown(64, 2)},
       {"Windows' long-path prefix",
        [](const Sandbox&) {},
        {"\\\\?\\C:\\w\\crlf.dck", "out"},
        1,
        "cardtag: \\\\?\\C:\\w\\crlf.dck: begins with the long-path prefix \\\\?\\, which DOS "
        "names do not know\n",
-       failureReport(64, "Bad file name", 2)},
+       failureReportShown(64, 2)},
       {"an empty deck",
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
        failureDiagnostic(kInputPastEndOfFile, RunStep::convert, kDeck) + "\n",
-       failureReport(62, "Input past end of file", 5),
+       failureReportShown(62, 5),
        ""},
       {"no LEARN.FND",
        [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
@@ -95,7 +95,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"deck", "out"},
        1,
        "cardtag: LEARN.FND: more than 500 card types\n",
-       failureReport(9, "Subscript out of range", 4),
+       failureReportShown(9, 4),
        ""},
       {"/dev/full as output",
        [](const Sandbox& b) { EXPECT_EQ(::symlink("/dev/full", b.path("OUT.LRN").c_str()), 0); },
@@ -130,7 +130,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
        1,
        "cardtag: more than 10 words on the command line\n",
-       failureReport(9, "Subscript out of range", 1)},
+       failureReportShown(9, 1)},
   };
   for (const Case& c : cases) {
     Sandbox box;
@@ -172,7 +172,7 @@ TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
     const Result r = runCardtag(box, c.args);
     EXPECT_EQ(r.status, 1) << c.typed;
     EXPECT_EQ(r.errors, "cardtag: " + c.typed + ": names a device, not a file\n");
-    EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.typed;
+    EXPECT_EQ(r.screen, failureReportShown(64, 2)) << c.typed;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.path("")),
                             std::filesystem::directory_iterator()),
               3)

@@ -38,8 +38,7 @@ TEST_F(Windows, DriveLettersAndNamesOfAnyCase) {
   const Result missing = runCardtag(box_, {"Q:\\DECK", "out"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.screen,
-            "Critical Error Occured:  68\n\n"
-            "Device unavailable in line 0 of module CARDTAG  at address 0000:0002\n");
+            failureReportShown(68, 2));
 }
 
 TEST_F(Windows, TheSameFileUnderAnotherSpellingIsNeverEmptied) {
@@ -104,8 +103,7 @@ TEST_F(Windows, ASecondRunOnTheSameOutputFailsWithCode70) {
   const Result r = finish(first);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.screen,
-            "Critical Error Occured:  70\n\n"
-            "Permission denied in line 0 of module CARDTAG  at address 0000:0002\n");
+            failureReportShown(70, 2));
   EXPECT_EQ(r.status, 0) << r.screen;
   const std::string out = box_.read("OUT.LRN");
   ASSERT_EQ(out.size(), kLines * 100u);
@@ -176,7 +174,7 @@ TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
     EXPECT_EQ(r.status, 1) << c.named;
     EXPECT_EQ(r.errors,
               "cardtag: " + c.named + ": holds characters that code page 437 cannot hold\n");
-    EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.named;
+    EXPECT_EQ(r.screen, failureReportShown(64, 2)) << c.named;
     EXPECT_EQ(filesIn(box_), before) << c.named;
     EXPECT_EQ(box_.read("LX.LRN"), "decoy\r\n");
   }
@@ -305,8 +303,8 @@ TEST_F(Windows, StandardErrorIsUtf8WithLineFeedsInBothPrograms) {
   const Result r = runCardtag(box_, {"\u00fcber.dck", "out"}, kUtf8);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "\u00fcber.dck:1: no match: ZZ \u2588\u00fc\n"
-            "cardtag: \u00fcber.dck: 1 line, 1 warning\n");
+            noMatchLine("\u00fcber.dck", 1, "ZZ \xdb\x81") + "\n" +
+                closingCount("\u00fcber.dck", 1, 1) + "\n");
 
   Options table = kUtf8;
   table.binary = CARDTAG_TABLE_BINARY;
@@ -360,7 +358,7 @@ TEST_F(WindowsConsole, EveryTextOnTheConsoleShowsItsGlyphs) {
       {"the snapshot on a small console", "60x15", CARDTAG_BINARY, "deck out",
        "Warning No match:      1  Card: " + card},
       {"standard error with the screen in a file", "80x25", CARDTAG_BINARY, "deck out > screen",
-       "deck:1: no match: " + card},
+       noMatchLine("deck", 1, "ZZ \xdb\xb0\x01 caf\x82")},
       {"the table tool's report", "80x25", CARDTAG_TABLE_BINARY, "explain learn.fnd deck", card},
       {"the usage", "80x25", CARDTAG_BINARY, "--help", "usage: cardtag DECK OUT"},
   };

@@ -55,7 +55,7 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   fake.diagnostics.flush();
   EXPECT_EQ(fake.diagnostics.written,
             (std::vector<std::string>{
-                "DECK:2: no match: Z",
+                noMatchLine("DECK", 2, "Z"),
                 "DECK:3: several card types match: B_1, B_2",
                 "DECK:4: internal error: assigned card type BLANK_LINE is not in LEARN.FND"}));
 }

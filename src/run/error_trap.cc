@@ -81,7 +81,7 @@ RunEnd trapFailure(ErrorTrap& trap, Failure code) {
   trap.state = TrapState::handling;
   Screen& screen = settledScreen(trap.console);
   screen.bell();
-  screen.printPlain("Critical Error Occured: ");
+  screen.printPlain(kTrapHeading);
   std::string number = " ";
   number += std::to_string(code.code());
   number += ' ';
@@ -89,7 +89,7 @@ RunEnd trapFailure(ErrorTrap& trap, Failure code) {
   screen.lineEnd();
   if (code != kFileNotFound) return reportFailure(trap, code);
   screen.lineEnd();
-  screen.printPlain("Cannot find file: ");
+  screen.printPlain(kCannotFindWords);
   screen.printPlain(trap.facts.rememberedName);
   screen.lineEnd();
   screen.lineEnd();

@@ -14,6 +14,11 @@
 
 namespace cardtag {
 
+// What the trap prints before the code, and before the name of the file
+// code 53 could not find.
+inline constexpr std::string_view kTrapHeading = "Critical Error Occured: ";
+inline constexpr std::string_view kCannotFindWords = "Cannot find file: ";
+
 RunEnd trapFailure(ErrorTrap& trap, Failure code);
 
 // The report line for a failure: its text, "line 0", the module and the
