@@ -3,7 +3,9 @@
 // reader that goes away, one that never reads, one that reads slowly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
 #include "host/diagnostic_sink.h"
+#include "hostparts/write_behind.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {
@@ -42,6 +45,28 @@ long long msSince(Clock::time_point t) {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Whether a pipe (either end, `fd`) has less room than a piece the run
+// writes whole, PIPE_BUF: a writer of it waits.  False for a descriptor no
+// longer open.
+bool pipeFull(int fd) {
+  int held = 0;
+  const int capacity = fcntl(fd, F_GETPIPE_SZ);
+  return capacity > 0 && ioctl(fd, FIONREAD, &held) == 0 && capacity - held < PIPE_BUF;
+}
+
+// Whether a pipe (either end) holds nothing.
+bool pipeEmpty(int fd) {
+  int held = 0;
+  return ioctl(fd, FIONREAD, &held) == 0 && held == 0;
+}
+
+// Whether process `pid` has ended, without reaping it.
+bool hasEnded(pid_t pid) {
+  siginfo_t ended{};
+  return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+         ended.si_pid != 0;
+}
+
 // Every other card warns, so standard error has as much to take as the
 // output.
 std::string deckOf(int lines) {
@@ -53,22 +78,26 @@ std::string deckOf(int lines) {
 
 // Reads a descriptor to its end on a thread of its own, `pace` between
 // reads of at most `piece` bytes; `closeAfter` bytes, when not 0, and it
-// closes instead.
+// closes instead; `holdAfter` bytes, when not 0, and it holds.  While held
+// (hold()), it reads nothing.
 class Reader {
  public:
-  Reader(int fd, std::size_t piece = 65536, int paceMs = 0, std::size_t closeAfter = 0)
-      : thread_([=, this] {
+  Reader(int fd, std::size_t piece = 65536, int paceMs = 0, std::size_t closeAfter = 0,
+         std::size_t holdAfter = 0)
+      : fd_(fd), thread_([=, this] {
           std::string block(piece, '\0');
           for (;;) {
+            while (held_) sleepMs(1);
             const ssize_t n = ::read(fd, block.data(), piece);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got_.append(block.data(), static_cast<std::size_t>(n));
             if (closeAfter > 0 && got_.size() >= closeAfter) break;
+            if (holdAfter > 0 && got_.size() >= holdAfter && !heldOnce_) held_ = heldOnce_ = true;
             if (paceMs > 0) sleepMs(paceMs);
           }
-          ::close(fd);
           done_ = true;
+          ::close(fd);
         }) {}
   ~Reader() { join(); }
   const std::string& join() {
@@ -76,10 +105,16 @@ class Reader {
     return got_;
   }
   bool done() const { return done_; }
+  void hold(bool held) { held_ = held; }
+  // Whether the pipe it reads is full; false once it has stopped reading.
+  bool pipeIsFull() const { return !done_ && pipeFull(fd_); }
 
  private:
+  int fd_;
   std::string got_;
   std::atomic<bool> done_{false};
+  std::atomic<bool> held_{false};
+  bool heldOnce_ = false;
   std::thread thread_;
 };
 
@@ -169,8 +204,10 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
   ::close(err[1]);
 
   std::atomic<bool> fed{false};
+  std::atomic<int> deckFd{-1};
   std::thread feeder([&] {
     const int fd = ::open(box.path("deck").c_str(), O_WRONLY);
+    deckFd = fd;
     for (std::size_t at = 0; fd >= 0 && at < deck.size();) {
       const ssize_t n = ::write(fd, deck.data() + at, deck.size() - at);
       if (n < 0 && errno == EINTR) continue;
@@ -180,11 +217,8 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
     fed = true;
     // Held open while the run goes on, when a signal is to end it (unless
     // the run is to fail first: its output's reader goes away).
-    for (siginfo_t ended{}; signal != 0 && !stdoutFull; sleepMs(2)) {
-      if (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-          ended.si_pid != 0)
-        break;
-    }
+    while (signal != 0 && !stdoutFull && !hasEnded(running.pid)) sleepMs(2);
+    deckFd = -1;
     if (fd >= 0) ::close(fd);
   });
   std::unique_ptr<Reader> screen, errors, lrn;
@@ -206,7 +240,6 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
   }
 
   Outcome o;
-  const auto started = Clock::now();
   if (stdoutFull) {
     // The reader has gone, and the run has closed the output that failed:
     // it is on to its screen, which standard output cannot take.
@@ -217,12 +250,26 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
     EXPECT_EQ(ended.si_pid, 0) << "the run ended before the signal";
     o.failedFirst = true;
   } else if (signal != 0) {
-    while (!fed && msSince(started) < 400) sleepMs(2);
-    sleepMs(100);  // the run takes what the pipe held, or stalls
+    // The signal finds the run going on: it has taken all the deck and
+    // waits for more, or it waits for a stream that takes nothing more
+    // now, or it has failed and ended.
+    EXPECT_TRUE(waitFor([&] {
+      if (hasEnded(running.pid) || pipeFull(err[0]) || (lrn && lrn->pipeIsFull())) return true;
+      const int deckNow = deckFd;
+      return fed && deckNow >= 0 && pipeEmpty(deckNow);
+    }, 10))
+        << "the run never settled";
     o.failedFirst = setup == Streams::outputReaderCloses && lrn->done();
-    if (o.failedFirst) sleepMs(50);  // the write that meets it
+    // The write that meets the reader's close fails the run, which closes
+    // its output.
+    if (o.failedFirst) {
+      const auto fifo = std::filesystem::canonical(box.path("OUT.LRN"));
+      EXPECT_TRUE(waitFor([&] { return !holdsOpen(running.pid, fifo); }, 10));
+    }
   } else if (setup == Streams::stderrStalled) {
-    sleepMs(300);  // stalled for a while, then read: it has waited
+    // Stalled until the run waits on it (or, with fewer lines than the pipe
+    // holds, has ended), then read.
+    EXPECT_TRUE(waitFor([&] { return pipeFull(err[0]) || hasEnded(running.pid); }, 10));
     errors = std::make_unique<Reader>(err[0]);
   }
   const auto sent = Clock::now();
@@ -394,7 +441,8 @@ TEST(SharedStreams, AStandardErrorMadeNonBlockingElsewhereLosesNothing) {
   options.stderrFd = err[1];
   Running running = startCardtag(box, {"deck", "out"}, options);
   ::close(err[1]);
-  sleepMs(300);
+  // Read once the run has met a full pipe and been refused.
+  EXPECT_TRUE(waitFor([&] { return pipeFull(err[0]); }, 10));
   Reader errors(err[0]);
   const Result r = finish(running);
   EXPECT_EQ(r.status, 0);
@@ -427,7 +475,11 @@ TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
   box.write("deck", deck);
   ASSERT_EQ(mkfifo(box.path("OUT.LRN").c_str(), 0600), 0);
   Running running = startCardtag(box, {"deck", "out"});
-  Reader lrn(::open(box.path("OUT.LRN").c_str(), O_RDONLY), 4096, 20);
+  // The first block, which the run writes itself, read at once, then
+  // nothing: the run hands the next to its writer's thread, which waits on
+  // the FIFO.
+  Reader lrn(::open(box.path("OUT.LRN").c_str(), O_RDONLY), 65536, 0, 0,
+             WriteBehindFile::kBlockSize);
   const std::string tasks = "/proc/" + std::to_string(running.pid) + "/task";
   std::string writer;
   for (const auto start = Clock::now(); writer.empty() && msSince(start) < 10'000; sleepMs(2)) {
@@ -453,6 +505,7 @@ TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
     EXPECT_EQ(*main & bit, 0u) << "the main thread holds off signal " << signal;
   }
   kill(running.pid, SIGTERM);
+  lrn.hold(false);
   const Result r = finish(running);
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.errors;
   EXPECT_EQ(lrn.join().size() % 100, 0u);
