@@ -10,7 +10,7 @@ FUZZ_RUNS ?= 300000
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 TSAN = -fsanitize=thread -fno-omit-frame-pointer
 # The install, package and demo tests check files and text, not threads.
-TSAN_SKIP = ^(install|manual|package|lintian|mandoc|demo)$$
+TSAN_SKIP = ^(install|manual|package|lintian|mandoc|demo|readme)$$
 
 .PHONY: all build tools test test-plain demo bench install uninstall package sanitize tsan fuzz \
         fuzz-ci fuzz-build clean

@@ -1,4 +1,5 @@
-// The messages README.md and the manual pages quote are the programs' own:
+// The messages README.md, the pages of docs/ and the manual pages quote are
+// the programs' own:
 // every line of standard error (`cardtag: ...`, `cardtag-table: ...`,
 // `DECK:LINE: ...`) and every row-10 message they quote is one that a run
 // below prints.  A changed text fails here until the documents follow.
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -53,9 +55,9 @@ bool isMessage(const std::string& text) {
   return std::regex_match(text, kMessage);
 }
 
-// README.md: the lines of its indented blocks, and what its prose quotes
+// A Markdown page: the lines of its indented blocks, and what its prose quotes
 // between backticks or double quotes (a quote may run over a line end).
-std::vector<std::string> readmeMessages(const std::string& text) {
+std::vector<std::string> markdownMessages(const std::string& text) {
   std::vector<std::string> found;
   std::string prose;
   for (const std::string& line : linesOf(text)) {
@@ -194,6 +196,12 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   }
   box.write("DECK", deck);
   EXPECT_EQ(run(box, {"DECK", "out"}, "the deck of 1234 lines").status, 0);
+  {
+    Sandbox example;
+    example.write("LEARN.FND", fileText(source + "/examples/LEARN.FND"));
+    example.write("payroll.dck", fileText(source + "/examples/payroll.dck"));
+    run(example, {"payroll.dck", "payroll"}, "the example deck");
+  }
   std::string app;
   for (int line = 1; line <= 10; ++line) app += "CI\r\n";
   box.write("app.dck", app + "CI 1\nCI 2\r\n");
@@ -236,7 +244,14 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   {
     Sandbox none;
     none.write("deck", "CI\r\n");
-    run(none, {"deck", "out"}, "no LEARN.FND");
+    none.write("OUT.LRN", std::string(2000, 'x'));
+    run(none, {"deck", "out"}, "no LEARN.FND, an output that held 2000 bytes");
+  }
+  {
+    Sandbox device;
+    device.write("deck", "CI\r\n");
+    ASSERT_EQ(::symlink("/dev/zero", device.path("LEARN.FND").c_str()), 0);
+    run(device, {"deck", "out"}, "a device as LEARN.FND");
   }
   {
     // A deck from a pipe that never ends: the run waits for it until the
@@ -255,13 +270,22 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   // The table tool's, as the storage reserve writes it: its name, then the words.
   printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
   printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
+  printed_.push_back(
+      {failureDiagnostic(kOutOfStringSpace, RunStep::openFiles, "OUT.LRN"), "formatted"});
   printed_.push_back({failureDiagnostic(kPathFileAccessError.because(HostReason::readerGone),
                                         RunStep::convert, "OUT.LRN"),
                       "formatted"});
 
   std::vector<std::pair<std::string, std::string>> quoted;
-  for (const std::string& m : readmeMessages(fileText(source + "/README.md")))
-    quoted.push_back({m, "README.md"});
+  std::vector<std::string> pages = {"README.md"};
+  for (const auto& entry : std::filesystem::directory_iterator(source + "/docs")) {
+    if (entry.path().extension() == ".md") pages.push_back("docs/" + entry.path().filename().string());
+  }
+  ASSERT_GT(pages.size(), 1u) << "no page found in " << source << "/docs";
+  for (const std::string& page : pages) {
+    for (const std::string& m : markdownMessages(fileText(source + "/" + page)))
+      quoted.push_back({m, page});
+  }
   for (const std::string page : {"cardtag.1", "cardtag-table.1"}) {
     for (const std::string& m : manualMessages(fileText(source + "/man/" + page)))
       quoted.push_back({m, page});
