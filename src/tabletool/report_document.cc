@@ -40,6 +40,8 @@ constexpr std::string_view kStyle =
     "table.grid tr.warned th{color:#c62828;font-weight:bold;}\n"
     "table.grid tr.ruler td{color:#888;}\n"
     "tr.gap td{color:#666;font-style:italic;padding:2px 6px;}\n"
+    "tr.why td{font-size:13px;color:#333;line-height:1.4;padding:2px 6px 6px;}\n"
+    "tr.why div{width:0;min-width:100%;}\n"
     "span.swatch{display:inline-block;width:12px;height:12px;margin-right:6px;"
     "vertical-align:-1px;}\n"
     "ul.legend{list-style:none;padding:0;display:flex;flex-wrap:wrap;gap:4px 18px;}\n"

@@ -31,14 +31,21 @@ constexpr std::string_view kHelp =
     "  compare OLD NEW DECK\n"
     "                the cards of DECK whose card type the change from table\n"
     "                OLD to table NEW moves\n"
+    "  report [--cards N] [-o FILE] TABLE DECK\n"
+    "  report [--cards N] [-o FILE] --compare OLD NEW DECK\n"
+    "                one HTML page of what explain (or compare) tells: the\n"
+    "                counts of each card type, a chart, the warnings, and the\n"
+    "                first N cards (default 5000) with every warned one; to\n"
+    "                FILE, or standard output\n"
     "\n"
     "Names are read as cardtag reads them (\\ or / between folders, any case)\n"
     "and refused for the same reasons. -- ends the options.\n"
     "\n"
     "Exit status: for every subcommand, 0 done and nothing found, 1 done and\n"
-    "something found (check: a finding; compare: a card that differs), 2 not\n"
-    "done: a usage error, a file that could not be read or written, a table\n"
-    "cardtag would refuse, a deck with no data or a line past its end.\n"
+    "something found (check: a finding; compare and report --compare: a card\n"
+    "that differs), 2 not done: a usage error, a file that could not be read\n"
+    "or written, a table cardtag would refuse, a deck with no data or a line\n"
+    "past its end.\n"
     "\n"
     "The manual: " CARDTAG_TABLE_MANUAL "\n";
 
@@ -51,6 +58,8 @@ std::string usageText() {
          "       cardtag-table explain [--warnings | --summary] [--json] TABLE DECK\n"
          "                             [LINE...]\n"
          "       cardtag-table compare OLD NEW DECK\n"
+         "       cardtag-table report [--cards N] [-o FILE] TABLE DECK\n"
+         "       cardtag-table report [--cards N] [-o FILE] --compare OLD NEW DECK\n"
          "       cardtag-table --help | --version\n";
 }
 
