@@ -79,7 +79,14 @@ std::string lineFeedNote(std::string_view deck, std::uint64_t firstLine, std::ui
 
 // The note for a deck saved with a UTF-8 byte-order mark, or as UTF-16
 // text, with what to do on this host; empty for a deck saved as bytes.
-std::string deckSavedNote(std::string_view deck, DeckSaved saved);
+// The table tool gives it for a names file: it names itself as `program`,
+// the file's lines as `lines` and the mended copy as `copy`.
+struct SavedNoteWords {
+  std::string_view program = "cardtag";
+  std::string_view lines = "cards";
+  std::string_view copy = "NEW.DCK";
+};
+std::string deckSavedNote(std::string_view deck, DeckSaved saved, const SavedNoteWords& words = {});
 
 // The note for a definitions file shorter than its header or with an empty
 // name block; empty when neither holds.
