@@ -248,6 +248,12 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
     run(none, {"deck", "out"}, "no LEARN.FND");
   }
   {
+    Sandbox device;
+    device.write("deck", "CI\r\n");
+    ASSERT_EQ(::symlink("/dev/zero", device.path("LEARN.FND").c_str()), 0);
+    run(device, {"deck", "out"}, "a device as LEARN.FND");
+  }
+  {
     // A deck from a pipe that never ends: the run waits for it until the
     // signal.
     ASSERT_EQ(::mkfifo(box.path("pipe").c_str(), 0600), 0);
@@ -264,6 +270,8 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   // The table tool's, as the storage reserve writes it: its name, then the words.
   printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
   printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
+  printed_.push_back(
+      {failureDiagnostic(kOutOfStringSpace, RunStep::openFiles, "OUT.LRN"), "formatted"});
   printed_.push_back({failureDiagnostic(kPathFileAccessError.because(HostReason::readerGone),
                                         RunStep::convert, "OUT.LRN"),
                       "formatted"});

@@ -13,6 +13,8 @@ enum WindowsError : unsigned long {
   kErrorPathNotFound = 3,
   kErrorTooManyOpenFiles = 4,
   kErrorAccessDenied = 5,
+  kErrorNotEnoughMemory = 8,
+  kErrorOutOfMemory = 14,
   kErrorInvalidDrive = 15,
   kErrorWriteProtect = 19,
   kErrorNotReady = 21,
@@ -107,6 +109,9 @@ Failure windowsFailure(unsigned long code, FileOp op) {
     case kErrorInvalidName:
     case kErrorFileNameTooLong:
       return kBadFileName.because(HostReason::badName);
+    case kErrorNotEnoughMemory:
+    case kErrorOutOfMemory:
+      return kOutOfStringSpace;
     case kErrorNoSystemResources:
     case kErrorNotEnoughQuota:
       return unknownHostError(op).because(HostReason::tryAgain);

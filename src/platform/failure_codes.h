@@ -120,7 +120,9 @@ enum class FileOp { openRead, create, read, write, lock, close };
 // Maps a host errno to the failure shown to the user, with its reason.  A
 // missing file (ENOENT) is "File not found" when opening for reading and
 // "Path not found" otherwise: a create only meets ENOENT when a directory is
-// missing.  Defined with the POSIX host (posix_errno.cc).
+// missing.  Storage the host refused (ENOMEM) is code 14, as a refused
+// allocation of the program's own, with no reason of the host's.  Defined
+// with the POSIX host (posix_errno.cc).
 Failure failureFromErrno(int err, FileOp op);
 
 // A refused lock: no failure but kOk with the note `cannotLock` where the

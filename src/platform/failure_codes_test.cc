@@ -18,7 +18,8 @@ TEST(FailureFromWindowsError, MapsSystemErrorCodesByOperationAsTheErrnoTableDoes
       {15, FileOp::openRead, 68},  {21, FileOp::read, 71},     {23, FileOp::read, 72},
       {30, FileOp::read, 57},      {1117, FileOp::write, 57},  {123, FileOp::create, 64},
       {206, FileOp::openRead, 64}, {87, FileOp::openRead, 53}, {87, FileOp::create, 67},
-      {87, FileOp::write, 75},     {87, FileOp::read, 57},
+      {87, FileOp::write, 75},     {87, FileOp::read, 57},     {8, FileOp::openRead, 14},
+      {14, FileOp::create, 14},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(failureFromWindowsError(c.error, c.op).code(), c.code)

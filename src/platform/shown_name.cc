@@ -48,6 +48,15 @@ std::size_t sequenceLength(std::string_view s) {
   return length;
 }
 
+// The embeddings, overrides and isolates, which reorder the text after
+// them: three bytes each, E2 80 AA to AE and E2 81 A6 to A9.
+bool isBidiControl(std::string_view s) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (at(0) != 0xe2) return false;
+  return (at(1) == 0x80 && at(2) >= 0xaa && at(2) <= 0xae) ||
+         (at(1) == 0x81 && at(2) >= 0xa6 && at(2) <= 0xa9);
+}
+
 }  // namespace
 
 std::string shownName(std::string_view name) {
@@ -62,10 +71,10 @@ std::string shownName(std::string_view name) {
       out += name[0];
     } else if (const std::size_t n = sequenceLength(name); n == 0) {
       putHex(out, b);
-    } else if (b == 0xc2 && static_cast<unsigned char>(name[1]) < 0xa0) {
-      putHex(out, b);
-      putHex(out, static_cast<unsigned char>(name[1]));
-      taken = 2;
+    } else if ((b == 0xc2 && static_cast<unsigned char>(name[1]) < 0xa0) ||
+               (n == 3 && isBidiControl(name))) {
+      for (std::size_t i = 0; i < n; ++i) putHex(out, static_cast<unsigned char>(name[i]));
+      taken = n;
     } else {
       out.append(name.substr(0, n));
       taken = n;

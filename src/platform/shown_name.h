@@ -18,7 +18,10 @@ namespace cardtag {
 //     a cut or overlong sequence, a surrogate, past U+10FFFF), and each
 //     byte of a C1 control character (U+0080 to U+009F, which some
 //     terminals obey as ESC and a letter), as "\x" and two lowercase hex
-//     digits ("\x9b").
+//     digits ("\x9b");
+//   - each byte of a bidirectional control (U+202A to U+202E, U+2066 to
+//     U+2069), which a terminal that orders text by direction obeys, so
+//     that a name could read as another ("\xe2\x80\xae"), in the same way.
 // Valid UTF-8 otherwise stays as it is, so names in any script stay
 // readable; a backslash stays as it is (it separates DOS folders).
 std::string shownName(std::string_view name);

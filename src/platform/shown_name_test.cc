@@ -36,6 +36,15 @@ TEST(ShownName, BytesThatCouldDriveATerminalBecomeEscapes) {
       // C1 controls, valid UTF-8 that some terminals obey.
       {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},
       {"\xc2\x80\xc2\x9f", "\\xc2\\x80\\xc2\\x9f"},
+      // Bidirectional controls, which can make a name read as another: each
+      // of the nine, and their neighbours, which stay.
+      {"a\xe2\x80\xae" "b", "a\\xe2\\x80\\xaeb"},
+      {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad",
+       "\\xe2\\x80\\xaa\\xe2\\x80\\xab\\xe2\\x80\\xac\\xe2\\x80\\xad"},
+      {"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9",
+       "\\xe2\\x81\\xa6\\xe2\\x81\\xa7\\xe2\\x81\\xa8\\xe2\\x81\\xa9"},
+      {"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+       "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shownName(c.name), c.shown) << c.shown;

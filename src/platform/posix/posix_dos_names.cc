@@ -72,8 +72,10 @@ Failure resolveDosName(std::string_view name, std::string& hostPath, FileOp op) 
       // A folder that cannot be listed may hold the name in another case:
       // its error, not "not there".
       if (const int error = findIgnoringCase(resolved, component, found); error != 0) {
-        const HostReason why = failureFromErrno(error, op).reason();
-        return (last ? unknownHostError(op) : kPathNotFound).because(why);
+        const Failure refusal = failureFromErrno(error, op);
+        // Storage refused for the listing says nothing of the folder.
+        if (refusal == kOutOfStringSpace) return refusal;
+        return (last ? unknownHostError(op) : kPathNotFound).because(refusal.reason());
       }
       if (!found.empty()) {
         next = resolved + "/" + found;

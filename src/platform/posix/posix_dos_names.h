@@ -19,7 +19,8 @@ namespace cardtag {
 // component as it is on disk, for an open made as `op`.  A component that
 // is not there as spelled is looked for in its folder; a folder that cannot
 // be listed fails with the host's reason: code 76 on the way, and the code
-// of any other refusal of `op` (unknownHostError) for the last component.
+// of any other refusal of `op` (unknownHostError) for the last component;
+// storage refused for the listing is code 14, wherever it comes.
 // Exposed for tests.
 [[nodiscard]] Failure resolveDosName(std::string_view name, std::string& hostPath, FileOp op);
 

@@ -31,6 +31,9 @@ Failure errnoFailure(int err, FileOp op) {
       return kDiskFull.because(HostReason::diskFull);
     case EIO:
       return kDeviceIoError.because(HostReason::ioError);
+    case ENOMEM:
+      // Storage the host refused, as a refused allocation of our own.
+      return kOutOfStringSpace;
     case EPIPE:
       return kPathFileAccessError.because(HostReason::readerGone);
     case ENAMETOOLONG:

@@ -28,6 +28,8 @@ TEST(FailureFromErrno, MapsHostErrorsByOperation) {
       {EINVAL, FileOp::openRead, 53},  {EINVAL, FileOp::create, 67},
       {EINVAL, FileOp::write, 75},     {EINVAL, FileOp::read, 57},
       {EINVAL, FileOp::lock, 67},      {EPIPE, FileOp::write, 75},
+      {ENOMEM, FileOp::openRead, 14},  {ENOMEM, FileOp::create, 14},
+      {ENOMEM, FileOp::read, 14},      {ENOMEM, FileOp::lock, 14},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(failureFromErrno(c.err, c.op).code(), c.code)
@@ -179,6 +181,26 @@ TEST(FailureFromErrno, ARunNamesTheFileEachOperationWasOn) {
         EXPECT_EQ(fake.diagnostics.written.size(), 1u) << where;
       }
     }
+  }
+}
+
+// Storage the host refused (ENOMEM, as from the listing that looks for a
+// name's other spellings) is code 14 and "out of memory" at every
+// operation, as a refused allocation of the run's own: never a missing
+// file or too many files.
+TEST(FailureFromErrno, StorageTheHostRefusedIsOutOfMemory) {
+  for (const HostOperation& operation : kOperations) {
+    FakeHost fake;
+    fake.files.files["LEARN.FND"] = definitionsFileFor({"*", "CI"});
+    fake.files.files["DECK"] = "CI 1\r\n";
+    fake.files.failures[operation.label] = failureFromErrno(ENOMEM, operation.op);
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 1) << operation.label;
+    EXPECT_NE(fake.display.snapshot.find("Out of string space in line 0"), std::string::npos)
+        << operation.label << "\n" << fake.display.snapshot;
+    ASSERT_FALSE(fake.diagnostics.written.empty()) << operation.label;
+    EXPECT_EQ(fake.diagnostics.written.back(),
+              "cardtag: " + std::string(operation.file) + ": out of memory")
+        << operation.label;
   }
 }
 

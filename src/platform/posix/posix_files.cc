@@ -71,12 +71,17 @@ class PosixInputFile : public InputFile {
   std::string name_;
 };
 
+// Only a file on disk has positions: a device such as /dev/zero would give
+// as many bytes as asked at any of them, so it is refused as a pipe
+// refuses a read at a position.
 class PosixRandomFile : public RandomFile {
  public:
-  PosixRandomFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  PosixRandomFile(int fd, bool onDisk, std::string name)
+      : fd_(fd), onDisk_(onDisk), name_(std::move(name)) {}
   ~PosixRandomFile() override { ::close(fd_); }
   Failure readAt(std::uint64_t offset, char* buffer, std::size_t n, std::size_t& got) override {
     got = 0;
+    if (!onDisk_) return failureFromErrno(ESPIPE, FileOp::read);
     while (got < n) {
       const ssize_t r = ::pread(fd_, buffer + got, n - got, static_cast<off_t>(offset + got));
       if (r == 0) break;
@@ -93,6 +98,7 @@ class PosixRandomFile : public RandomFile {
 
  private:
   int fd_;
+  bool onDisk_;
   std::string name_;
 };
 
@@ -237,7 +243,7 @@ Failure PosixFileSystem::openRandom(std::string_view name, std::unique_ptr<Rando
   bool onDisk = false;
   std::string path;
   if (const Failure f = openForReading(name, fd, onDisk, path); f != kOk) return f;
-  file = std::make_unique<PosixRandomFile>(fd, std::move(path));
+  file = std::make_unique<PosixRandomFile>(fd, onDisk, std::move(path));
   return kOk;
 }
 
@@ -253,7 +259,16 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
     return f;
   }
   const bool onDisk = S_ISREG(st.st_mode);
-  if (onDisk) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (onDisk) {
+    // Flags that cannot be read are not cleared by guesswork: every other
+    // flag F_SETFL sets would go with them.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      const Failure f = failureFromErrno(errno, FileOp::create);
+      ::close(fd);
+      return f;
+    }
+  }
   file = writtenBehind(std::make_unique<PosixOutputFile>(fd, writtenPath(path), !onDisk,
                                                          S_ISFIFO(st.st_mode)));
   return kOk;

@@ -13,7 +13,9 @@
 // most PIPE_BUF bytes at a time, and once a stop is pending what is not yet
 // written is dropped between them (a file on disk still gets every byte).
 // A pipe whose reader has gone away refuses the write: code 75, with the
-// reason readerGone.
+// reason readerGone.  A file read at positions must be a file on disk: a
+// pipe or a device opens, but refuses every read with code 57 and the
+// reason notRegularFile.
 #pragma once
 
 #include <string>
