@@ -245,7 +245,8 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   {
     Sandbox none;
     none.write("deck", "CI\r\n");
-    run(none, {"deck", "out"}, "no LEARN.FND");
+    none.write("OUT.LRN", std::string(2000, 'x'));
+    run(none, {"deck", "out"}, "no LEARN.FND, an output that held 2000 bytes");
   }
   {
     Sandbox device;

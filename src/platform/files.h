@@ -97,8 +97,9 @@ class OutputFile : public OpenFile {
   // Otherwise `note` is left alone.
   [[nodiscard]] virtual Failure lock(HostNote& note) = 0;
   // Empties the file (a file on disk; a device or pipe has nothing to
-  // empty).  Writes begin at its start.
-  [[nodiscard]] virtual Failure empty() = 0;
+  // empty).  Writes begin at its start.  `emptied` is set to the bytes it
+  // held, now gone: 0 for a file that was empty, a device or a pipe.
+  [[nodiscard]] virtual Failure empty(std::uint64_t& emptied) = 0;
   // Writes all n bytes, or fails; what was written before a failure stays.
   // Code 61 when the disk took fewer bytes than were sent, or the file
   // would grow past the size this process may write.  A write that waits

@@ -68,7 +68,9 @@ TEST_F(HostFilesTest, OutputsOpenIntactAreKnownByTheFileAndLockedByOneRun) {
   HostNote note = HostNote::none;
   ASSERT_EQ(first->lock(note), kOk);
   EXPECT_EQ(second->lock(note), kPermissionDenied);
-  ASSERT_EQ(first->empty(), kOk);
+  std::uint64_t emptied = 0;
+  ASSERT_EQ(first->empty(emptied), kOk);
+  EXPECT_EQ(emptied, 6u) << "the copy of the deck";
   ASSERT_EQ(first->write("ab", 2), kOk);
   ASSERT_EQ(first->close(), kOk);
   EXPECT_EQ(second->lock(note), kOk);

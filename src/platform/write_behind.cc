@@ -100,9 +100,9 @@ Failure WriteBehindFile::lock(HostNote& note) {
   return file_->lock(note);
 }
 
-Failure WriteBehindFile::empty() {
+Failure WriteBehindFile::empty(std::uint64_t& emptied) {
   settle();
-  return file_->empty();
+  return file_->empty(emptied);
 }
 
 void WriteBehindFile::settle() {

@@ -58,7 +58,7 @@ class WriteBehindFile : public OutputFile {
   Failure id(FileId& id) override;
   std::string_view hostName() const override { return file_->hostName(); }
   Failure lock(HostNote& note) override;
-  Failure empty() override;
+  Failure empty(std::uint64_t& emptied) override;
   Failure write(const char* data, std::size_t n) override;
   Failure close() override;
   std::span<char> lend() override;

@@ -120,7 +120,9 @@ TEST(WriteBehind, IdLockAndEmptyAreTheWrappedFiles) {
   HostNote note = HostNote::none;
   EXPECT_EQ(file.lock(note), kPermissionDenied);
   EXPECT_EQ(fs.files["OUT"], "old contents");
-  ASSERT_EQ(file.empty(), kOk);
+  std::uint64_t emptied = 0;
+  ASSERT_EQ(file.empty(emptied), kOk);
+  EXPECT_EQ(emptied, 12u);
   EXPECT_EQ(fs.files["OUT"], "");
   ASSERT_EQ(file.close(), kOk);
   EXPECT_EQ(fs.log,

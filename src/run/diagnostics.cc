@@ -159,6 +159,17 @@ std::string noteDiagnostic(HostNote note, std::string_view file) {
   return named(file, hostNoteText(note));
 }
 
+std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes) {
+  std::string line(kProgram);
+  line += "note: ";
+  line += shownName(output);
+  line += " held ";
+  line += std::to_string(bytes);
+  line += bytes == 1 ? " byte" : " bytes";
+  line += " before this run and is now empty";
+  return line;
+}
+
 std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver) {
   std::string line(kProgram);
   line += kDefinitionsFileName;

@@ -40,6 +40,11 @@ std::string failureCause(Failure failure, RunStep step, std::string_view file);
 // A note of the host's on a file that the run goes on with.
 std::string noteDiagnostic(HostNote note, std::string_view file);
 
+// The note for an output that held `bytes` (more than 0) before the run
+// emptied it, when the run ended before its first line: "cardtag: note:
+// OUT.LRN held 2000 bytes before this run and is now empty".
+std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes);
+
 // No definitions file anywhere, and how to get one: a copy of the example
 // table (`exampleTable`, where it is installed), or one built from names;
 // then each candidate the search passed over with the host's reason

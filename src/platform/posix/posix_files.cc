@@ -127,13 +127,15 @@ class PosixOutputFile : public OutputFile {
   // something.  Cutting an empty file changes none of its bytes, but ext4
   // takes any cut to 0 for a rewrite in place and starts writing back all
   // the new data at the close, in this thread.
-  Failure empty() override {
+  Failure empty(std::uint64_t& emptied) override {
+    emptied = 0;
     struct stat st;
     if (::fstat(fd_, &st) != 0) return failureFromErrno(errno, FileOp::create);
     if (!S_ISREG(st.st_mode) || st.st_size == 0) return kOk;
     while (::ftruncate(fd_, 0) != 0) {
       if (errno != EINTR) return failureFromErrno(errno, FileOp::create);
     }
+    emptied = static_cast<std::uint64_t>(st.st_size);
     return kOk;
   }
   // ENOSPC, for a write the host took no byte of, is code 61 as well.

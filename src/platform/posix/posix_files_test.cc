@@ -90,7 +90,9 @@ TEST_F(PosixFilesTest, OutputOpensIntactAndIsKnownByTheOpenFile) {
 
   std::unique_ptr<OutputFile> out;
   ASSERT_EQ(fs_.openOutput(dir_ + "/Decks/COPY.LRN", out), kOk);
-  ASSERT_EQ(out->empty(), kOk);
+  std::uint64_t emptied = 0;
+  ASSERT_EQ(out->empty(emptied), kOk);
+  EXPECT_EQ(emptied, 6u) << "the copy of the deck";
   ASSERT_EQ(out->write("ab", 2), kOk);
   ASSERT_EQ(out->close(), kOk);
   EXPECT_EQ(box_.read("Decks/COPY.LRN"), "ab");
@@ -108,7 +110,9 @@ TEST_F(PosixFilesTest, TheLockIsExclusiveUntilTheClose) {
   EXPECT_EQ(note, HostNote::none);
   // Nothing on disk to empty in a device.
   ASSERT_EQ(fs_.openOutput("/dev/null", third), kOk);
-  EXPECT_EQ(third->empty(), kOk);
+  std::uint64_t emptied = 1;
+  EXPECT_EQ(third->empty(emptied), kOk);
+  EXPECT_EQ(emptied, 0u);
 }
 
 // A pipe without a writer neither holds up the open nor reads as the end.

@@ -141,12 +141,16 @@ class WindowsOutputFile : public OutputFile {
       return lockFailureFromWindowsError(GetLastError(), note);
     return kOk;
   }
-  Failure empty() override {
+  Failure empty(std::uint64_t& emptied) override {
+    emptied = 0;
     if (!onDisk(handle_.get())) return kOk;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_.get(), &size)) return lastFailure(FileOp::create);
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) ||
         !SetEndOfFile(handle_.get()))
       return lastFailure(FileOp::create);
+    emptied = static_cast<std::uint64_t>(size.QuadPart);
     return kOk;
   }
   // ERROR_DISK_FULL, for a write the host took no byte of, is code 61 as
