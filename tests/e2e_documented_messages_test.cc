@@ -19,7 +19,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
-#include "platform/storage_reserve.h"
+#include "hostparts/storage_reserve.h"
+#include "messages/failure_texts.h"
 #include "run/diagnostics.h"
 #include "run/run_state.h"
 

@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "cardtable/definitions_file.h"
+#include "convert/deck_reader.h"
 #include "e2e_support.h"
-#include "run/deck_reader.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {

@@ -2,13 +2,13 @@
 
 #include <new>
 
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
 #include "convert/classifier.h"
-#include "platform/shown_name.h"
+#include "convert/deck_reader.h"
 #include "run/carry_out.h"
 #include "run/command_line.h"
-#include "run/deck_reader.h"
 #include "run/definitions_search.h"
 #include "run/diagnostics.h"
 #include "run/error_trap.h"
@@ -281,7 +281,7 @@ void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_
 }
 
 // The storage the report takes after a refusal is the process's reserve,
-// given back as the refusal is thrown (platform/storage_reserve.h).
+// given back as the refusal is thrown (hostparts/storage_reserve.h).
 int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   std::unique_ptr<Run> run;
   try {

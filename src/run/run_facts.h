@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/failure_codes.h"
-#include "run/deck_reader.h"
-#include "platform/passed_over.h"
+#include "base/failure_codes.h"
+#include "base/passed_over.h"
+#include "convert/deck_reader.h"
 
 namespace cardtag {
 

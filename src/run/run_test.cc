@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host_words.h"
+#include "host/host_words.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
+#include "messages/failure_texts.h"
 #include "run/diagnostics.h"
 #include "run/usage.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/shown_name.h"
-#include "run/deck_reader.h"
-#include "run/diagnostics.h"
+#include "convert/deck_reader.h"
+#include "messages/deck_notes.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"

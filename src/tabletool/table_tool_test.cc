@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
-#include "platform/host_words.h"
+#include "host/host_words.h"
 #include "tabletool/build_table.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
