@@ -137,12 +137,12 @@ std::string asHtml(std::string text) {
 // the Linux build's, on standard error and in a report page.
 std::string inLinuxWords(std::string errors, bool page = false) {
   const std::pair<std::string, std::string> advice[] = {
-      {"in Notepad, \"Save as\" with the encoding ANSI, or in PowerShell, Get-Content deck | "
-       "Set-Content -Encoding OEM NEW.DCK",
+      {"in PowerShell, Get-Content -Encoding Unicode deck | Set-Content -Encoding OEM NEW.DCK",
        "iconv -f UTF-16 -t CP437 deck | unix2dos > NEW.DCK"},
-      {"in PowerShell, Get-Content deck | Set-Content -Encoding OEM NEW.DCK",
+      {"in PowerShell, Get-Content -Encoding OEM deck | Set-Content -Encoding OEM NEW.DCK",
        "convert with unix2dos"},
-      {"in Notepad, \"Save as\" with the encoding ANSI", "sed -i '1s/^\\xEF\\xBB\\xBF//' deck"},
+      {"in PowerShell, Get-Content -Encoding UTF8 deck | Set-Content -Encoding OEM NEW.DCK",
+       "sed -i '1s/^\\xEF\\xBB\\xBF//' deck"},
   };
   for (auto [windows, posix] : advice) {
     if (page) {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "tabletool/report_html.h"
 #include "tabletool/report_parts.h"
 

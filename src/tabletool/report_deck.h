@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
-#include "run/deck_reader.h"
+#include "host/files.h"
+#include "convert/deck_reader.h"
 #include "tabletool/report_page.h"
 
 namespace cardtag {

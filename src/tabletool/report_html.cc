@@ -1,6 +1,6 @@
 #include "tabletool/report_html.h"
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace cardtag {
 

@@ -367,7 +367,7 @@ TEST_F(ReportTest, TheComparePageTellsWhatCompareTells) {
   EXPECT_EQ(shownLines(out_), std::set<std::uint64_t>{});
 }
 
-// The notes are the lines cardtag writes for the same deck and table.
+// The notes are the lines cardtag writes for the same deck.
 TEST_F(ReportTest, TheNotesAreCardtagsOwnLines) {
   struct Case {
     std::string deck;
@@ -377,7 +377,6 @@ TEST_F(ReportTest, TheNotesAreCardtagsOwnLines) {
       {"\xEF\xBB\xBFT1 X\r\n", definitionsFileFor(kNames), "byte-order mark"},
       {std::string("T\0" "1\0\r\0\n\0", 8), definitionsFileFor(kNames), "UTF-16"},
       {"T1 X\nDA\r\nDA\r\n", definitionsFileFor(kNames), "line feeds"},
-      {"T1 X\r\n", std::string(80, '\0'), "name block"},
   };
   for (const Case& c : cases) {
     FakeHost cardtag;

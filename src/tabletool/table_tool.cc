@@ -4,10 +4,11 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/host_words.h"
-#include "platform/shown_name.h"
-#include "run/deck_reader.h"
-#include "run/diagnostics.h"
+#include "base/shown_name.h"
+#include "convert/deck_reader.h"
+#include "host/host_words.h"
+#include "messages/deck_notes.h"
+#include "messages/failure_texts.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
@@ -37,8 +38,7 @@ bool loadFile(Host& host, const std::string& path, Loaded& loaded) {
   }
   loaded.name = nameOf(*file, path);
   loaded.hasId = file->id(loaded.id) == kOk;
-  Failure f = readDefinitionsHeader(*file, loaded.header);
-  if (f == kOk) f = loadCardTypeTable(*file, loaded.table);
+  const Failure f = loadCardTypeTable(*file, loaded.table, &loaded.header);
   loaded.code = f;
   if (f != kOk && !isTableRefusal(f)) {
     reportFailure(host, loaded.name, f);
@@ -57,7 +57,7 @@ std::string headerLines(const DefinitionsHeader& header) {
 bool loadUsable(Host& host, const std::string& path, Loaded& loaded) {
   if (!loadFile(host, path, loaded)) return false;
   if (loaded.code == kOk) return true;
-  reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header));
+  reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header, loaded.name));
   return false;
 }
 
@@ -148,21 +148,14 @@ std::string pageName(Host& host, const std::string& name) {
   return shownName(host.files.nameText(name));
 }
 
-// What cardtag would note of the deck and the tables, in its own lines.
+// What cardtag would note of the deck, in its own lines.
 std::vector<std::string> pageNotes(Host& host, const std::string& deckName,
-                                   const DeckFacts& facts,
-                                   std::initializer_list<const Loaded*> tables) {
+                                   const DeckFacts& facts) {
   std::vector<std::string> notes;
   const std::string deck = host.files.nameText(deckName);
   if (facts.saved != DeckSaved::asBytes) notes.push_back(deckSavedNote(deck, facts.saved));
   if (facts.lineFeeds.count > 0 && facts.saved != DeckSaved::asUtf16)
     notes.push_back(lineFeedNote(deck, facts.lineFeeds.first, facts.lineFeeds.count));
-  for (const Loaded* table : tables) {
-    const std::string note = definitionsNote(host.files.nameText(table->name),
-                                             table->header.bytesPresent,
-                                             table->header.nameBlockSize);
-    if (!note.empty()) notes.push_back(note);
-  }
   return notes;
 }
 
@@ -249,7 +242,7 @@ int report(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
       return deckTrouble(host, deckName, f);
     page.head.deck = pageName(host, deckName);
     page.head.tables = {pageName(host, first.name)};
-    page.head.notes = pageNotes(host, deckName, facts, {&first});
+    page.head.notes = pageNotes(host, deckName, facts);
     noteLineFeeds(host, deckName, facts.lineFeeds);
     return writePage(host, output, page, sink, writeExplainPage);
   }
@@ -261,7 +254,7 @@ int report(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
     return deckTrouble(host, deckName, f);
   page.head.deck = pageName(host, deckName);
   page.head.tables = {pageName(host, first.name), pageName(host, second.name)};
-  page.head.notes = pageNotes(host, deckName, facts, {&first, &second});
+  page.head.notes = pageNotes(host, deckName, facts);
   noteLineFeeds(host, deckName, facts.lineFeeds);
   const int status = writePage(host, output, page, sink, writeComparePage);
   return status != 0 ? status : page.changed == 0 ? 0 : 1;
@@ -282,7 +275,7 @@ int list(Host& host, const std::vector<std::string>& args, std::string& out) {
   } else {
     out += headerLines(loaded.header);
   }
-  if (refused) return reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header));
+  if (refused) return reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header, loaded.name));
   if (!json) {
     for (const std::string& line : listTable(loaded.table)) out += line + "\n";
   }
@@ -298,7 +291,7 @@ int check(Host& host, const std::vector<std::string>& args, std::string& out) {
   Loaded loaded;
   if (!loadFile(host, words.operands[0], loaded)) return 2;
   if (loaded.code != kOk) {
-    out += "header: " + refusalReason(loaded.code, loaded.header) + "\n";
+    out += "header: " + refusalReason(loaded.code, loaded.header, loaded.name) + "\n";
     return 2;
   }
   std::vector<std::string> findings;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host.h"
+#include "host/host.h"
 
 namespace cardtag {
 
