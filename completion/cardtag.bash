@@ -35,22 +35,16 @@ _cardtag() {
 }
 
 # cardtag-table COMMAND [OPTIONS] FILES: the commands, each one's options,
-# and its files: tables (.FND), decks (.DCK), and for build any names file.
+# and its files: tables (.FND), decks (.DCK), and for build any names file;
+# report's -o any file, its --cards a number, and --compare two tables.
 _cardtag_table() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     COMPREPLY=()
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W 'list check build explain compare --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'list check build explain compare report --help --version' -- "$cur"))
         return
     fi
-    local command=${COMP_WORDS[1]} options='' i place=0 ended=''
-    for ((i = 2; i < COMP_CWORD; i++)); do
-        if [[ -z $ended && ${COMP_WORDS[i]} == -- ]]; then
-            ended=yes
-        elif [[ -n $ended || ${COMP_WORDS[i]} != -* ]]; then
-            ((place++))
-        fi
-    done
+    local command=${COMP_WORDS[1]} options='' valued='' i place=0 ended='' compare=''
     local -a files=()
     case $command in
         list) options='--json' files=(FND) ;;
@@ -58,9 +52,29 @@ _cardtag_table() {
         build) options='--sort' files=('' FND) ;;
         explain) options='--warnings --summary --json' files=(FND DCK) ;;
         compare) files=(FND FND DCK) ;;
+        report) options='--cards -o --compare' valued='--cards -o' files=(FND DCK) ;;
         *) return ;;
     esac
-    if [[ -z $ended && $cur == -* ]]; then
+    local after=''  # the valued option whose value is under the cursor
+    for ((i = 2; i < COMP_CWORD; i++)); do
+        local word=${COMP_WORDS[i]}
+        if [[ -z $ended && $word == -- ]]; then
+            ended=yes
+        elif [[ -z $ended && -n $valued && " $valued " == *" $word "* ]]; then
+            ((i + 1 == COMP_CWORD)) && after=$word
+            ((i++))
+        elif [[ -n $ended || $word != -* ]]; then
+            ((place++))
+        elif [[ $word == --compare ]]; then
+            compare=yes
+        fi
+    done
+    [[ -n $compare ]] && files=(FND FND DCK)
+    if [[ $after == -o ]]; then
+        _cardtag_files '' "$cur"
+    elif [[ -n $after ]]; then
+        return
+    elif [[ -z $ended && $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options --" -- "$cur"))
     elif ((place < ${#files[@]})); then
         _cardtag_files "${files[place]}" "$cur"
