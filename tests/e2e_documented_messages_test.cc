@@ -19,7 +19,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
-#include "platform/storage_reserve.h"
+#include "hostparts/storage_reserve.h"
+#include "messages/failure_texts.h"
 #include "run/diagnostics.h"
 #include "run/run_state.h"
 
@@ -227,6 +228,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   run(box, {}, "no words");
   run(box, {"deck.lrn", "out.txt"}, "a bad extension");
   run(box, {"deck.lrn", "abcdefghi"}, "a long output name");
+  run(box, {"deck.lrn", "sp dir/res"}, "an output name long with its folder");
   run(box, {"deck.lrn", "out"}, "standard output full", {}, "/dev/full");
   {
     Sandbox full;

@@ -19,9 +19,9 @@
 
 #include "cardtable/definitions_file.h"
 #include "convert/card.h"
+#include "convert/deck_reader.h"
 #include "e2e_support.h"
 #include "fakes/fake_host.h"
-#include "run/deck_reader.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {

@@ -22,7 +22,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
-#include "platform/diagnostic_sink.h"
+#include "host/diagnostic_sink.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {

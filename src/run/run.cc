@@ -2,17 +2,18 @@
 
 #include <new>
 
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
+#include "cardtable/load_failure.h"
 #include "convert/classifier.h"
-#include "platform/shown_name.h"
+#include "convert/deck_reader.h"
+#include "messages/standard_streams.h"
 #include "run/carry_out.h"
 #include "run/command_line.h"
-#include "run/deck_reader.h"
 #include "run/definitions_search.h"
 #include "run/diagnostics.h"
 #include "run/error_trap.h"
 #include "run/run_report.h"
-#include "run/standard_streams.h"
 #include "run/usage.h"
 
 namespace cardtag {
@@ -143,6 +144,7 @@ bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, Trap
   trap.state = ErrorTrap::armed;
   DefinitionsHeader header;
   if (const Failure f = loadCardTypeTable(definitions, table, &header); f != kOk) {
+    facts.notDefinitions = notDefinitionsRemark(f, header, kDefinitionsFileName);
     end = trapFailure(trap, f);
     return false;
   }
@@ -286,9 +288,12 @@ int outOfMemoryLine(Host& host) {
   return exitStatusFor(RunEnd::failureReport);
 }
 
-// The end, in this order: the screen up to the key wait's prompt, the
-// wait, the prompt's line end and the rest of the screen (finishScreen);
-// then what standard error still holds, below it.
+// The end, in this order: the warnings standard error still holds, so
+// that a standard error that is standard output's file or pipe has them
+// all before the screen; the screen up to the key wait's prompt, the wait,
+// the prompt's line end and the rest of the screen (finishScreen); then
+// the end's own lines, below it.  On the live screen's terminal no warning
+// is held, and the sink keeps what it holds for below the screen.
 void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_t lines,
                     bool keyWait, Host& host, RunEnd end) {
   // A standard stream that is an input gets nothing, neither the screen nor
@@ -297,13 +302,14 @@ void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_
     tellStreamsRead(host, facts.streamsRead, facts.refusal);
     return;
   }
+  if (host.diagnostics.warnings()) host.diagnostics.flush();
   finishScreen(console, host.display, host.keyboard, keyWait);
   host.diagnostics.placeBelowScreen(lineEndsBelowText(settledScreen(console)));
   reportEnd(host, facts, lines, end);
 }
 
 // The storage the report takes after a refusal is the process's reserve,
-// given back as the refusal is thrown (platform/storage_reserve.h).
+// given back as the refusal is thrown (hostparts/storage_reserve.h).
 int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   std::unique_ptr<Run> run;
   try {

@@ -9,9 +9,9 @@
 
 #include "console/display.h"
 #include "convert/output_writer.h"
-#include "platform/host.h"
-#include "platform/screen.h"
+#include "host/host.h"
 #include "run/run_facts.h"
+#include "screen/screen.h"
 
 namespace cardtag {
 
@@ -44,7 +44,7 @@ struct RunFiles {
   std::unique_ptr<RandomFile> channel5;
   OutputWriter writer;
   // The standard streams' identities, taken once the deck is open and
-  // checked against each input (standard_streams.h).
+  // checked against each input (messages/standard_streams.h).
   StandardStreamIds streams;
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure_codes.h"
-#include "platform/host.h"
+#include "base/failure_codes.h"
+#include "host/host.h"
 
 namespace cardtag {
 
@@ -38,7 +38,7 @@ int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool 
 
 // Whether `file`, an input just opened and named `name` as standard error
 // names it, is neither standard stream.  When it is one, the reason is told
-// on the other (run/standard_streams.h), nothing else is written from then
+// on the other (messages/standard_streams.h), nothing else is written from then
 // on, and the command ends with 2; so it does, with the reason, when the
 // file's identity cannot be read.  Every subcommand asks it of every file
 // it reads, before its report has begun.
