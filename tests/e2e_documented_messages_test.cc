@@ -156,8 +156,19 @@ bool shows(const std::string& quoted, const std::string& line) {
 class DocumentedMessages : public ::testing::Test {
  protected:
   void keep(const Result& r, const std::string& label) {
-    for (const std::string& line : linesOf(r.errors)) printed_.push_back({line, label});
+    for (const std::string& line : linesOf(r.errors)) printed_.push_back({asDocumented(line), label});
     for (const std::string& row : linesOf(r.screen)) printed_.push_back({trimmed(row), label});
+  }
+  // The documents name the example table where make install's default
+  // prefix puts it; a build for another prefix (the Debian package's /usr)
+  // names its own.
+  static std::string asDocumented(std::string line) {
+    const std::string built = CARDTAG_TESTED_EXAMPLE_TABLE;
+    const std::string documented = "/usr/local/share/cardtag/examples/LEARN.FND";
+    if (const std::size_t at = line.find(built); at != std::string::npos) {
+      line.replace(at, built.size(), documented);
+    }
+    return line;
   }
   Result run(const Sandbox& box, const std::vector<std::string>& args, const std::string& label,
              const Options& options = {}, const std::string& stdoutFile = "") {
