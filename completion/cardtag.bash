@@ -40,7 +40,7 @@ _cardtag_table() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     COMPREPLY=()
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W 'list check build explain compare --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'list check build explain compare help --help --version' -- "$cur"))
         return
     fi
     local command=${COMP_WORDS[1]} options='' i place=0 ended=''
@@ -58,6 +58,10 @@ _cardtag_table() {
         build) options='--sort' files=('' FND) ;;
         explain) options='--warnings --summary --json' files=(FND DCK) ;;
         compare) files=(FND FND DCK) ;;
+        help)
+            ((place == 0)) && COMPREPLY=($(compgen -W 'list check build explain compare' -- "$cur"))
+            return
+            ;;
         *) return ;;
     esac
     if [[ -z $ended && $cur == -* ]]; then
