@@ -65,7 +65,7 @@ _cardtag_table() {
     local cur prev words cword
     _init_completion || return
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'list check build explain compare report --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'list check build explain compare report help --help --version' -- "$cur"))
         return
     fi
     local command=${words[1]} options='' valued='' i place=0 ended='' compare='' after=''
@@ -77,6 +77,10 @@ _cardtag_table() {
         explain) options='--warnings --summary --json' files=(fnd dck) ;;
         compare) files=(fnd fnd dck) ;;
         report) options='--cards -o --compare' valued='--cards -o' files=(fnd dck) ;;
+        help)
+            ((cword == 2)) && COMPREPLY=($(compgen -W 'list check build explain compare report' -- "$cur"))
+            return
+            ;;
         *) return ;;
     esac
     for ((i = 2; i < cword; i++)); do
