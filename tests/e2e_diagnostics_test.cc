@@ -507,8 +507,10 @@ TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
 }
 
 // A byte that a terminal obeys, left raw: below 32 (the line end aside),
-// 127, or 0x9B (CSI on terminals that read 8-bit controls).
+// 127, or 0x9B (CSI on terminals that read 8-bit controls); or the right-
+// to-left override, U+202E.
 std::string rawControl(const std::string& errors) {
+  if (errors.find("\u202e") != std::string::npos) return "U+202E";
   for (const char ch : errors) {
     const auto c = static_cast<unsigned char>(ch);
     if ((c < 32 && c != '\n') || c == 127 || c == 0x9b) return std::to_string(c);
@@ -518,7 +520,9 @@ std::string rawControl(const std::string& errors) {
 
 // Names holding ESC, BEL and 0x9B, wherever a name reaches standard error:
 // the deck's, the output's, the definitions file found along PATH, both
-// tools' arguments.  The bytes arrive as escapes.
+// tools' arguments.  The bytes arrive as escapes; so do those of the
+// right-to-left override, a name both tools accept, which would show
+// "report\u202Efdp.dck" as "reportkcd.pdf".
 TEST(StandardError, NamesCannotDriveTheTerminal) {
   SKIP_UNDER_WINE("such bytes in file names");
   const std::string evil = "\x1b]2;PWNED\x07\x1b[2J\x9b";
@@ -556,6 +560,20 @@ TEST(StandardError, NamesCannotDriveTheTerminal) {
        "\r\n",
        "deck:1: internal error: assigned card type BLANK_LINE is not in t\\177\\x9b/LEARN.FND\n"
        "cardtag: deck: 1 line, 1 warning\n"},
+      {"a deck name with a right-to-left override",
+       {"report\u202efdp.dck", "out"},
+       "",
+       kSmallTableNames,
+       "ZZ\r\n",
+       "report\\xe2\\x80\\xaefdp.dck:1: no match: ZZ\n"
+       "cardtag: report\\xe2\\x80\\xaefdp.dck: 1 line, 1 warning\n"},
+      {"cardtag-table list, a right-to-left override",
+       {"list", "t\u202ednf.FND"},
+       "",
+       kSmallTableNames,
+       "",
+       "cardtag-table: t\\xe2\\x80\\xaednf.FND: not found\n",
+       CARDTAG_TABLE_BINARY},
       {"cardtag-table list",
        {"list", "x" + evil},
        "",

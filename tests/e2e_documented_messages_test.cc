@@ -19,7 +19,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
-#include "platform/storage_reserve.h"
+#include "hostparts/storage_reserve.h"
+#include "messages/failure_texts.h"
 #include "run/diagnostics.h"
 #include "run/run_state.h"
 
@@ -244,7 +245,14 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   {
     Sandbox none;
     none.write("deck", "CI\r\n");
-    run(none, {"deck", "out"}, "no LEARN.FND");
+    none.write("OUT.LRN", std::string(2000, 'x'));
+    run(none, {"deck", "out"}, "no LEARN.FND, an output that held 2000 bytes");
+  }
+  {
+    Sandbox device;
+    device.write("deck", "CI\r\n");
+    ASSERT_EQ(::symlink("/dev/zero", device.path("LEARN.FND").c_str()), 0);
+    run(device, {"deck", "out"}, "a device as LEARN.FND");
   }
   {
     // A deck from a pipe that never ends: the run waits for it until the
@@ -263,6 +271,8 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   // The table tool's, as the storage reserve writes it: its name, then the words.
   printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
   printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
+  printed_.push_back(
+      {failureDiagnostic(kOutOfStringSpace, RunStep::openFiles, "OUT.LRN"), "formatted"});
   printed_.push_back({failureDiagnostic(kPathFileAccessError.because(HostReason::readerGone),
                                         RunStep::convert, "OUT.LRN"),
                       "formatted"});

@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "cardtable/definitions_file.h"
+#include "convert/deck_reader.h"
 #include "e2e_support.h"
-#include "run/deck_reader.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {
@@ -186,7 +186,8 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
 
 // A signal that ends the key wait leaves every terminal setting as it was
 // before the run, on a live screen as on a dumb terminal, where only the
-// key wait changed any.
+// key wait changed any.  A stop there leaves the failure's status, which
+// came first; a signal that ends the process ends it as it always does.
 TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
   SKIP_UNDER_WINE("signals and stty");
   for (const std::string term : {"xterm", "dumb"}) {
@@ -205,7 +206,8 @@ TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       kill(std::stoi(box.read("pid")), signal);
       ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << label;
-      EXPECT_EQ(box.read("status"), std::to_string(128 + signal) + "\n") << label;
+      EXPECT_EQ(box.read("status"), signal == SIGTERM ? "1\n" : std::to_string(128 + signal) + "\n")
+          << label;
       EXPECT_EQ(box.read("after"), box.read("before")) << label;
       closeWindow();
     }

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure_codes.h"
 #include "cardtable/card_type_table.h"
-#include "platform/failure_codes.h"
-#include "platform/files.h"
+#include "host/files.h"
 
 namespace cardtag {
 

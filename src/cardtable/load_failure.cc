@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cardtable/card_type_table.h"
+#include "messages/failure_texts.h"
 
 namespace cardtag {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure_codes.h"
 #include "cardtable/definitions_file.h"
-#include "platform/failure_codes.h"
 
 namespace cardtag {
 

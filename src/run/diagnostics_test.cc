@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
 #include "cardtable/load_failure.h"
-#include "platform/host_words.h"
-#include "platform/cp437.h"
 #include "fakes/fake_host.h"
+#include "host/host_words.h"
 #include "test_support.h"
 
 namespace cardtag {

@@ -2,12 +2,12 @@
 
 #include <new>
 
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "convert/classifier.h"
-#include "platform/shown_name.h"
+#include "convert/deck_reader.h"
 #include "run/carry_out.h"
 #include "run/command_line.h"
-#include "run/deck_reader.h"
 #include "run/definitions_search.h"
 #include "run/diagnostics.h"
 #include "run/error_trap.h"
@@ -110,7 +110,7 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
 }
 
 bool emptyOutput(OutputFile& output, Trap& trap, RunEnd& end) {
-  if (const Failure f = output.empty(); f != kOk) {
+  if (const Failure f = output.empty(trap.facts.emptiedBytes); f != kOk) {
     end = fileFailure(trap, RunFile::output, f);
     return false;
   }
@@ -247,14 +247,14 @@ RunEnd outOfMemory(Trap& trap) {
   return trapFailure(trap, kOutOfStringSpace);
 }
 
-// The status of a run that reached its end.  A converted run has closed
-// its output complete: a stop that came during that close, or after it,
-// changes nothing.  A stop to any other end tells in the status, which has
-// its line on standard error already.
+// The status of a run that reached its end, decided by what ended it
+// first.  Only a run that a stop ended takes the stop's status, and the
+// report gives it its `stopped by` line.  A stop that comes once the run
+// has ended another way (a converted run closing its output, a failure
+// report writing its screen or waiting for a key, a refusal) changes
+// neither that end's status nor its line.
 int statusOf(Keyboard& keyboard, RunEnd end) {
-  if (end == RunEnd::converted) return exitStatusFor(end);
-  const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-  return end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
+  return end == RunEnd::interrupted ? keyboard.breakExitStatus() : exitStatusFor(end);
 }
 
 // The failure line alone, for storage refused where the screen cannot be
@@ -275,7 +275,7 @@ void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_
 }
 
 // The storage the report takes after a refusal is the process's reserve,
-// given back as the refusal is thrown (platform/storage_reserve.h).
+// given back as the refusal is thrown (hostparts/storage_reserve.h).
 int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   std::unique_ptr<Run> run;
   try {

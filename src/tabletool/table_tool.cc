@@ -4,9 +4,10 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/host_words.h"
-#include "run/deck_reader.h"
-#include "run/diagnostics.h"
+#include "convert/deck_reader.h"
+#include "host/host_words.h"
+#include "messages/deck_notes.h"
+#include "messages/failure_texts.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"

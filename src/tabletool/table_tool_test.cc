@@ -304,6 +304,9 @@ TEST_F(TableToolTest, EachRefusalOfTheHostIsToldInCardtagsWords) {
        "D.DCK: input/output error"},
       {{"compare", "T.FND", "T.FND", "D.DCK"}, "open D.DCK", kBadFileName,
        "D.DCK: not a valid file name"},
+      // Storage the host refused (a listing of the deck's folder that
+      // fails with ENOMEM) is not the deck's absence.
+      {{"explain", "T.FND", "D.DCK"}, "open D.DCK", kOutOfStringSpace, "D.DCK: out of memory"},
       {{"build", "names.txt", "T.FND"}, "open names.txt", kTooManyFiles, "names.txt: too many open files"},
       {{"build", "names.txt", "T.FND"}, "read names.txt", kDeviceIoError, "names.txt: input/output error"},
       {{"build", "names.txt", "T.FND"}, "id names.txt", kDeviceIoError, "names.txt: input/output error"},

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/diagnostic_sink.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/snapshot_display.h"
+#include "host/diagnostic_sink.h"
+#include "host/display.h"
+#include "host/environment.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/keyboard.h"
+#include "hostparts/snapshot_display.h"
 
 namespace cardtag {
 
