@@ -228,6 +228,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   run(box, {}, "no words");
   run(box, {"deck.lrn", "out.txt"}, "a bad extension");
   run(box, {"deck.lrn", "abcdefghi"}, "a long output name");
+  run(box, {"deck.lrn", "sp dir/res"}, "an output name long with its folder");
   run(box, {"deck.lrn", "out"}, "standard output full", {}, "/dev/full");
   {
     Sandbox full;

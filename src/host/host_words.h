@@ -28,9 +28,10 @@ std::string notInCodePageCause();
 // How to mend a deck, `deck` being its name as standard error shows it:
 // one whose lines end in line feeds alone, one that begins with a UTF-8
 // byte-order mark, one of UTF-16 text.  Each is the end of a note, after
-// what the deck should be.
+// what the deck should be; where the mended file is a copy, `copy` names
+// it.  The advice keeps every byte of a deck in code page 437 as it is.
 std::string lineFeedAdvice(std::string_view deck);
-std::string byteOrderMarkAdvice(std::string_view deck);
-std::string utf16Advice(std::string_view deck);
+std::string byteOrderMarkAdvice(std::string_view deck, std::string_view copy = "NEW.DCK");
+std::string utf16Advice(std::string_view deck, std::string_view copy = "NEW.DCK");
 
 }  // namespace cardtag

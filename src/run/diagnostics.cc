@@ -78,8 +78,16 @@ std::string commandLineDiagnostic(CommandMessage message, std::string_view outpu
                    "two words expected, the input deck and the output file (see cardtag --help)");
     case CommandMessage::b:
       return named(outputName, "the output file must have the extension .LRN");
-    case CommandMessage::c:
-      return named(outputName, "the output file name is longer than 12 characters");
+    case CommandMessage::c: {
+      // The folder counts, which a name that is short itself does not show.
+      std::string cause = "the output file name is longer than 12 characters";
+      if (outputName.find_first_of("\\/") != std::string_view::npos) {
+        cause += "; the 12 characters include the folder; run cardtag in the output's folder";
+      } else if (outputName.find(':') != std::string_view::npos) {
+        cause += "; the 12 characters include the drive; run cardtag on the output's drive";
+      }
+      return named(outputName, cause);
+    }
     case CommandMessage::d:
       return named(outputName, "the output file is the input deck");
     case CommandMessage::none:
@@ -187,26 +195,6 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   text += std::to_string(warnings);
   text += warnings == 1 ? " warning" : " warnings";
   return named(deck, text);
-}
-
-std::string deckSavedNote(std::string_view deck, DeckSaved saved) {
-  const std::string shown = shownName(deck);
-  switch (saved) {
-    case DeckSaved::withUtf8Mark: {
-      std::string text = "begins with a UTF-8 byte-order mark, read as the three characters ";
-      for (const unsigned char b : {0xEF, 0xBB, 0xBF}) text += cp437Glyph(b);
-      text += " (save it without the mark; " + byteOrderMarkAdvice(shown) + ')';
-      return named(deck, text);
-    }
-    case DeckSaved::asUtf16:
-      return named(deck,
-                   "is UTF-16 text; cards are read as bytes (convert it to code page 437 with CR "
-                   "LF line ends; " +
-                       utf16Advice(shown) + ')');
-    case DeckSaved::asBytes:
-      break;
-  }
-  return {};
 }
 
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,

@@ -73,9 +73,6 @@ void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uin
 // The closing count of a converted run with warnings.
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings);
 
-// The note for a deck saved with a UTF-8 byte-order mark, or as UTF-16
-// text, with what to do on this host; empty for a deck saved as bytes.
-std::string deckSavedNote(std::string_view deck, DeckSaved saved);
 
 // The note for a definitions file shorter than its header or with an empty
 // name block; empty when neither holds.

@@ -4,6 +4,7 @@
 
 #include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
+#include "cardtable/load_failure.h"
 #include "convert/classifier.h"
 #include "convert/deck_reader.h"
 #include "run/carry_out.h"
@@ -123,6 +124,7 @@ bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, Trap
   trap.state = ErrorTrap::armed;
   DefinitionsHeader header;
   if (const Failure f = loadCardTypeTable(definitions, table, &header); f != kOk) {
+    facts.notDefinitions = notDefinitionsRemark(f, header, kDefinitionsFileName);
     end = trapFailure(trap, f);
     return false;
   }
@@ -264,11 +266,15 @@ int outOfMemoryLine(Host& host) {
   return exitStatusFor(RunEnd::failureReport);
 }
 
-// The end, in this order: the screen up to the key wait's prompt, the
-// wait, the prompt's line end and the rest of the screen (finishScreen);
-// then what standard error still holds, below it.
+// The end, in this order: the warnings standard error still holds, so
+// that a standard error that is standard output's file or pipe has them
+// all before the screen; the screen up to the key wait's prompt, the wait,
+// the prompt's line end and the rest of the screen (finishScreen); then
+// the end's own lines, below it.  On the live screen's terminal no warning
+// is held, and the sink keeps what it holds for below the screen.
 void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_t lines,
                     bool keyWait, Host& host, RunEnd end) {
+  if (host.diagnostics.warnings()) host.diagnostics.flush();
   finishScreen(console, host.display, host.keyboard, keyWait);
   host.diagnostics.placeBelowScreen(lineEndsBelowText(settledScreen(console)));
   reportEnd(host, facts, lines, end);

@@ -43,6 +43,9 @@ struct RunFacts {
   LineFeedLines lineFeedLines;  // of the lines read
   DeckSaved deckSaved = DeckSaved::asBytes;  // judged on the deck's first bytes
   std::string definitionsNote;
+  // For a table refused whose header no definitions file could have, the
+  // words that say so, after the failure's (notDefinitionsRemark).
+  std::string notDefinitions;
   // The candidates the definitions-file search passed over, for a run that
   // found none.
   PassedOver passedOver;

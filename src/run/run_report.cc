@@ -48,7 +48,8 @@ std::string endDiagnostic(Host& host, const RunFacts& facts, std::uint64_t lines
       return interruptedDiagnostic(host.keyboard.breakCause());
     default:
       return failureDiagnostic(facts.failure, facts.failureStep,
-                               host.files.nameText(failedFile(facts)));
+                               host.files.nameText(failedFile(facts))) +
+             (facts.failureStep == RunStep::load ? facts.notDefinitions : std::string());
   }
 }
 

@@ -616,7 +616,9 @@ TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWe
                 "DECK:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND",
                 "cardtag: DECK: 5 lines, 3 warnings",
             }));
-  EXPECT_EQ(fake_.diagnostics.flushes, 1);
+  // Two pieces, not a call a warning: the warnings before the final
+  // screen, the count after it.
+  EXPECT_EQ(fake_.diagnostics.flushes, 2);
 
   FakeHost quiet;
   quiet.files.files["LEARN.FND"] = fake_.files.files["LEARN.FND"];

@@ -5,6 +5,8 @@
 #include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "convert/deck_reader.h"
+#include "messages/deck_notes.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"
@@ -104,6 +106,8 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
     } else if (const std::string odd = oddities(name); !odd.empty()) {
       warnings.push_back(where + "the name " + quotedName(name) + " " + odd);
     }
+    if (const std::string cost = longNameWords(name); !cost.empty())
+      warnings.push_back(where + "the name " + quotedName(name) + " " + cost);
     if (outOfOrderTold) continue;
     const std::string_view key = keyOf(name);
     for (std::size_t e = 0; e < i; ++e) {
@@ -129,6 +133,11 @@ int buildTable(Host& host, bool sort, const std::string& namesFile, const std::s
   FileId namesId;
   if (const Failure f = readWhole(*file, text, namesId); f != kOk)
     return reportFailure(host, shown, f);
+  // Before what follows from it: a mark in the first name, NULs in every
+  // name.
+  if (const DeckSaved saved = judgeDeckStart(text); saved != DeckSaved::asBytes)
+    host.diagnostics.writeLine(deckSavedNote(host.files.nameText(shown), saved,
+                                             {"cardtag-table", "names", "NEW.TXT"}));
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
     return reportTrouble(host, shown,

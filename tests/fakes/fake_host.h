@@ -186,8 +186,8 @@ class FakeDisplay : public Display {
 };
 
 // Records each line as it leaves the sink, in order.  Lines leave at a
-// flush (the run flushes once, at its very end) or once the held lines pass
-// kHeldBytes.
+// flush (the run flushes the warnings before the final screen, and the
+// rest at its very end) or once the held lines pass kHeldBytes.
 class FakeDiagnostics : public DiagnosticSink {
  public:
   FakeDiagnostics() : DiagnosticSink(false) {}
