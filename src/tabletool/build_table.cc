@@ -129,6 +129,7 @@ int buildTable(Host& host, bool sort, const std::string& namesFile, const std::s
   if (const Failure f = host.files.openInput(namesFile, file); f != kOk)
     return reportOpenFailure(host, namesFile, f, false);
   const std::string shown = nameOf(*file, namesFile);
+  if (!streamsClear(host, *file, shown)) return 2;
   std::string text;
   FileId namesId;
   if (const Failure f = readWhole(*file, text, namesId); f != kOk)
