@@ -156,8 +156,19 @@ bool shows(const std::string& quoted, const std::string& line) {
 class DocumentedMessages : public ::testing::Test {
  protected:
   void keep(const Result& r, const std::string& label) {
-    for (const std::string& line : linesOf(r.errors)) printed_.push_back({line, label});
+    for (const std::string& line : linesOf(r.errors)) printed_.push_back({asDocumented(line), label});
     for (const std::string& row : linesOf(r.screen)) printed_.push_back({trimmed(row), label});
+  }
+  // The documents name the example table where make install's default
+  // prefix puts it; a build for another prefix (the Debian package's /usr)
+  // names its own.
+  static std::string asDocumented(std::string line) {
+    const std::string built = CARDTAG_TESTED_EXAMPLE_TABLE;
+    const std::string documented = "/usr/local/share/cardtag/examples/LEARN.FND";
+    if (const std::size_t at = line.find(built); at != std::string::npos) {
+      line.replace(at, built.size(), documented);
+    }
+    return line;
   }
   Result run(const Sandbox& box, const std::vector<std::string>& args, const std::string& label,
              const Options& options = {}, const std::string& stdoutFile = "") {
@@ -228,6 +239,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   run(box, {}, "no words");
   run(box, {"deck.lrn", "out.txt"}, "a bad extension");
   run(box, {"deck.lrn", "abcdefghi"}, "a long output name");
+  run(box, {"deck.lrn", "sp dir/res"}, "an output name long with its folder");
   run(box, {"deck.lrn", "out"}, "standard output full", {}, "/dev/full");
   {
     Sandbox full;
@@ -242,6 +254,27 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   run(box, {"list", "nosuch\\new.fnd"}, "cardtag-table: a folder that is not there", table);
   box.write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
   run(box, {"build", "names.txt", "NEW.FND"}, "cardtag-table: a name out of key order", table);
+  {
+    // A standard stream that is the deck, or the table: the reason on the
+    // other stream.
+    Sandbox read;
+    read.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+    read.write("payroll.dck", "CI\r\n");
+    for (const auto& [file, standardError] :
+         {std::pair{"payroll.dck", false}, std::pair{"LEARN.FND", true}}) {
+      Options options;
+      int& fd = standardError ? options.stderrFd : options.stdoutFd;
+      fd = ::open(read.path(file).c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      run(read, {"payroll.dck", "out"}, std::string("a standard stream that is ") + file, options);
+      ::close(fd);
+    }
+    Options tool;
+    tool.binary = CARDTAG_TABLE_BINARY;
+    tool.stdoutFd = ::open(read.path("LEARN.FND").c_str(), O_WRONLY | O_APPEND);
+    run(read, {"list", "LEARN.FND"}, "cardtag-table: standard output is the table", tool);
+    ::close(tool.stdoutFd);
+  }
   {
     Sandbox none;
     none.write("deck", "CI\r\n");

@@ -351,7 +351,8 @@ TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
 
 // Where the screen does not fit, or TERM cannot draw it, the run prints
 // what it prints on a pipe: the window looks as if that text had been
-// printed in it, below what stood there before.
+// printed in it, below what stood there before, the warnings before the
+// screen and the count after it, as on one file for both streams.
 TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
   SKIP_UNDER_WINE("TERM, which Windows does not read");
   Sandbox box;
@@ -359,7 +360,10 @@ TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
   box.write("deck", "JB 1\r\nZZ 2\r\nPR 3\r\n");
   const Result piped = runCardtag(box, {"deck", "out"});
   ASSERT_EQ(piped.status, 0);
-  box.write("expected", piped.screen + piped.errors);
+  const std::string count = "cardtag: deck: 3 lines, 2 warnings\n";
+  ASSERT_TRUE(piped.errors.ends_with(count)) << piped.errors;
+  box.write("expected",
+            piped.errors.substr(0, piped.errors.size() - count.size()) + piped.screen + count);
   struct Case {
     std::string size, term;
   } cases[] = {{"60x15", "xterm"}, {"80x24", "xterm"}, {"80x25", "dumb"}, {"80x25", ""}};

@@ -39,15 +39,6 @@ std::string tieOutcome(Rule rule) {
   return "the type named \"" + std::string(row.assignedName) + '"';
 }
 
-std::string assignedNamesListed() {
-  std::string list;
-  for (std::size_t i = 0; i < kAssignedNames.size(); ++i) {
-    if (i > 0) list += i + 1 == kAssignedNames.size() ? " or " : ", ";
-    list += kAssignedNames[i];
-  }
-  return list;
-}
-
 std::string unmatchableReason(std::string_view key) {
   for (std::size_t i = 0; i < key.size(); ++i) {
     if (key[i] == '\r' && (i == 0 || key[i - 1] != '\n'))

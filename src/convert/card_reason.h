@@ -27,10 +27,6 @@ std::string blankReason();
 // multiple-match warning.  When it applies is the row's `when`.
 std::string tieOutcome(Rule rule);
 
-// The names the rules assign, in row order, as a list in words:
-// "BLANK_LINE, ASCII_LINE, CI or *".
-std::string assignedNamesListed();
-
 // Why no card can ever begin with `key`, the deck reader's and the blank
 // rule's reasons: a carriage return that does not follow a line feed (it
 // ends the line), a Ctrl-Z (it ends the data), or first 80 characters

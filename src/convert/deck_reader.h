@@ -28,6 +28,7 @@
 #include "convert/card.h"
 #include "host/files.h"
 #include "host/keyboard.h"
+#include "messages/deck_notes.h"
 
 namespace cardtag {
 
@@ -37,11 +38,6 @@ struct LineFeedLines {
   std::uint64_t count = 0;
   std::uint64_t first = 0;  // the number of the first (from 1); 0 while none
 };
-
-// What a deck's first bytes say of how it was saved, where that is not as
-// the bytes of one code page: with a UTF-8 byte-order mark, or as UTF-16
-// text, which the run points out (the deck is read as bytes all the same).
-enum class DeckSaved : std::uint8_t { asBytes, withUtf8Mark, asUtf16 };
 
 // Judged on the deck's first bytes as they stand, NULs included, at most
 // kDeckStartJudged of them: the UTF-8 mark EF BB BF; a UTF-16 mark, FF FE

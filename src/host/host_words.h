@@ -18,10 +18,14 @@ extern const std::string_view kStopStatusesHelp;
 // name; empty where there is none.
 extern const std::string_view kHostHelpWord;
 
+inline bool isHostHelpWord(std::string_view word) {
+  return !kHostHelpWord.empty() && word == kHostHelpWord;
+}
+
 // Whether the only word of a command line asks for help: --help, -h, or
 // the host's own word.
 inline bool isHelpWord(std::string_view word) {
-  return word == "--help" || word == "-h" || (!kHostHelpWord.empty() && word == kHostHelpWord);
+  return word == "--help" || word == "-h" || isHostHelpWord(word);
 }
 
 // Why a name typed with characters the code page cannot hold is refused
@@ -31,9 +35,10 @@ std::string notInCodePageCause();
 // How to mend a deck, `deck` being its name as standard error shows it:
 // one whose lines end in line feeds alone, one that begins with a UTF-8
 // byte-order mark, one of UTF-16 text.  Each is the end of a note, after
-// what the deck should be.
+// what the deck should be; where the mended file is a copy, `copy` names
+// it.  The advice keeps every byte of a deck in code page 437 as it is.
 std::string lineFeedAdvice(std::string_view deck);
-std::string byteOrderMarkAdvice(std::string_view deck);
-std::string utf16Advice(std::string_view deck);
+std::string byteOrderMarkAdvice(std::string_view deck, std::string_view copy = "NEW.DCK");
+std::string utf16Advice(std::string_view deck, std::string_view copy = "NEW.DCK");
 
 }  // namespace cardtag

@@ -10,6 +10,10 @@
 
 namespace cardtag {
 
+// The names the two programs give themselves on standard error.
+inline constexpr std::string_view kCardtagName = "cardtag";
+inline constexpr std::string_view kTableToolName = "cardtag-table";
+
 std::string lineHead(std::string_view program);
 std::string lineHead(std::string_view program, std::string_view file);
 

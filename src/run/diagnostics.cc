@@ -19,7 +19,7 @@ namespace {
 
 // A line of cardtag's about `file`, or about the run when it is empty.
 std::string named(std::string_view file, std::string_view cause) {
-  std::string line = file.empty() ? lineHead(kProgramName) : lineHead(kProgramName, file);
+  std::string line = file.empty() ? lineHead(kCardtagName) : lineHead(kCardtagName, file);
   line += cause;
   return line;
 }
@@ -68,8 +68,16 @@ std::string commandLineDiagnostic(CommandMessage message, std::string_view outpu
     case CommandMessage::wrongExtension:
       return named(outputName,
                    "the output file must have the extension " + std::string(kOutputExtension));
-    case CommandMessage::nameTooLong:
-      return named(outputName, "the output file name is longer than 12 characters");
+    case CommandMessage::nameTooLong: {
+      // The folder counts, which a name that is short itself does not show.
+      std::string cause = "the output file name is longer than 12 characters";
+      if (outputName.find_first_of("\\/") != std::string_view::npos) {
+        cause += "; the 12 characters include the folder; run cardtag in the output's folder";
+      } else if (outputName.find(':') != std::string_view::npos) {
+        cause += "; the 12 characters include the drive; run cardtag on the output's drive";
+      }
+      return named(outputName, cause);
+    }
     case CommandMessage::outputIsDeck:
       return named(outputName, "the output file is the input deck");
     case CommandMessage::none:
@@ -98,7 +106,7 @@ std::string noteDiagnostic(HostNote note, std::string_view file) {
 }
 
 std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes) {
-  std::string line = lineHead(kProgramName);
+  std::string line = lineHead(kCardtagName);
   line += "note: ";
   line += shownName(output);
   line += " held ";
@@ -109,7 +117,7 @@ std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes) {
 }
 
 std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver) {
-  std::string line = lineHead(kProgramName);
+  std::string line = lineHead(kCardtagName);
   line += kDefinitionsFileName;
   line += " not found in the current directory or PATH; to get one, copy the example table ";
   line += exampleTable;
@@ -179,26 +187,6 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   return named(deck, text);
 }
 
-std::string deckSavedNote(std::string_view deck, DeckSaved saved) {
-  const std::string shown = shownName(deck);
-  switch (saved) {
-    case DeckSaved::withUtf8Mark: {
-      std::string text = "begins with a UTF-8 byte-order mark, read as the three characters ";
-      for (const unsigned char b : {0xEF, 0xBB, 0xBF}) text += cp437Glyph(b);
-      text += " (save it without the mark; " + byteOrderMarkAdvice(shown) + ')';
-      return named(deck, text);
-    }
-    case DeckSaved::asUtf16:
-      return named(deck,
-                   "is UTF-16 text; cards are read as bytes (convert it to code page 437 with CR "
-                   "LF line ends; " +
-                       utf16Advice(shown) + ')');
-    case DeckSaved::asBytes:
-      break;
-  }
-  return {};
-}
-
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,
                             std::int32_t nameBlockSize) {
   DefinitionsHeader header;
@@ -209,7 +197,7 @@ std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPre
 }
 
 std::string writeErrorDiagnostic(std::string_view reason) {
-  return writeErrorLine(kProgramName, reason);
+  return writeErrorLine(kCardtagName, reason);
 }
 
 }  // namespace cardtag

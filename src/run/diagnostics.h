@@ -20,13 +20,12 @@
 #include "host/diagnostic_sink.h"
 #include "messages/deck_notes.h"
 #include "messages/failure_cause.h"
+#include "messages/line_head.h"
 #include "run/command_line.h"
 #include "run/run_state.h"
 
 namespace cardtag {
 
-// The name cardtag gives itself on standard error.
-inline constexpr std::string_view kProgramName = "cardtag";
 
 // A refused command line, for each of the messages A to D.
 std::string commandLineDiagnostic(CommandMessage message, std::string_view outputName);
@@ -76,9 +75,6 @@ void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uin
 // The closing count of a converted run with warnings.
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings);
 
-// The note for a deck saved with a UTF-8 byte-order mark, or as UTF-16
-// text, with what to do on this host; empty for a deck saved as bytes.
-std::string deckSavedNote(std::string_view deck, DeckSaved saved);
 
 // The note for a definitions file shorter than its header or with an empty
 // name block; empty when neither holds.

@@ -113,6 +113,16 @@ TEST(Diagnostics, TheOtherEnds) {
             "cardtag: OUT.TXT: the output file must have the extension .LRN");
   EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, "ABCDEFGHI.LRN"),
             "cardtag: ABCDEFGHI.LRN: the output file name is longer than 12 characters");
+  // A name short in itself is long for its folder or drive, which counts.
+  for (const char* name : {"sp dir/res.LRN", "OUTDIR\\MIXED.LRN"}) {
+    EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, name),
+              "cardtag: " + std::string(name) +
+                  ": the output file name is longer than 12 characters; the 12 characters "
+                  "include the folder; run cardtag in the output's folder");
+  }
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, "D:ABCDEFGH.LRN"),
+            "cardtag: D:ABCDEFGH.LRN: the output file name is longer than 12 characters; the 12 "
+            "characters include the drive; run cardtag on the output's drive");
   EXPECT_EQ(commandLineDiagnostic(CommandMessage::outputIsDeck, "DECK.LRN"),
             "cardtag: DECK.LRN: the output file is the input deck");
 }
@@ -280,10 +290,10 @@ TEST(Diagnostics, EveryByteAtEveryPlaceOfANameBecomesItsGlyph) {
 TEST(Diagnostics, CountsAndNotes) {
   EXPECT_EQ(closingCount("DECK", 1234, 17), "cardtag: DECK: 1234 lines, 17 warnings");
   EXPECT_EQ(closingCount("DECK", 1, 1), "cardtag: DECK: 1 line, 1 warning");
-  EXPECT_EQ(lineFeedNote("DECK", 11, 1, kProgramName),
+  EXPECT_EQ(lineFeedNote("DECK", 11, 1, kCardtagName),
             "cardtag: DECK:11: 1 line holds line feeds that do not end a line (lines must end in "
             "CR LF; " + lineFeedAdvice("DECK") + ")");
-  EXPECT_EQ(lineFeedNote("decks/app.dck", 1, 3999, kProgramName),
+  EXPECT_EQ(lineFeedNote("decks/app.dck", 1, 3999, kCardtagName),
             "cardtag: decks/app.dck:1: 3999 lines hold line feeds that do not end a line (lines "
             "must end in CR LF; " + lineFeedAdvice("decks/app.dck") + ")");
 

@@ -3,11 +3,11 @@
 
 #include "host/system_host.h"
 #include "hostparts/storage_reserve.h"
-#include "run/diagnostics.h"
+#include "messages/line_head.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
-  cardtag::holdStorageReserve(cardtag::kProgramName, 1);
+  cardtag::holdStorageReserve(cardtag::kCardtagName, 1);
   try {
     cardtag::SystemHost system(cardtag::HostFor::run);
     return cardtag::runProgram(system.host(), system.arguments(argc, argv));

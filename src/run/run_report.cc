@@ -48,7 +48,8 @@ std::string endDiagnostic(Host& host, const RunFacts& facts, std::uint64_t lines
       return interruptedDiagnostic(host.keyboard.breakCause());
     default:
       return failureDiagnostic(facts.failure, facts.failureStep,
-                               host.files.nameText(failedFile(facts)));
+                               host.files.nameText(failedFile(facts))) +
+             (facts.failureStep == RunStep::load ? facts.notDefinitions : std::string());
   }
 }
 
@@ -88,7 +89,7 @@ void reportEnd(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd en
     sink.writeLine(deckSavedNote(host.files.nameText(facts.deckName), facts.deckSaved));
   if (const LineFeedLines& lf = facts.lineFeedLines;
       lf.count > 0 && facts.deckSaved != DeckSaved::asUtf16)
-    sink.writeLine(lineFeedNote(host.files.nameText(facts.deckName), lf.first, lf.count, kProgramName));
+    sink.writeLine(lineFeedNote(host.files.nameText(facts.deckName), lf.first, lf.count, kCardtagName));
   if (!facts.definitionsNote.empty()) sink.writeLine(facts.definitionsNote);
   if (facts.lockNote != HostNote::none)
     sink.writeLine(noteDiagnostic(facts.lockNote, host.files.nameText(facts.outputName)));

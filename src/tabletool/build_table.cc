@@ -5,6 +5,8 @@
 #include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "convert/deck_reader.h"
+#include "messages/deck_notes.h"
 #include "messages/line_head.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
@@ -49,20 +51,17 @@ Failure readWhole(InputFile& file, std::string& text, FileId& id) {
   }
 }
 
-// Whether the file `name` reaches now is `id`: asked of the file opened
-// there, so a second name of the same file (a hard link, a symbolic link)
-// is known.
-bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
-  std::unique_ptr<RandomFile> file;
-  FileId there;
-  return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
-}
-
 std::string_view keyOf(const std::string& name) {
   return std::string_view(name).substr(0, keyLengthOf(name));
 }
 
 }  // namespace
+
+bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
+  std::unique_ptr<RandomFile> file;
+  FileId there;
+  return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
+}
 
 std::vector<std::string> splitNames(const std::string& text) {
   std::vector<std::string> names;
@@ -90,7 +89,7 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
   if (names.empty()) {
     DefinitionsHeader empty;
     empty.bytesPresent = static_cast<std::uint32_t>(kHeaderSize);
-    warnings.push_back(lineHead(kToolName, namesFile) +
+    warnings.push_back(lineHead(kTableToolName, namesFile) +
                        "warning: no names: in the table " + tableLoadNote(empty));
     return warnings;
   }
@@ -105,6 +104,8 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
     } else if (const std::string odd = oddities(name); !odd.empty()) {
       warnings.push_back(where + "the name " + quotedName(name) + " " + odd);
     }
+    if (const std::string cost = longNameWords(name); !cost.empty())
+      warnings.push_back(where + "the name " + quotedName(name) + " " + cost);
     if (outOfOrderTold) continue;
     const std::string_view key = keyOf(name);
     for (std::size_t e = 0; e < i; ++e) {
@@ -126,10 +127,16 @@ int buildTable(Host& host, bool sort, const std::string& namesFile, const std::s
   if (const Failure f = host.files.openInput(namesFile, file); f != kOk)
     return reportOpenFailure(host, namesFile, f, false);
   const std::string shown = nameOf(*file, namesFile);
+  if (!streamsClear(host, *file, shown)) return 2;
   std::string text;
   FileId namesId;
   if (const Failure f = readWhole(*file, text, namesId); f != kOk)
     return reportFailure(host, shown, f);
+  // Before what follows from it: a mark in the first name, NULs in every
+  // name.
+  if (const DeckSaved saved = judgeDeckStart(text); saved != DeckSaved::asBytes)
+    host.diagnostics.writeLine(deckSavedNote(host.files.nameText(shown), saved,
+                                             {"cardtag-table", "names", "NEW.TXT"}));
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
     return reportTrouble(host, shown,

@@ -3,11 +3,11 @@
 
 #include "host/system_host.h"
 #include "hostparts/storage_reserve.h"
+#include "messages/line_head.h"
 #include "tabletool/table_tool.h"
-#include "tabletool/tool_output.h"
 
 int main(int argc, char** argv) {
-  cardtag::holdStorageReserve(cardtag::kToolName, 2);
+  cardtag::holdStorageReserve(cardtag::kTableToolName, 2);
   try {
     cardtag::SystemHost tool(cardtag::HostFor::tool);
     return cardtag::runTableTool(tool.host(), tool.arguments(argc, argv));

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
+#include "host/host_words.h"
 #include "tabletool/build_table.h"
+#include "tabletool/report_text.h"
+#include "tabletool/table_check.h"
+#include "tabletool/tool_help.h"
 #include "tool_run.h"
 
 namespace cardtag {
@@ -54,9 +59,18 @@ TEST_F(TableToolTest, CheckExitsZeroCleanOneOnFindingsTwoForARefusedTable) {
   EXPECT_NE(out_.find("entry 005 \"B\" can never be matched"), std::string::npos) << out_;
   write("bad.fnd", definitionsHeader(-1, 8));
   EXPECT_EQ(tool({"check", "bad.fnd"}), 2);
-  EXPECT_EQ(
-      out_,
-      "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)\n");
+  EXPECT_EQ(out_,
+            "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record "
+            "number) (bad.fnd is not a definitions file: its header puts a name block of 8 bytes "
+            "at byte -1, before the file's start)\n");
+  // A deck named in place of a table: its text is the header.
+  write("deck.dck", "CI 1 THE FIRST CARD OF A DECK, WHOSE LINE IS LONGER THAN A HEADER OF EIGHTY "
+                    "BYTES\r\n");
+  EXPECT_EQ(tool({"check", "deck.dck"}), 2);
+  EXPECT_EQ(out_,
+            "header: the name block holds more than 500 entries: cardtag ends with code 9 "
+            "(Subscript out of range) (deck.dck is not a definitions file: its header puts a "
+            "name block of 1163155778 bytes at byte 542725192, past the end of the file)\n");
 }
 
 // What cardtag notes about a table, and keys no card can begin with, each
@@ -93,13 +107,21 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
     EXPECT_EQ(out_.rfind(c.first, 0), 0u) << c.label << "\n" << out_;
   }
   // A carriage return right after a line feed stays in the line, and 79
-  // spaces before a character are no blank line.
+  // spaces before a character are no blank line (only a name too long for
+  // its tag).
   for (const std::string& name : {std::string("A\n\rB"), std::string(79, ' ') + "X"}) {
     std::vector<std::string> names = assigned;
     names.push_back(name);
     sortByKey(names);
     write("t.fnd", definitionsFileFor(names));
-    EXPECT_EQ(tool({"check", "t.fnd"}), 0) << out_;
+    const int status = tool({"check", "t.fnd"});
+    if (name.size() < 16) {
+      EXPECT_EQ(status, 0) << out_;
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(out_, "entry 001 " + quotedName(name) + " " + longNameWords(name) +
+                          ": its cards are tagged \"" + std::string(18, ' ') + "\"\n");
+    }
   }
 }
 
@@ -219,6 +241,11 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
             "with an empty name, which every card the key scan reaches matches (tagged 001, no "
             "name), while blank and free-format cards show the internal-error block (no entry "
             "is named BLANK_LINE or ASCII_LINE)"}},
+      {"CI\nLG_A_VERY_LONG_TYPE_NAME\nPR_ABCDEFGHIJKLM\n",
+       {":2: warning: the name \"LG_A_VERY_LONG_TYPE_NAME\" has 24 characters, so its tag keeps "
+        "no digit of its table number, and only the name's first 18 characters",
+        ":3: warning: the name \"PR_ABCDEFGHIJKLM\" has 16 characters, so its tag keeps only "
+        "the last 2 digits of its table number"}},
       {"CI\nER", {}},
       {"A\nA_2\nB", {}},
   };
@@ -234,6 +261,33 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
   // Sorted, nothing is out of order.
   write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
   EXPECT_EQ(tool({"build", "--sort", "names.txt", "out.fnd"}), 0);
+  EXPECT_EQ(err_, "");
+}
+
+// A names file saved by an editor that writes a byte-order mark or UTF-16
+// gets cardtag's note for such a deck before anything that follows from
+// it: the mark is the first name's, and every name holds NULs.
+TEST_F(TableToolTest, BuildTellsANamesFileSavedAsUnicodeFirst) {
+  const std::string mark = "cardtag-table: names.txt: begins with a UTF-8 byte-order mark, read "
+                           "as the three characters \u2229\u2557\u2510 (save it without the "
+                           "mark; " + byteOrderMarkAdvice("names.txt", "NEW.TXT") + ")\n";
+  write("names.txt", "\xEF\xBB\xBF" "CI\nER\n");
+  EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 0);
+  EXPECT_EQ(err_.substr(0, mark.size()), mark);
+  EXPECT_EQ(err_.substr(mark.size()).rfind("names.txt:2: warning: the name \"ER\" is out of key "
+                                           "order", 0),
+            0u)
+      << err_;
+  write("names.txt", std::string("\xFF\xFE" "C\0I\0\r\0\n\0", 10));
+  EXPECT_EQ(tool({"build", "names.txt", "wide.fnd"}), 2);
+  EXPECT_EQ(err_, "cardtag-table: names.txt: is UTF-16 text; names are read as bytes (convert it "
+                  "to code page 437 with CR LF line ends; " +
+                      utf16Advice("names.txt", "NEW.TXT") +
+                      ")\ncardtag-table: names.txt:1: a name cannot hold a NUL byte\n");
+  EXPECT_FALSE(exists("wide.fnd"));
+  // Names saved as bytes get neither.
+  write("names.txt", "CI\nER\n");
+  EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 0);
   EXPECT_EQ(err_, "");
 }
 
@@ -264,21 +318,75 @@ TEST_F(TableToolTest, UsageErrorsNameTheWordThenShowTheUsage) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tool(c.args), 2) << c.what;
-    EXPECT_EQ(err_, "cardtag-table: " + c.what + "\nusage: cardtag-table list [--json] FILE\n" +
-                        err_.substr(err_.find("\n       cardtag-table check") + 1))
-        << c.what;
-    EXPECT_NE(err_.find("       cardtag-table --help | --version\n"), std::string::npos) << err_;
+    EXPECT_EQ(err_, "cardtag-table: " + c.what + "\n" + usageText()) << c.what;
+    EXPECT_NE(err_.find("\n       cardtag-table help [COMMAND] | --help | -h | " +
+                        (kHostHelpWord.empty() ? "" : std::string(kHostHelpWord) + " | ") +
+                        "--version\n"),
+              std::string::npos)
+        << err_;
     EXPECT_EQ(out_, "") << c.what;
   }
 }
 
-TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
-  for (const char* word : {"--help", "-h"}) {
-    EXPECT_EQ(tool({word}), 0) << word;
-    EXPECT_EQ(out_.rfind("usage: cardtag-table list [--json] FILE\n", 0), 0u) << word;
-    EXPECT_NE(out_.find("Exit status:"), std::string::npos) << word;
-    EXPECT_EQ(err_, "") << word;
+// Every line of a text at most 80 columns wide (each byte a column: the
+// help is ASCII); the lines that are not.
+std::vector<std::string> widerThan80(const std::string& text) {
+  std::vector<std::string> wide;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() > 80) wide.push_back(line);
   }
+  return wide;
+}
+
+// The help fits a 25-row window and lists every command, each with its
+// words; help COMMAND (and the host's own help word before it) gives the
+// command's whole reference.
+TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
+  const std::vector<std::string> commands = {"list", "check", "build", "explain", "compare"};
+  std::vector<std::vector<std::string>> asked = {{"--help"}, {"-h"}, {"help"}};
+  if (!kHostHelpWord.empty()) asked.push_back({std::string(kHostHelpWord)});
+  for (const std::vector<std::string>& words : asked) {
+    SCOPED_TRACE(words[0]);
+    EXPECT_EQ(tool(words), 0);
+    EXPECT_EQ(out_, helpText());
+    EXPECT_EQ(err_, "");
+  }
+  const std::string help = out_;
+  EXPECT_LE(std::count(help.begin(), help.end(), '\n'), kShortHelpRows) << help;
+  EXPECT_EQ(widerThan80(help), std::vector<std::string>{});
+  for (const std::string& command : commands) {
+    EXPECT_NE(help.find("\n  " + command + " "), std::string::npos) << command << "\n" << help;
+    std::vector<std::vector<std::string>> forms = {{"help", command}};
+    if (!kHostHelpWord.empty()) forms.push_back({std::string(kHostHelpWord), command});
+    for (const std::vector<std::string>& words : forms) {
+      SCOPED_TRACE(words[0] + " " + command);
+      EXPECT_EQ(tool(words), 0);
+      EXPECT_EQ(out_.rfind("usage: cardtag-table " + command + " ", 0), 0u) << out_;
+      EXPECT_NE(out_.find("\nExit status:\n"), std::string::npos) << out_;
+      EXPECT_EQ(widerThan80(out_), std::vector<std::string>{});
+      EXPECT_EQ(err_, "");
+    }
+    // More than the short help says of it: the reference is the whole.
+    EXPECT_GT(std::count(out_.begin(), out_.end(), '\n'), 10) << out_;
+  }
+  // The names the rules give by their whole name, and the tie rules, come
+  // from the rule table.
+  EXPECT_EQ(tool({"help", "check"}), 0);
+  EXPECT_NE(out_.find("each of BLANK_LINE, ASCII_LINE, CI and * that no entry is named"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(tool({"help", "explain"}), 0);
+  EXPECT_NE(out_.find("  the card starts \"CI\": CI\n  the card starts \"*\": the first matching "
+                      "key longer than one character\n"),
+            std::string::npos)
+      << out_;
+
+  EXPECT_EQ(tool({"help", "nosuch"}), 2);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(err_, "cardtag-table: help: unknown command \"nosuch\"\n" + usageText());
+  EXPECT_EQ(tool({"help", "list", "check"}), 2);
+  EXPECT_EQ(err_.rfind("cardtag-table: help: extra operand \"check\"\n", 0), 0u) << err_;
   EXPECT_EQ(tool({"--version"}), 0);
   EXPECT_EQ(out_, "cardtag-table " CARDTAG_VERSION "\n");
   EXPECT_EQ(err_, "");
@@ -343,6 +451,52 @@ TEST_F(TableToolTest, ARefusedStandardOutputIsAWriteErrorAndExitsTwo) {
 
 // "--" ends the options, so a file whose name begins with "--" can be
 // named.
+// Every subcommand checks each file it reads against both standard
+// streams: one that is the file gets nothing, the other the reason, and the
+// command ends with 2 before its report.
+TEST(TableToolStreams, AStreamThatIsAFileTheCommandReadsIsNeverWritten) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;  // the file the stream is
+    bool standardError;
+    std::string reason;
+  } cases[] = {
+      {{"list", "t.fnd"}, "t.fnd", false, "standard output is t.fnd"},
+      {{"check", "t.fnd"}, "t.fnd", true, "standard error is t.fnd"},
+      {{"explain", "t.fnd", "deck"}, "deck", false, "standard output is deck"},
+      {{"explain", "--json", "t.fnd", "deck"}, "t.fnd", true, "standard error is t.fnd"},
+      {{"compare", "t.fnd", "new.fnd", "deck"}, "new.fnd", false, "standard output is new.fnd"},
+      {{"compare", "t.fnd", "new.fnd", "deck"}, "deck", true, "standard error is deck"},
+      {{"build", "names.txt", "b.fnd"}, "names.txt", true, "standard error is names.txt"},
+      {{"report", "t.fnd", "deck"}, "deck", false, "standard output is deck"},
+      {{"report", "-o", "p.htm", "t.fnd", "deck"}, "t.fnd", true, "standard error is t.fnd"},
+      {{"report", "--compare", "t.fnd", "new.fnd", "deck"}, "new.fnd", false,
+       "standard output is new.fnd"},
+  };
+  for (const Case& c : cases) {
+    ToolRun tool;
+    const std::string table = definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "B"});
+    tool.write("t.fnd", table);
+    tool.write("new.fnd", table);
+    tool.write("deck", "ZZ 1\r\nCI 2\r\n");
+    tool.write("names.txt", "ZZ\nAA\n");
+    (c.standardError ? tool.fake.files.standardError : tool.fake.files.standardOutput) = c.file;
+    const std::map<std::string, std::string> before = tool.fake.files.files;
+    const std::string label = c.args[0] + ", " + c.reason;
+    EXPECT_EQ(tool(c.args), 2) << label;
+    const std::string line = "cardtag-table: " + c.reason + ", which the command reads\n";
+    EXPECT_EQ(c.standardError ? tool.out : tool.err, line) << label;
+    EXPECT_EQ(c.standardError ? tool.err : tool.out, "") << label;
+    EXPECT_EQ(tool.fake.files.files, before) << label;
+  }
+  // Both streams the file: nothing at all.
+  ToolRun both;
+  both.write("t.fnd", definitionsFileFor({"CI"}));
+  both.fake.files.standardOutput = both.fake.files.standardError = "t.fnd";
+  EXPECT_EQ(both({"list", "t.fnd"}), 2);
+  EXPECT_EQ(both.out + both.err, "");
+}
+
 TEST_F(TableToolTest, TwoDashesEndTheOptions) {
   write("--json", definitionsFileFor({"CI"}));
   EXPECT_EQ(tool({"list", "--", "--json"}), 0) << err_;

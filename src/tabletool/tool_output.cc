@@ -3,6 +3,7 @@
 #include "base/shown_name.h"
 #include "messages/failure_cause.h"
 #include "messages/line_head.h"
+#include "messages/standard_streams.h"
 
 namespace cardtag {
 
@@ -17,7 +18,7 @@ void drainOutput(ToolOutput& out, bool all) {
 }
 
 int reportTrouble(Host& host, std::string_view file, std::string_view reason) {
-  std::string line = lineHead(kToolName, host.files.nameText(file));
+  std::string line = lineHead(kTableToolName, host.files.nameText(file));
   line += reason;
   host.diagnostics.writeLine(line);
   return 2;
@@ -34,10 +35,23 @@ int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool 
                        failureCause(failure, given));
 }
 
+bool streamsClear(Host& host, OpenFile& file, std::string_view name) {
+  FileId id;
+  if (const Failure f = file.id(id); f != kOk) {
+    reportFailure(host, name, f);
+    return false;
+  }
+  const StreamsRead read = streamsReading(standardStreamIds(host.files), id);
+  if (!read.any()) return true;
+  tellStreamsRead(host, read,
+                  streamsReadLine(kTableToolName, read, host.files.nameText(name), "the command"));
+  return false;
+}
+
 int finishOutput(Host& host, ToolOutput& out, int status) {
   drainOutput(out, true);
   if (const StreamEnd end = host.display.closeOutput(); !end.refusal.empty()) {
-    host.diagnostics.writeLine(writeErrorLine(kToolName, end.refusal));
+    host.diagnostics.writeLine(writeErrorLine(kTableToolName, end.refusal));
     status = 2;
   }
   host.diagnostics.flush();

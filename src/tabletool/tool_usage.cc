@@ -5,74 +5,18 @@
 #include <cstdint>
 
 #include "base/shown_name.h"
-#include "convert/card_reason.h"
 #include "messages/line_head.h"
+#include "tabletool/tool_help.h"
 #include "tabletool/tool_output.h"
 
 namespace cardtag {
-
-namespace {
-
-// The help, around the list of the names the rules assign.
-constexpr std::string_view kHelpHead =
-    "\n"
-    "  list [--json] FILE\n"
-    "                the header values of the definitions file FILE, then every\n"
-    "                entry: number, key length, key, name (--json: for scripts)\n"
-    "  check FILE    what will surprise cardtag: a file shorter than its header,\n"
-    "                an empty name block, entries out of key order, entries that\n"
-    "                never match, names that stand twice, empty keys, a missing\n"
-    "                ";
-constexpr std::string_view kHelpTail =
-    ", and header values cardtag\n"
-    "                refuses\n"
-    "  build [--sort] NAMES OUT\n"
-    "                a definitions file OUT from NAMES, one name a line, in the\n"
-    "                order given (--sort: in ascending key order); blank lines,\n"
-    "                spaces around a name, control bytes and a name out of key\n"
-    "                order are warned about\n"
-    "  explain [--warnings | --summary] [--json] TABLE DECK [LINE...]\n"
-    "                why each card of DECK (or each LINE) gets its card type\n"
-    "                from TABLE (--warnings: only the cards with a warning;\n"
-    "                --summary: counts; --json: JSON for scripts)\n"
-    "  compare OLD NEW DECK\n"
-    "                the cards of DECK whose card type the change from table\n"
-    "                OLD to table NEW moves\n"
-    "\n"
-    "Names are read as cardtag reads them (\\ or / between folders, any case)\n"
-    "and refused for the same reasons. -- ends the options.\n"
-    "\n"
-    "Exit status: for every subcommand, 0 done and nothing found, 1 done and\n"
-    "something found (check: a finding; compare: a card that differs), 2 not\n"
-    "done: a usage error, a file that could not be read or written, a table\n"
-    "cardtag would refuse, a deck with no data or a line past its end.\n"
-    "\n"
-    "The manual: " CARDTAG_TABLE_MANUAL "\n";
-
-}  // namespace
-
-std::string usageText() {
-  return "usage: cardtag-table list [--json] FILE\n"
-         "       cardtag-table check FILE\n"
-         "       cardtag-table build [--sort] NAMES OUT\n"
-         "       cardtag-table explain [--warnings | --summary] [--json] TABLE DECK\n"
-         "                             [LINE...]\n"
-         "       cardtag-table compare OLD NEW DECK\n"
-         "       cardtag-table --help | --version\n";
-}
-
-std::string helpText() {
-  return usageText() + std::string(kHelpHead) + assignedNamesListed() + std::string(kHelpTail);
-}
-
-std::string versionText() { return "cardtag-table " CARDTAG_VERSION "\n"; }
 
 std::string quotedWord(FileSystem& files, std::string_view word) {
   return "\"" + shownName(files.nameText(word)) + "\"";
 }
 
 int usageError(Host& host, std::string_view what) {
-  std::string line = lineHead(kToolName);
+  std::string line = lineHead(kTableToolName);
   line += what;
   host.diagnostics.writeLine(line);
   const std::string usage = usageText();
@@ -88,6 +32,13 @@ bool Words::has(std::string_view option) const {
   return std::find(options.begin(), options.end(), option) != options.end();
 }
 
+const std::string* Words::value(std::string_view option) const {
+  for (const auto& [name, given] : values) {
+    if (name == option) return &given;
+  }
+  return nullptr;
+}
+
 bool splitWords(FileSystem& files, const std::vector<std::string>& args,
                 const WordsWanted& wanted, Words& words, std::string& problem) {
   const std::string command = std::string(wanted.command) + ": ";
@@ -98,17 +49,25 @@ bool splitWords(FileSystem& files, const std::vector<std::string>& args,
       optionsEnded = true;
       continue;
     }
-    if (optionsEnded || word.rfind("--", 0) != 0) {
+    const bool valued = !optionsEnded && std::find(wanted.valued.begin(), wanted.valued.end(),
+                                                   word) != wanted.valued.end();
+    if (!valued && (optionsEnded || word.rfind("--", 0) != 0)) {
       words.operands.push_back(word);
       continue;
     }
-    const bool known = std::find(wanted.options.begin(), wanted.options.end(), word) !=
-                       wanted.options.end();
+    const bool known = valued || std::find(wanted.options.begin(), wanted.options.end(), word) !=
+                                     wanted.options.end();
     if (!known) {
       problem = command + "unknown option " + quotedWord(files, word);
     } else if (!words.operands.empty()) {
       problem = command + "option " + quotedWord(files, word) + " after " +
                 std::string(*wanted.operands.begin()) + ": options come first";
+    } else if (valued && i + 1 == args.size()) {
+      problem = command + "option " + quotedWord(files, word) + " needs a value";
+    } else if (valued) {
+      std::erase_if(words.values, [&](const auto& given) { return given.first == word; });
+      words.values.emplace_back(word, args[++i]);
+      continue;
     } else {
       if (!words.has(word)) words.options.push_back(word);
       continue;

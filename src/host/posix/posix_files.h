@@ -32,6 +32,9 @@ class PosixFileSystem : public FileSystem {
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   std::string failedName(std::string_view name, bool toCreate) override;
   Failure replaceFile(std::string_view name, std::string_view bytes) override;
+  // Every stream but a character device (a terminal, /dev/null): a file
+  // on disk, a pipe, a socket.
+  bool standardStreamId(StandardStream stream, FileId& id) override;
 };
 
 }  // namespace cardtag

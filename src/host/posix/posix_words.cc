@@ -13,12 +13,13 @@ const std::string_view kHostHelpWord;
 
 std::string lineFeedAdvice(std::string_view) { return "convert with unix2dos"; }
 
-std::string byteOrderMarkAdvice(std::string_view deck) {
+// The mark goes in place: the rest of the file stays as it is.
+std::string byteOrderMarkAdvice(std::string_view deck, std::string_view) {
   return "sed -i '1s/^\\xEF\\xBB\\xBF//' " + std::string(deck);
 }
 
-std::string utf16Advice(std::string_view deck) {
-  return "iconv -f UTF-16 -t CP437 " + std::string(deck) + " | unix2dos > NEW.DCK";
+std::string utf16Advice(std::string_view deck, std::string_view copy) {
+  return "iconv -f UTF-16 -t CP437 " + std::string(deck) + " | unix2dos > " + std::string(copy);
 }
 
 }  // namespace cardtag

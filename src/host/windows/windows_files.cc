@@ -298,6 +298,13 @@ Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view b
   return failure;
 }
 
+bool WindowsFileSystem::standardStreamId(StandardStream stream, FileId& id) {
+  const HANDLE handle =
+      GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && onDisk(handle) &&
+         idOfHandle(handle, FileOp::write, id) == kOk;
+}
+
 std::string WindowsFileSystem::nameText(std::string_view name) {
   if (std::optional<std::string> typed = typedNames.typedNameOf(name)) return *std::move(typed);
   return utf8FromOem(name);

@@ -34,6 +34,9 @@ class WindowsFileSystem : public FileSystem {
   // The names typed that the code page cannot hold, remembered as the
   // command line and PATH are read.
   TypedNames typedNames;
+  // A file on disk only: a pipe or a console has no identity another
+  // handle could share (idOfHandle).
+  bool standardStreamId(StandardStream stream, FileId& id) override;
 };
 
 // The identity of an open handle (a HANDLE) as FileId tells it.

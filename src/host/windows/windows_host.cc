@@ -49,7 +49,12 @@ struct SystemHost::Parts {
              environment, diagnostics} {}
   ~Parts() {
     diagnostics.flush();
-    if (runKeyboard) runKeyboard->holdOwnWindow();
+    // The tool's window, when it is its own, waits as cardtag's does.
+    if (runKeyboard) {
+      runKeyboard->holdOwnWindow();
+    } else {
+      holdOwnConsoleWindow();
+    }
   }
 
   // The run's keyboard; the table tool's is still.

@@ -13,12 +13,14 @@ const std::string_view kHostHelpWord = "/?";
 namespace {
 
 // PowerShell's Set-Content writes CR LF line ends, in the OEM code page
-// when asked.
-std::string powerShellCopy(std::string_view deck) {
-  return "in PowerShell, Get-Content " + std::string(deck) + " | Set-Content -Encoding OEM NEW.DCK";
+// when asked; Get-Content reads the text in the encoding named.  Notepad's
+// "ANSI" is the ANSI code page, not the OEM one the deck is read in, so
+// the advice never goes through it: bytes above 127 would change.
+std::string powerShellCopy(std::string_view encoding, std::string_view deck,
+                           std::string_view copy) {
+  return "in PowerShell, Get-Content -Encoding " + std::string(encoding) + " " +
+         std::string(deck) + " | Set-Content -Encoding OEM " + std::string(copy);
 }
-
-constexpr std::string_view kNotepadAnsi = "in Notepad, \"Save as\" with the encoding ANSI";
 
 }  // namespace
 
@@ -28,12 +30,16 @@ std::string notInCodePageCause() {
   return "holds characters that code page " + std::to_string(GetOEMCP()) + " cannot hold";
 }
 
-std::string lineFeedAdvice(std::string_view deck) { return powerShellCopy(deck); }
+std::string lineFeedAdvice(std::string_view deck) { return powerShellCopy("OEM", deck, "NEW.DCK"); }
 
-std::string byteOrderMarkAdvice(std::string_view) { return std::string(kNotepadAnsi); }
+// UTF-8, with the mark or without it; the text in code page 437 after.
+std::string byteOrderMarkAdvice(std::string_view deck, std::string_view copy) {
+  return powerShellCopy("UTF8", deck, copy);
+}
 
-std::string utf16Advice(std::string_view deck) {
-  return std::string(kNotepadAnsi) + ", or " + powerShellCopy(deck);
+// Windows saves UTF-16 little-endian, which PowerShell calls Unicode.
+std::string utf16Advice(std::string_view deck, std::string_view copy) {
+  return powerShellCopy("Unicode", deck, copy);
 }
 
 }  // namespace cardtag
