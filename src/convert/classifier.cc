@@ -71,7 +71,7 @@ Decision decideTie(const CardClassifier& classifier, std::string_view start,
 
 }  // namespace
 
-CardClassifier prepareClassifier(const CardTypeTable& table) {
+[[gnu::noinline]] CardClassifier prepareClassifier(const CardTypeTable& table) {
   CardClassifier classifier;
   classifier.table = &table;
   classifier.keyIndex = buildKeyIndex(table);
