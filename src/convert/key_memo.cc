@@ -47,9 +47,8 @@ void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_vie
   for (int way = 0; way < 2; ++way) {
     const KeyScanMemo::Slot& slot = set[way];
     if (slot.mark == mark && slot.low == low && slot.high == high) {
-      matches.count = slot.count;
-      matches.stoppedBy = slot.stoppedBy;
-      std::memcpy(matches.numbers.data(), slot.numbers.data(), sizeof slot.numbers);
+      // The numbers past the count, the mark among them, are never read.
+      std::memcpy(static_cast<void*>(&matches), &slot.count, KeyScanMemo::kAnswerBytes);
       return;
     }
   }
@@ -59,10 +58,8 @@ void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_vie
   KeyScanMemo::Slot& slot = set[0];
   slot.low = low;
   slot.high = high;
+  std::memcpy(&slot.count, static_cast<const void*>(&matches), KeyScanMemo::kAnswerBytes - 2);
   slot.mark = mark;
-  slot.count = static_cast<std::uint8_t>(matches.count);
-  slot.stoppedBy = matches.stoppedBy;
-  std::memcpy(slot.numbers.data(), matches.numbers.data(), sizeof slot.numbers);
 }
 
 }  // namespace cardtag

@@ -30,7 +30,7 @@ struct KeyScanMemo {
   static constexpr std::size_t kLongestKey = 16;
   // As many as fill a slot of 48 bytes: a line of keys that are prefixes
   // of each other matches one key for each of its first characters.
-  static constexpr int kRememberedMatches = 14;
+  static constexpr int kRememberedMatches = 13;
   static constexpr int kSetBits = 11;
   // A slot's mark: its beginning's length with this bit set; 0 is empty.
   static constexpr std::uint8_t kHeld = 0x80;
@@ -39,14 +39,23 @@ struct KeyScanMemo {
   static constexpr std::size_t kImageRead = 16;
 
   // A slot whose mark is 0 holds nothing, and nothing else of it is read.
+  // From `count` on it holds what a MatchList's first bytes hold, so that
+  // the answer is given back in one copy of kAnswerBytes.
   struct Slot {
     std::uint64_t low, high;  // the beginning, zero past its length
-    std::uint8_t mark;        // the beginning's length | kHeld, or 0
-    std::uint8_t count;
+    std::int16_t count;
     std::int16_t stoppedBy;
     std::array<std::int16_t, kRememberedMatches> numbers;
+    std::uint8_t mark;  // the beginning's length | kHeld, or 0
+    std::uint8_t unused;
   };
-  static_assert(sizeof(Slot) == 48);
+  static constexpr std::size_t kAnswerBytes = 32;
+  static_assert(sizeof(Slot) == 48 && offsetof(Slot, mark) == 16 + kAnswerBytes - 2);
+  static_assert(offsetof(Slot, stoppedBy) - offsetof(Slot, count) ==
+                    offsetof(MatchList, stoppedBy) - offsetof(MatchList, count) &&
+                offsetof(Slot, numbers) - offsetof(Slot, count) ==
+                    offsetof(MatchList, numbers) - offsetof(MatchList, count) &&
+                offsetof(MatchList, count) == 0);
 
   bool used = false;  // the index's keys are short enough
   // No key holds a space, so a beginning is cut after its first space: the

@@ -28,11 +28,13 @@ namespace cardtag {
 inline constexpr std::int16_t kNoStop = kMaxCardTypes + 1;
 
 struct MatchList {
-  int count = 0;
+  std::int16_t count = 0;
   // The entry whose key ended the scan (the line's first keyLength
   // characters less than its key); kNoStop when the scan ran to the end.
   std::int16_t stoppedBy = kNoStop;
-  // Table numbers in table order.
+  // Table numbers in table order.  (The list's first bytes are laid out as
+  // a remembered scan keeps them, key_memo.h, which gives them back in one
+  // copy.)
   std::array<std::int16_t, kMaxCardTypes> numbers;
 };
 
