@@ -19,6 +19,7 @@
 #include "platform/passed_over.h"
 #include "run/command_line.h"
 #include "run/deck_reader.h"
+#include "run/listed_names.h"
 #include "run/run_state.h"
 
 namespace cardtag {
@@ -61,8 +62,9 @@ std::string warningPrefix(std::string_view deck);
 // of its characters that are the line's own.
 void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                    const CardImage& image, std::size_t kept);
+// `names` holds the forms of the table's names made for earlier lists.
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
-                 const CardTypeTable& table, const MatchList& matches);
+                 ListedNames& names, const CardTypeTable& table, const MatchList& matches);
 // `definitions` is the definitions file's name as shownName() gives it.
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions);

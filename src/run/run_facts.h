@@ -10,6 +10,7 @@
 
 #include "platform/failure_codes.h"
 #include "run/deck_reader.h"
+#include "run/listed_names.h"
 #include "platform/passed_over.h"
 
 namespace cardtag {
@@ -37,6 +38,8 @@ struct RunFacts {
   std::string refusal;          // the line for a refused command line
   std::uint64_t warnings = 0;   // and internal errors, counted as they come
   std::string deckAt;           // the start of every warning (warningPrefix)
+  // The table's names as warnings of several matches list them.
+  ListedNames listedNames;
   std::string definitionsShown;  // definitionsName as standard error shows it
   LineFeedLines lineFeedLines;  // of the lines read
   DeckSaved deckSaved = DeckSaved::asBytes;  // judged on the deck's first bytes
