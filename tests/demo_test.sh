@@ -29,7 +29,14 @@ grep -qxF "    $line" "$source/README.md" || fail "README.md no longer shows: $l
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 cp -R "$source/examples" "$tree/examples"
+cp "$source/.gitignore" "$tree/.gitignore"
 ln -s "$build" "$tree/build"
+git init -q "$tree" || fail "git init failed in $tree"
+untracked() { git -C "$tree" ls-files --others --exclude-standard -- examples; }
+before=$(untracked)
 (cd "$tree" && sh -c "$line" >/dev/null 2>&1 </dev/null) || fail "README's line failed: $line"
 [ "$(wc -c <"$tree/examples/PAYROLL.LRN")" -eq 2000 ] || fail "README's line wrote no 20-line PAYROLL.LRN"
+# What it writes in a checkout is no file git would show as untracked.
+[ "$(untracked)" = "$before" ] || fail "README's line leaves files git does not ignore:
+$(untracked)"
 echo "demo test passed"

@@ -1,4 +1,5 @@
-// The messages README.md and the manual pages quote are the programs' own:
+// The messages README.md, the pages of docs/ and the manual pages quote are
+// the programs' own:
 // every line of standard error (`cardtag: ...`, `cardtag-table: ...`,
 // `DECK:LINE: ...`) and every row-10 message they quote is one that a run
 // below prints.  A changed text fails here until the documents follow.
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -17,7 +19,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
-#include "platform/storage_reserve.h"
+#include "hostparts/storage_reserve.h"
+#include "messages/failure_texts.h"
 #include "run/diagnostics.h"
 #include "run/run_state.h"
 
@@ -53,9 +56,9 @@ bool isMessage(const std::string& text) {
   return std::regex_match(text, kMessage);
 }
 
-// README.md: the lines of its indented blocks, and what its prose quotes
+// A Markdown page: the lines of its indented blocks, and what its prose quotes
 // between backticks or double quotes (a quote may run over a line end).
-std::vector<std::string> readmeMessages(const std::string& text) {
+std::vector<std::string> markdownMessages(const std::string& text) {
   std::vector<std::string> found;
   std::string prose;
   for (const std::string& line : linesOf(text)) {
@@ -153,8 +156,19 @@ bool shows(const std::string& quoted, const std::string& line) {
 class DocumentedMessages : public ::testing::Test {
  protected:
   void keep(const Result& r, const std::string& label) {
-    for (const std::string& line : linesOf(r.errors)) printed_.push_back({line, label});
+    for (const std::string& line : linesOf(r.errors)) printed_.push_back({asDocumented(line), label});
     for (const std::string& row : linesOf(r.screen)) printed_.push_back({trimmed(row), label});
+  }
+  // The documents name the example table where make install's default
+  // prefix puts it; a build for another prefix (the Debian package's /usr)
+  // names its own.
+  static std::string asDocumented(std::string line) {
+    const std::string built = CARDTAG_TESTED_EXAMPLE_TABLE;
+    const std::string documented = "/usr/local/share/cardtag/examples/LEARN.FND";
+    if (const std::size_t at = line.find(built); at != std::string::npos) {
+      line.replace(at, built.size(), documented);
+    }
+    return line;
   }
   Result run(const Sandbox& box, const std::vector<std::string>& args, const std::string& label,
              const Options& options = {}, const std::string& stdoutFile = "") {
@@ -194,6 +208,12 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   }
   box.write("DECK", deck);
   EXPECT_EQ(run(box, {"DECK", "out"}, "the deck of 1234 lines").status, 0);
+  {
+    Sandbox example;
+    example.write("LEARN.FND", fileText(source + "/examples/LEARN.FND"));
+    example.write("payroll.dck", fileText(source + "/examples/payroll.dck"));
+    run(example, {"payroll.dck", "payroll"}, "the example deck");
+  }
   std::string app;
   for (int line = 1; line <= 10; ++line) app += "CI\r\n";
   box.write("app.dck", app + "CI 1\nCI 2\r\n");
@@ -219,6 +239,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   run(box, {}, "no words");
   run(box, {"deck.lrn", "out.txt"}, "a bad extension");
   run(box, {"deck.lrn", "abcdefghi"}, "a long output name");
+  run(box, {"deck.lrn", "sp dir/res"}, "an output name long with its folder");
   run(box, {"deck.lrn", "out"}, "standard output full", {}, "/dev/full");
   {
     Sandbox full;
@@ -234,9 +255,37 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   box.write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
   run(box, {"build", "names.txt", "NEW.FND"}, "cardtag-table: a name out of key order", table);
   {
+    // A standard stream that is the deck, or the table: the reason on the
+    // other stream.
+    Sandbox read;
+    read.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+    read.write("payroll.dck", "CI\r\n");
+    for (const auto& [file, standardError] :
+         {std::pair{"payroll.dck", false}, std::pair{"LEARN.FND", true}}) {
+      Options options;
+      int& fd = standardError ? options.stderrFd : options.stdoutFd;
+      fd = ::open(read.path(file).c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      run(read, {"payroll.dck", "out"}, std::string("a standard stream that is ") + file, options);
+      ::close(fd);
+    }
+    Options tool;
+    tool.binary = CARDTAG_TABLE_BINARY;
+    tool.stdoutFd = ::open(read.path("LEARN.FND").c_str(), O_WRONLY | O_APPEND);
+    run(read, {"list", "LEARN.FND"}, "cardtag-table: standard output is the table", tool);
+    ::close(tool.stdoutFd);
+  }
+  {
     Sandbox none;
     none.write("deck", "CI\r\n");
-    run(none, {"deck", "out"}, "no LEARN.FND");
+    none.write("OUT.LRN", std::string(2000, 'x'));
+    run(none, {"deck", "out"}, "no LEARN.FND, an output that held 2000 bytes");
+  }
+  {
+    Sandbox device;
+    device.write("deck", "CI\r\n");
+    ASSERT_EQ(::symlink("/dev/zero", device.path("LEARN.FND").c_str()), 0);
+    run(device, {"deck", "out"}, "a device as LEARN.FND");
   }
   {
     // A deck from a pipe that never ends: the run waits for it until the
@@ -255,13 +304,22 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   // The table tool's, as the storage reserve writes it: its name, then the words.
   printed_.push_back({"cardtag-table: " + std::string(kOutOfMemoryWords), "formatted"});
   printed_.push_back({noteDiagnostic(HostNote::cannotLock, "OUT.LRN"), "formatted"});
+  printed_.push_back(
+      {failureDiagnostic(kOutOfStringSpace, RunStep::openFiles, "OUT.LRN"), "formatted"});
   printed_.push_back({failureDiagnostic(kPathFileAccessError.because(HostReason::readerGone),
                                         RunStep::convert, "OUT.LRN"),
                       "formatted"});
 
   std::vector<std::pair<std::string, std::string>> quoted;
-  for (const std::string& m : readmeMessages(fileText(source + "/README.md")))
-    quoted.push_back({m, "README.md"});
+  std::vector<std::string> pages = {"README.md"};
+  for (const auto& entry : std::filesystem::directory_iterator(source + "/docs")) {
+    if (entry.path().extension() == ".md") pages.push_back("docs/" + entry.path().filename().string());
+  }
+  ASSERT_GT(pages.size(), 1u) << "no page found in " << source << "/docs";
+  for (const std::string& page : pages) {
+    for (const std::string& m : markdownMessages(fileText(source + "/" + page)))
+      quoted.push_back({m, page});
+  }
   for (const std::string page : {"cardtag.1", "cardtag-table.1"}) {
     for (const std::string& m : manualMessages(fileText(source + "/man/" + page)))
       quoted.push_back({m, page});

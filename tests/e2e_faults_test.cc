@@ -19,9 +19,9 @@
 
 #include "cardtable/definitions_file.h"
 #include "convert/card.h"
+#include "convert/deck_reader.h"
 #include "e2e_support.h"
 #include "fakes/fake_host.h"
-#include "run/deck_reader.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {
@@ -126,19 +126,23 @@ void makeSocket(const std::string& path) {
 
 // A refusal keeps the code the open has always had; standard error gives
 // the host's reason for it, the failed listing of a folder whose entry the
-// name may be in another case included.
+// name may be in another case included.  Storage refused for that listing
+// is code 14, out of memory, in both tools, and every LEARN.FND that is no
+// regular file is refused as a FIFO is.
 TEST(Faults, EachRefusalNamesTheHostsReason) {
   SKIP_UNDER_WINE("symbolic links, sockets, FIFOs and a preloaded library");
   const std::string eio = std::to_string(EIO), eacces = std::to_string(EACCES);
+  const std::string enomem = std::to_string(ENOMEM);
   struct Case {
     std::string label;
     std::function<void(const Sandbox&)> setup;
     std::vector<std::string> args;
     std::string screen;
     std::string errors;
-    std::string listing;        // CARDTAG_FAIL_LISTING, or none
+    std::string listing;        // CARDTAG_FAIL_CALL, or none
     bool unprivileged = false;  // needs permission bits and uid 65534
     bool outputThere = false;   // an OUT.LRN afterwards: the link, or one emptied
+    const char* binary = nullptr;  // cardtag when null
   } cases[] = {
       {"output a loop of symbolic links",
        [](const Sandbox& b) { EXPECT_EQ(::symlink("OUT.LRN", b.path("OUT.LRN").c_str()), 0); },
@@ -165,6 +169,26 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
        "",
        false,
        true},
+      {"LEARN.FND a character device",
+       [](const Sandbox& b) {
+         EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0);
+         EXPECT_EQ(::symlink("/dev/zero", b.path("LEARN.FND").c_str()), 0);
+       },
+       {"deck", "out"},
+       failureReport(57, "Device I/O error", 4),
+       "cardtag: LEARN.FND: not a regular file\n",
+       "",
+       false,
+       true},
+      {"cardtag-table check, a character device",
+       [](const Sandbox&) {},
+       {"check", "/dev/zero"},
+       "",
+       "cardtag-table: /dev/zero: not a regular file\n",
+       "",
+       false,
+       false,
+       CARDTAG_TABLE_BINARY},
       {"deck in a folder that may be entered but not read",
        [](const Sandbox& b) {
          b.mkdir("sub");
@@ -200,6 +224,36 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
        "Critical Error Occured:  53\n\nCannot find file: DECK\n",
        "cardtag: deck: permission denied\n",
        "readdir " + eacces},
+      {"deck's folder fails opendir, ENOMEM",
+       [](const Sandbox&) {},
+       {"deck", "out"},
+       failureReport(14, "Out of string space", 2),
+       "cardtag: deck: out of memory\n",
+       "opendir " + enomem},
+      {"output's folder fails opendir, ENOMEM",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(14, "Out of string space", 2),
+       "cardtag: out.LRN: out of memory\n",
+       "opendir " + enomem},
+      // Its flags unread, the output would get every flag F_SETFL sets.
+      {"output's flags cannot be read, EIO",
+       [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
+       {"deck", "out"},
+       failureReport(57, "Device I/O error", 2),
+       "cardtag: OUT.LRN: input/output error\n",
+       "fcntl " + eio,
+       false,
+       true},
+      {"cardtag-table explain, the deck's folder fails opendir, ENOMEM",
+       [](const Sandbox&) {},
+       {"explain", "LEARN.FND", "DECK"},
+       "",
+       "cardtag-table: DECK: out of memory\n",
+       "opendir " + enomem,
+       false,
+       false,
+       CARDTAG_TABLE_BINARY},
       {"output's folder fails opendir, EIO",
        [](const Sandbox& b) { b.write("DECK", "CI 1\r\n"); },
        {"deck", "out"},
@@ -226,8 +280,8 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
        "readdir " + eacces},
   };
   const std::string whyNot = unprivilegedRunsImpossible();
-#if defined(CARDTAG_LISTING_SHIM) && !defined(CARDTAG_SANITIZE)
-  const std::string shim = CARDTAG_LISTING_SHIM;
+#if defined(CARDTAG_FAILING_SHIM) && !defined(CARDTAG_SANITIZE)
+  const std::string shim = CARDTAG_FAILING_SHIM;
 #else
   // A preloaded library would come before the sanitizers' runtime.
   const std::string shim;
@@ -249,12 +303,13 @@ TEST(Faults, EachRefusalNamesTheHostsReason) {
     c.setup(box);
     Options options;
     options.unprivileged = c.unprivileged;
+    options.binary = c.binary;
     if (!c.listing.empty()) {
       options.env["LD_PRELOAD"] = shim;
-      options.env["CARDTAG_FAIL_LISTING"] = c.listing;
+      options.env["CARDTAG_FAIL_CALL"] = c.listing;
     }
     const Result r = runCardtag(box, c.args, options);
-    EXPECT_EQ(r.status, 1) << c.label;
+    EXPECT_EQ(r.status, c.binary == nullptr ? 1 : 2) << c.label;
     EXPECT_EQ(r.screen, c.screen) << c.label;
     EXPECT_EQ(r.errors, c.errors) << c.label;
     EXPECT_EQ(box.exists("OUT.LRN"), c.outputThere) << c.label;
@@ -531,7 +586,13 @@ TEST(Memory, EveryLimitFromTheLoadersFloorUpEndsInOutOfMemoryOrFinishes) {
       }
       ++outOfMemory;
       EXPECT_EQ(r.status, p.status) << where;
-      EXPECT_EQ(r.errors, p.line) << where;
+      // Out of storage before the first line, once the output was emptied
+      // of its JUNK: the note after the line says so.
+      const std::string emptied =
+          "cardtag: note: OUT.LRN held 4 bytes before this run and is now empty\n";
+      EXPECT_TRUE(r.errors == p.line ||
+                  (p.writesOut && r.errors == p.line + emptied && box.read("OUT.LRN").empty()))
+          << where;
       if (!r.screen.empty() && p.status == 1) {
         ++withScreen;
         EXPECT_NE(r.screen.find("Critical Error Occured:  14"), std::string::npos) << where;

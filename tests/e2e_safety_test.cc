@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -155,6 +157,109 @@ TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
   swapper.join();
   EXPECT_EQ(box.read("deck"), deck);
   std::printf("%d of 100 runs met the deck and were refused\n", refused);
+}
+
+// A run that ends before its first line leaves its output empty, on both
+// hosts; an output that held bytes is named after the end's line with what
+// it held, a new one is not.
+TEST(EmptiedOutputOnTheHost, ARunEndingBeforeItsFirstLineSaysWhatTheOutputHeld) {
+  struct Case {
+    std::string label;
+    std::function<void(const Sandbox&)> setUp;
+    bool refusal = false;  // a file the user may not read: not under Wine, which runs as root
+  } cases[] = {
+      {"no LEARN.FND", [](const Sandbox& b) { ::unlink(b.path("LEARN.FND").c_str()); }},
+      {"LEARN.FND refused", [](const Sandbox& b) { b.chmod("LEARN.FND", 0); }, true},
+      {"a bad header", [](const Sandbox& b) { b.write("LEARN.FND", definitionsHeader(-1, 8)); }},
+      {"an empty deck", [](const Sandbox& b) { b.write("deck", ""); }},
+  };
+  const std::string note = "cardtag: note: OUT.LRN held 2000 bytes before this run and is now empty\n";
+  for (const Case& c : cases) {
+    if (c.refusal && kUnderWine) continue;
+    std::string alone;
+    for (const bool held : {false, true}) {
+      const std::string label = c.label + (held ? ", an output that held data" : ", a new output");
+      Sandbox box;
+      box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+      box.write("deck", "CI 1\r\n");
+      box.chmod("deck", 0666);
+      if (held) {
+        box.write("OUT.LRN", std::string(2000, 'x'));
+        box.chmod("OUT.LRN", 0666);
+      }
+      c.setUp(box);
+      Options options;
+      options.unprivileged = c.refusal;
+      const Result r = runCardtag(box, {"deck", "out"}, options);
+      EXPECT_EQ(r.status, 1) << label << "\n" << r.errors;
+      EXPECT_TRUE(box.exists("OUT.LRN")) << label;
+      EXPECT_EQ(box.read("OUT.LRN"), "") << label;
+      if (!held) {
+        alone = r.errors;
+        EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 1) << label << "\n" << alone;
+        EXPECT_EQ(alone.find("note:"), std::string::npos) << label << "\n" << alone;
+      } else {
+        EXPECT_EQ(r.errors, alone + note) << label;
+      }
+    }
+  }
+}
+
+// `cardtag deck out >> deck`, `2>> LEARN.FND` and the table tool's
+// `>> LEARN.FND`, typed on both hosts: a standard stream that is a file the
+// program reads gets nothing, the run is refused with 2 before the output
+// is touched, and the reason goes to the other stream (to neither when
+// both are the file).
+TEST(NeverWritesAnInput, AStandardStreamThatIsAnInputGetsNothing) {
+  struct Case {
+    std::vector<std::string> redirections;
+    bool table;                  // cardtag-table list LEARN.FND, else cardtag deck out
+    std::string screen, errors;  // what the other stream got
+  } cases[] = {
+      {{">>", "deck"}, false, "", "cardtag: standard output is deck, which the run reads\n"},
+      {{"2>>", "LEARN.FND"}, false, "cardtag: standard error is LEARN.FND, which the run reads\n",
+       ""},
+      {{">>", "deck", "2>&1"}, false, "", ""},
+      {{">>", "LEARN.FND"}, true, "",
+       "cardtag-table: standard output is LEARN.FND, which the command reads\n"},
+      {{"2>>", "LEARN.FND"}, true,
+       "cardtag-table: standard error is LEARN.FND, which the command reads\n", ""},
+  };
+  for (const Case& c : cases) {
+    std::string label = c.table ? "cardtag-table list" : "cardtag";
+    for (const std::string& word : c.redirections) label += " " + word;
+    Sandbox box;
+    const std::string table = definitionsFileFor(kSmallTableNames);
+    box.write("LEARN.FND", table);
+    box.write("deck", "CI 1\r\nZZ 2\r\n");
+    box.write("OUT.LRN", "old output\r\n");
+    const Result r =
+        c.table ? runRedirected(box, CARDTAG_TABLE_BINARY, {"list", "LEARN.FND"}, c.redirections)
+                : runRedirected(box, CARDTAG_BINARY, {"deck", "out"}, c.redirections);
+    EXPECT_EQ(r.status, 2) << label;
+    EXPECT_EQ(box.read("deck"), "CI 1\r\nZZ 2\r\n") << label;
+    EXPECT_EQ(box.read("LEARN.FND"), table) << label;
+    EXPECT_EQ(box.read("OUT.LRN"), "old output\r\n") << label;
+    EXPECT_EQ(r.screen, c.screen) << label;
+    EXPECT_EQ(r.errors, c.errors) << label;
+  }
+}
+
+// The output a link to standard output, which is the deck: the deck is
+// neither written nor emptied, not even by the refusal's screen.
+TEST(NeverWritesAnInput, AnOutputThatIsStandardOutputThatIsTheDeckGetsNothing) {
+  SKIP_UNDER_WINE("/dev/stdout");
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+  box.write("payroll.dck", "CI 1\r\n");
+  ASSERT_EQ(symlink("/dev/stdout", box.path("OUT.LRN").c_str()), 0);
+  Options options;
+  options.stdoutFd = ::open(box.path("payroll.dck").c_str(), O_WRONLY | O_APPEND);
+  const Result r = runCardtag(box, {"payroll.dck", "out"}, options);
+  ::close(options.stdoutFd);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(box.read("payroll.dck"), "CI 1\r\n");
+  EXPECT_EQ(r.errors, "cardtag: standard output is payroll.dck, which the run reads\n");
 }
 
 // A lock held elsewhere leaves the output as it was; two runs on one

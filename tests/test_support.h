@@ -7,7 +7,7 @@
 
 #include "cardtable/card_type_table.h"
 #include "convert/card.h"
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 namespace cardtag {
 

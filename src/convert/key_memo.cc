@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/byte_kernels.h"
+#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 

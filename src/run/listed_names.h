@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cardtable/card_type_table.h"
-#include "platform/diagnostic_sink.h"
-#include "platform/line_buffer.h"
+#include "host/diagnostic_sink.h"
+#include "base/line_buffer.h"
 
 namespace cardtag {
 

@@ -2,12 +2,14 @@
 
 #include <new>
 
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
+#include "cardtable/load_failure.h"
 #include "convert/classifier.h"
-#include "platform/shown_name.h"
+#include "convert/deck_reader.h"
+#include "messages/standard_streams.h"
 #include "run/carry_out.h"
 #include "run/command_line.h"
-#include "run/deck_reader.h"
 #include "run/definitions_search.h"
 #include "run/diagnostics.h"
 #include "run/error_trap.h"
@@ -46,23 +48,38 @@ std::string failedNameOf(FileSystem& files, std::string_view name, bool toCreate
   return host.empty() ? typed : host;
 }
 
-// Whether the input (the deck or the definitions file) is the output; on a
-// failure `failed` says which of the two refused.
-Failure sameFile(OpenFile& input, RunFile inputFile, OutputFile& output, bool& same,
-                 RunFile& failed) {
-  FileId in, out;
-  failed = inputFile;
-  Failure f = input.id(in);
-  if (f != kOk) return f;
-  failed = RunFile::output;
-  f = output.id(out);
+// Whether the input (the deck or the definitions file), whose identity is
+// `in`, is the output.  A failure is the output's.
+Failure sameFile(const FileId& in, OutputFile& output, bool& same) {
+  FileId out;
+  const Failure f = output.id(out);
   same = in == out;
   return f;
 }
 
-// Opens the deck and the output file, and makes sure the output is not the
-// deck and is this run's alone.  The output keeps its contents until the
-// definitions file has been found to be another file as well (emptyOutput).
+// The identity of an input just opened, and whether either standard stream
+// is that file: then the run is refused before anything is written to the
+// output or to that stream, with status 2 as for message D, its reason
+// told at the end on the stream that is still safe (endAfterScreen).
+bool inputIdAndStreams(OpenFile& input, RunFile which, const std::string& name,
+                       FileSystem& files, const StandardStreamIds& streams, Trap& trap,
+                       FileId& id, RunEnd& end) {
+  if (const Failure f = input.id(id); f != kOk) {
+    end = fileFailure(trap, which, f);
+    return false;
+  }
+  const StreamsRead read = streamsReading(streams, id);
+  if (!read.any()) return true;
+  trap.facts.streamsRead = read;
+  trap.facts.refusal = streamsReadLine("cardtag", read, files.nameText(name), "the run");
+  end = endRun(trap, RunEnd::message);
+  return false;
+}
+
+// Opens the deck and the output file, and makes sure that neither standard
+// stream is the deck, that the output is not the deck, and that it is this
+// run's alone.  The output keeps its contents until the definitions file
+// has been found to be another file as well (emptyOutput).
 bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDisplay& console,
                Trap& trap, const CommandLine& command, RunEnd& end) {
   trap.step = RunStep::openFiles;
@@ -77,6 +94,11 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
   }
   facts.deckName = nameOf(*open.channel1, command.typedInput);
   facts.deckAt = warningPrefix(files.nameText(facts.deckName));
+  open.streams = standardStreamIds(files);
+  FileId deck;
+  if (!inputIdAndStreams(*open.channel1, RunFile::deck, facts.deckName, files, open.streams,
+                         trap, deck, end))
+    return false;
   facts.rememberedName = command.outputName;
   open.channel2.reset();
   Failure f = files.openOutput(command.outputName, open.channel2);
@@ -88,10 +110,9 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
   attachOutput(open.writer, open.channel2.get());
   facts.outputName = nameOf(*open.channel2, command.typedOutput);
   bool same = false;
-  RunFile failed = RunFile::byStep;
-  f = sameFile(*open.channel1, RunFile::deck, *open.channel2, same, failed);
+  f = sameFile(deck, *open.channel2, same);
   if (f != kOk) {
-    end = fileFailure(trap, failed, f);
+    end = fileFailure(trap, RunFile::output, f);
     return false;
   }
   if (same) {
@@ -110,7 +131,7 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
 }
 
 bool emptyOutput(OutputFile& output, Trap& trap, RunEnd& end) {
-  if (const Failure f = output.empty(); f != kOk) {
+  if (const Failure f = output.empty(trap.facts.emptiedBytes); f != kOk) {
     end = fileFailure(trap, RunFile::output, f);
     return false;
   }
@@ -123,6 +144,7 @@ bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, Trap
   trap.state = ErrorTrap::armed;
   DefinitionsHeader header;
   if (const Failure f = loadCardTypeTable(definitions, table, &header); f != kOk) {
+    facts.notDefinitions = notDefinitionsRemark(f, header, kDefinitionsFileName);
     end = trapFailure(trap, f);
     return false;
   }
@@ -213,16 +235,18 @@ RunEnd execute(Run& run, RunFacts& facts, Host& host, Trap& trap,
     showNotFoundMessage(settledScreen(run.console));
     return endRun(trap, RunEnd::notFound);
   }
-  // The definitions file is an input file too: never the output.
+  // The definitions file is an input file too: never a standard stream,
+  // never the output.
   facts.rememberedName = found;
   facts.definitionsName = nameOf(*open.channel5, found);
   facts.definitionsShown = shownName(files.nameText(facts.definitionsName));
+  FileId definitions;
+  if (!inputIdAndStreams(*open.channel5, RunFile::definitions, facts.definitionsName, files,
+                         open.streams, trap, definitions, end))
+    return end;
   bool same = false;
-  RunFile failed = RunFile::byStep;
-  if (const Failure f = sameFile(*open.channel5, RunFile::definitions, *open.channel2, same,
-                                 failed);
-      f != kOk)
-    return fileFailure(trap, failed, f);
+  if (const Failure f = sameFile(definitions, *open.channel2, same); f != kOk)
+    return fileFailure(trap, RunFile::output, f);
   if (same) {
     showCommandMessage(settledScreen(run.console), CommandMessage::d, command.outputName);
     facts.refusal = outputIsDefinitionsDiagnostic(files.nameText(facts.outputName),
@@ -246,14 +270,14 @@ RunEnd outOfMemory(Trap& trap) {
   return trapFailure(trap, kOutOfStringSpace);
 }
 
-// The status of a run that reached its end.  A converted run has closed
-// its output complete: a stop that came during that close, or after it,
-// changes nothing.  A stop to any other end tells in the status, which has
-// its line on standard error already.
+// The status of a run that reached its end, decided by what ended it
+// first.  Only a run that a stop ended takes the stop's status, and the
+// report gives it its `stopped by` line.  A stop that comes once the run
+// has ended another way (a converted run closing its output, a failure
+// report writing its screen or waiting for a key, a refusal) changes
+// neither that end's status nor its line.
 int statusOf(Keyboard& keyboard, RunEnd end) {
-  if (end == RunEnd::converted) return exitStatusFor(end);
-  const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-  return end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
+  return end == RunEnd::interrupted ? keyboard.breakExitStatus() : exitStatusFor(end);
 }
 
 // The failure line alone, for storage refused where the screen cannot be
@@ -263,18 +287,28 @@ int outOfMemoryLine(Host& host) {
   return exitStatusFor(RunEnd::failureReport);
 }
 
-// The end, in this order: the screen up to the key wait's prompt, the
-// wait, the prompt's line end and the rest of the screen (finishScreen);
-// then what standard error still holds, below it.
+// The end, in this order: the warnings standard error still holds, so
+// that a standard error that is standard output's file or pipe has them
+// all before the screen; the screen up to the key wait's prompt, the wait,
+// the prompt's line end and the rest of the screen (finishScreen); then
+// the end's own lines, below it.  On the live screen's terminal no warning
+// is held, and the sink keeps what it holds for below the screen.
 void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_t lines,
                     bool keyWait, Host& host, RunEnd end) {
+  // A standard stream that is an input gets nothing, neither the screen nor
+  // the lines: the reason alone, on the other stream.
+  if (facts.streamsRead.any()) {
+    tellStreamsRead(host, facts.streamsRead, facts.refusal);
+    return;
+  }
+  if (host.diagnostics.warnings()) host.diagnostics.flush();
   finishScreen(console, host.display, host.keyboard, keyWait);
   host.diagnostics.placeBelowScreen(lineEndsBelowText(settledScreen(console)));
   reportEnd(host, facts, lines, end);
 }
 
 // The storage the report takes after a refusal is the process's reserve,
-// given back as the refusal is thrown (platform/storage_reserve.h).
+// given back as the refusal is thrown (hostparts/storage_reserve.h).
 int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   std::unique_ptr<Run> run;
   try {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/shown_name.h"
+#include "convert/deck_reader.h"
+#include "messages/deck_notes.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"
@@ -104,6 +106,8 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
     } else if (const std::string odd = oddities(name); !odd.empty()) {
       warnings.push_back(where + "the name " + quotedName(name) + " " + odd);
     }
+    if (const std::string cost = longNameWords(name); !cost.empty())
+      warnings.push_back(where + "the name " + quotedName(name) + " " + cost);
     if (outOfOrderTold) continue;
     const std::string_view key = keyOf(name);
     for (std::size_t e = 0; e < i; ++e) {
@@ -125,10 +129,16 @@ int buildTable(Host& host, bool sort, const std::string& namesFile, const std::s
   if (const Failure f = host.files.openInput(namesFile, file); f != kOk)
     return reportOpenFailure(host, namesFile, f, false);
   const std::string shown = nameOf(*file, namesFile);
+  if (!streamsClear(host, *file, shown)) return 2;
   std::string text;
   FileId namesId;
   if (const Failure f = readWhole(*file, text, namesId); f != kOk)
     return reportFailure(host, shown, f);
+  // Before what follows from it: a mark in the first name, NULs in every
+  // name.
+  if (const DeckSaved saved = judgeDeckStart(text); saved != DeckSaved::asBytes)
+    host.diagnostics.writeLine(deckSavedNote(host.files.nameText(shown), saved,
+                                             {"cardtag-table", "names", "NEW.TXT"}));
   std::vector<std::string> names = splitNames(text);
   if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
     return reportTrouble(host, shown,

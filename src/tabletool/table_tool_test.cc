@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
+#include "host/host_words.h"
 #include "tabletool/build_table.h"
+#include "tabletool/report_text.h"
+#include "tabletool/table_check.h"
 #include "tool_run.h"
 
 namespace cardtag {
@@ -54,9 +58,18 @@ TEST_F(TableToolTest, CheckExitsZeroCleanOneOnFindingsTwoForARefusedTable) {
   EXPECT_NE(out_.find("entry 005 \"B\" can never be matched"), std::string::npos) << out_;
   write("bad.fnd", definitionsHeader(-1, 8));
   EXPECT_EQ(tool({"check", "bad.fnd"}), 2);
-  EXPECT_EQ(
-      out_,
-      "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)\n");
+  EXPECT_EQ(out_,
+            "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record "
+            "number) (bad.fnd is not a definitions file: its header puts a name block of 8 bytes "
+            "at byte -1, before the file's start)\n");
+  // A deck named in place of a table: its text is the header.
+  write("deck.dck", "CI 1 THE FIRST CARD OF A DECK, WHOSE LINE IS LONGER THAN A HEADER OF EIGHTY "
+                    "BYTES\r\n");
+  EXPECT_EQ(tool({"check", "deck.dck"}), 2);
+  EXPECT_EQ(out_,
+            "header: the name block holds more than 500 entries: cardtag ends with code 9 "
+            "(Subscript out of range) (deck.dck is not a definitions file: its header puts a "
+            "name block of 1163155778 bytes at byte 542725192, past the end of the file)\n");
 }
 
 // What cardtag notes about a table, and keys no card can begin with, each
@@ -93,13 +106,21 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
     EXPECT_EQ(out_.rfind(c.first, 0), 0u) << c.label << "\n" << out_;
   }
   // A carriage return right after a line feed stays in the line, and 79
-  // spaces before a character are no blank line.
+  // spaces before a character are no blank line (only a name too long for
+  // its tag).
   for (const std::string& name : {std::string("A\n\rB"), std::string(79, ' ') + "X"}) {
     std::vector<std::string> names = assigned;
     names.push_back(name);
     sortByKey(names);
     write("t.fnd", definitionsFileFor(names));
-    EXPECT_EQ(tool({"check", "t.fnd"}), 0) << out_;
+    const int status = tool({"check", "t.fnd"});
+    if (name.size() < 16) {
+      EXPECT_EQ(status, 0) << out_;
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(out_, "entry 001 " + quotedName(name) + " " + longNameWords(name) +
+                          ": its cards are tagged \"" + std::string(18, ' ') + "\"\n");
+    }
   }
 }
 
@@ -219,6 +240,11 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
             "with an empty name, which every card the key scan reaches matches (tagged 001, no "
             "name), while blank and free-format cards show the internal-error block (no entry "
             "is named BLANK_LINE or ASCII_LINE)"}},
+      {"CI\nLG_A_VERY_LONG_TYPE_NAME\nPR_ABCDEFGHIJKLM\n",
+       {":2: warning: the name \"LG_A_VERY_LONG_TYPE_NAME\" has 24 characters, so its tag keeps "
+        "no digit of its table number, and only the name's first 18 characters",
+        ":3: warning: the name \"PR_ABCDEFGHIJKLM\" has 16 characters, so its tag keeps only "
+        "the last 2 digits of its table number"}},
       {"CI\nER", {}},
       {"A\nA_2\nB", {}},
   };
@@ -234,6 +260,33 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
   // Sorted, nothing is out of order.
   write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
   EXPECT_EQ(tool({"build", "--sort", "names.txt", "out.fnd"}), 0);
+  EXPECT_EQ(err_, "");
+}
+
+// A names file saved by an editor that writes a byte-order mark or UTF-16
+// gets cardtag's note for such a deck before anything that follows from
+// it: the mark is the first name's, and every name holds NULs.
+TEST_F(TableToolTest, BuildTellsANamesFileSavedAsUnicodeFirst) {
+  const std::string mark = "cardtag-table: names.txt: begins with a UTF-8 byte-order mark, read "
+                           "as the three characters \u2229\u2557\u2510 (save it without the "
+                           "mark; " + byteOrderMarkAdvice("names.txt", "NEW.TXT") + ")\n";
+  write("names.txt", "\xEF\xBB\xBF" "CI\nER\n");
+  EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 0);
+  EXPECT_EQ(err_.substr(0, mark.size()), mark);
+  EXPECT_EQ(err_.substr(mark.size()).rfind("names.txt:2: warning: the name \"ER\" is out of key "
+                                           "order", 0),
+            0u)
+      << err_;
+  write("names.txt", std::string("\xFF\xFE" "C\0I\0\r\0\n\0", 10));
+  EXPECT_EQ(tool({"build", "names.txt", "wide.fnd"}), 2);
+  EXPECT_EQ(err_, "cardtag-table: names.txt: is UTF-16 text; names are read as bytes (convert it "
+                  "to code page 437 with CR LF line ends; " +
+                      utf16Advice("names.txt", "NEW.TXT") +
+                      ")\ncardtag-table: names.txt:1: a name cannot hold a NUL byte\n");
+  EXPECT_FALSE(exists("wide.fnd"));
+  // Names saved as bytes get neither.
+  write("names.txt", "CI\nER\n");
+  EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 0);
   EXPECT_EQ(err_, "");
 }
 
@@ -304,6 +357,9 @@ TEST_F(TableToolTest, EachRefusalOfTheHostIsToldInCardtagsWords) {
        "D.DCK: input/output error"},
       {{"compare", "T.FND", "T.FND", "D.DCK"}, "open D.DCK", kBadFileName,
        "D.DCK: not a valid file name"},
+      // Storage the host refused (a listing of the deck's folder that
+      // fails with ENOMEM) is not the deck's absence.
+      {{"explain", "T.FND", "D.DCK"}, "open D.DCK", kOutOfStringSpace, "D.DCK: out of memory"},
       {{"build", "names.txt", "T.FND"}, "open names.txt", kTooManyFiles, "names.txt: too many open files"},
       {{"build", "names.txt", "T.FND"}, "read names.txt", kDeviceIoError, "names.txt: input/output error"},
       {{"build", "names.txt", "T.FND"}, "id names.txt", kDeviceIoError, "names.txt: input/output error"},
@@ -340,6 +396,48 @@ TEST_F(TableToolTest, ARefusedStandardOutputIsAWriteErrorAndExitsTwo) {
 
 // "--" ends the options, so a file whose name begins with "--" can be
 // named.
+// Every subcommand checks each file it reads against both standard
+// streams: one that is the file gets nothing, the other the reason, and the
+// command ends with 2 before its report.
+TEST(TableToolStreams, AStreamThatIsAFileTheCommandReadsIsNeverWritten) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;  // the file the stream is
+    bool standardError;
+    std::string reason;
+  } cases[] = {
+      {{"list", "t.fnd"}, "t.fnd", false, "standard output is t.fnd"},
+      {{"check", "t.fnd"}, "t.fnd", true, "standard error is t.fnd"},
+      {{"explain", "t.fnd", "deck"}, "deck", false, "standard output is deck"},
+      {{"explain", "--json", "t.fnd", "deck"}, "t.fnd", true, "standard error is t.fnd"},
+      {{"compare", "t.fnd", "new.fnd", "deck"}, "new.fnd", false, "standard output is new.fnd"},
+      {{"compare", "t.fnd", "new.fnd", "deck"}, "deck", true, "standard error is deck"},
+      {{"build", "names.txt", "b.fnd"}, "names.txt", true, "standard error is names.txt"},
+  };
+  for (const Case& c : cases) {
+    ToolRun tool;
+    const std::string table = definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "B"});
+    tool.write("t.fnd", table);
+    tool.write("new.fnd", table);
+    tool.write("deck", "ZZ 1\r\nCI 2\r\n");
+    tool.write("names.txt", "ZZ\nAA\n");
+    (c.standardError ? tool.fake.files.standardError : tool.fake.files.standardOutput) = c.file;
+    const std::map<std::string, std::string> before = tool.fake.files.files;
+    const std::string label = c.args[0] + ", " + c.reason;
+    EXPECT_EQ(tool(c.args), 2) << label;
+    const std::string line = "cardtag-table: " + c.reason + ", which the command reads\n";
+    EXPECT_EQ(c.standardError ? tool.out : tool.err, line) << label;
+    EXPECT_EQ(c.standardError ? tool.err : tool.out, "") << label;
+    EXPECT_EQ(tool.fake.files.files, before) << label;
+  }
+  // Both streams the file: nothing at all.
+  ToolRun both;
+  both.write("t.fnd", definitionsFileFor({"CI"}));
+  both.fake.files.standardOutput = both.fake.files.standardError = "t.fnd";
+  EXPECT_EQ(both({"list", "t.fnd"}), 2);
+  EXPECT_EQ(both.out + both.err, "");
+}
+
 TEST_F(TableToolTest, TwoDashesEndTheOptions) {
   write("--json", definitionsFileFor({"CI"}));
   EXPECT_EQ(tool({"list", "--", "--json"}), 0) << err_;

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/diagnostic_sink.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/snapshot_display.h"
+#include "host/diagnostic_sink.h"
+#include "host/display.h"
+#include "host/environment.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/keyboard.h"
+#include "hostparts/snapshot_display.h"
 
 namespace cardtag {
 
@@ -68,6 +68,11 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> lockedElsewhere;
   // Output files on a file system that cannot lock files.
   std::set<std::string> cannotLock;
+  // The file standard output and standard error are, by name (as `files`
+  // has them, or another name of one, sameFile); empty: no file (a pipe, a
+  // terminal).
+  std::string standardOutput;
+  std::string standardError;
 
   int operations = 0;
   int waits = 0;  // waitForData() calls
@@ -88,6 +93,7 @@ class FakeFileSystem : public FileSystem {
   std::string failedName(std::string_view name, bool toCreate) override;
   // Logs "replace NAME"; a failure leaves the file as it was.
   Failure replaceFile(std::string_view name, std::string_view bytes) override;
+  bool standardStreamId(StandardStream stream, FileId& id) override;
 
   // Counts one operation, labelled as `failures` names it; the injected
   // failure when it is the chosen one or its label fails.
@@ -186,8 +192,8 @@ class FakeDisplay : public Display {
 };
 
 // Records each line as it leaves the sink, in order.  Lines leave at a
-// flush (the run flushes once, at its very end) or once the held lines pass
-// kHeldBytes.
+// flush (the run flushes the warnings before the final screen, and the
+// rest at its very end) or once the held lines pass kHeldBytes.
 class FakeDiagnostics : public DiagnosticSink {
  public:
   FakeDiagnostics() : DiagnosticSink(false) {}

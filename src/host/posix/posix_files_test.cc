@@ -1,0 +1,190 @@
+#include "host/posix/posix_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "base/dos_path.h"
+#include "sandbox.h"
+
+namespace cardtag {
+namespace {
+
+class PosixFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    box_.mkdir("Decks");
+    box_.write("Decks/deck.dat", "CI 1\r\n");
+  }
+  e2e::Sandbox box_;
+  const std::string dir_ = box_.path("").substr(0, box_.path("").size() - 1);
+  PosixFileSystem fs_;
+};
+
+TEST(DosToHostPath, DrivesSeparatorsAndBadNames) {
+  struct Case {
+    std::string_view dos;
+    Failure code;
+    std::string_view host;
+  } cases[] = {
+      {"C:\\TOOLS\\LEARN.FND", kOk, "/TOOLS/LEARN.FND"},
+      {"c:\\x", kOk, "/x"},
+      {"C:DECK", kOk, "DECK"},
+      {"C:", kOk, "."},
+      {"\\LEARN.FND", kOk, "/LEARN.FND"},
+      {"a/b\\c", kOk, "a/b/c"},
+      {"D:\\X", kDeviceUnavailable, ""},
+      {"1:X", kBadFileName, ""},
+      {"", kBadFileName, ""},
+      {"OUT*.LRN", kBadFileName, ""},
+      {"A?B", kBadFileName, ""},
+      {"A\tB", kBadFileName, ""},
+      {"A|B", kBadFileName, ""},
+      {"A\"B", kBadFileName, ""},
+      {"A<B", kBadFileName, ""},
+      {"A:B:C", kDeviceUnavailable, ""},
+      {"AB:C", kBadFileName, ""},
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    EXPECT_EQ(dosToHostPath(c.dos, host), c.code) << c.dos;
+    if (c.code == kOk) {
+      EXPECT_EQ(host, c.host) << c.dos;
+    }
+  }
+}
+
+// The rest of the file rules are host_files_test.cc's.
+TEST_F(PosixFilesTest, DriveCIsTheRootOfThisHost) {
+  std::unique_ptr<InputFile> in;
+  ASSERT_EQ(fs_.openInput("C:" + dir_ + "\\DECKS\\DECK.DAT", in), kOk);
+  char buf[16];
+  const ReadResult read = in->read(buf, sizeof buf);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(std::string(buf, read.got), "CI 1\r\n");
+  std::unique_ptr<OutputFile> out;
+  EXPECT_EQ(fs_.openOutput("Z:\\OUT.LRN", out), kDeviceUnavailable);
+}
+
+// The output keeps its bytes until it is emptied, and is known by what is
+// open: a link to the deck has the deck's identity, a copy has its own.
+TEST_F(PosixFilesTest, OutputOpensIntactAndIsKnownByTheOpenFile) {
+  ASSERT_EQ(symlink("deck.dat", (dir_ + "/Decks/SOFT.LRN").c_str()), 0);
+  ASSERT_EQ(link((dir_ + "/Decks/deck.dat").c_str(), (dir_ + "/Decks/HARD.LRN").c_str()), 0);
+  box_.write("Decks/COPY.LRN", "CI 1\r\n");
+  std::unique_ptr<InputFile> in;
+  ASSERT_EQ(fs_.openInput(dir_ + "/Decks/deck.dat", in), kOk);
+  FileId deck, other;
+  ASSERT_EQ(in->id(deck), kOk);
+  for (const char* name : {"SOFT.LRN", "HARD.LRN", "COPY.LRN"}) {
+    std::unique_ptr<OutputFile> out;
+    ASSERT_EQ(fs_.openOutput(dir_ + "/Decks/" + name, out), kOk) << name;
+    ASSERT_EQ(out->id(other), kOk);
+    EXPECT_EQ(other == deck, std::string(name) != "COPY.LRN") << name;
+    ASSERT_EQ(out->close(), kOk);
+  }
+  EXPECT_EQ(box_.read("Decks/deck.dat"), "CI 1\r\n");
+
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(fs_.openOutput(dir_ + "/Decks/COPY.LRN", out), kOk);
+  std::uint64_t emptied = 0;
+  ASSERT_EQ(out->empty(emptied), kOk);
+  EXPECT_EQ(emptied, 6u) << "the copy of the deck";
+  ASSERT_EQ(out->write("ab", 2), kOk);
+  ASSERT_EQ(out->close(), kOk);
+  EXPECT_EQ(box_.read("Decks/COPY.LRN"), "ab");
+}
+
+TEST_F(PosixFilesTest, TheLockIsExclusiveUntilTheClose) {
+  std::unique_ptr<OutputFile> first, second, third;
+  ASSERT_EQ(fs_.openOutput(dir_ + "/OUT.LRN", first), kOk);
+  ASSERT_EQ(fs_.openOutput(dir_ + "/OUT.LRN", second), kOk);
+  HostNote note = HostNote::none;
+  ASSERT_EQ(first->lock(note), kOk);
+  EXPECT_EQ(second->lock(note), kPermissionDenied);
+  ASSERT_EQ(first->close(), kOk);
+  EXPECT_EQ(second->lock(note), kOk);
+  EXPECT_EQ(note, HostNote::none);
+  // Nothing on disk to empty in a device.
+  ASSERT_EQ(fs_.openOutput("/dev/null", third), kOk);
+  std::uint64_t emptied = 1;
+  EXPECT_EQ(third->empty(emptied), kOk);
+  EXPECT_EQ(emptied, 0u);
+}
+
+// A pipe without a writer neither holds up the open nor reads as the end.
+TEST_F(PosixFilesTest, APipeIsOpenedAndReadWithoutWaiting) {
+  const std::string fifo = dir_ + "/PIPE";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::unique_ptr<InputFile> in;
+  ASSERT_EQ(fs_.openInput(fifo, in), kOk);
+  char buf[8];
+  ReadResult read = in->read(buf, sizeof buf);
+  EXPECT_TRUE(read.noDataYet);
+  EXPECT_EQ(read.got, 0u);
+  EXPECT_EQ(in->waitForData(10), kOk);
+  EXPECT_TRUE(in->read(buf, sizeof buf).noDataYet);
+  const int writer = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "ab", 2), 2);
+  EXPECT_EQ(in->waitForData(1000), kOk);
+  read = in->read(buf, sizeof buf);
+  ASSERT_FALSE(read.noDataYet);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(std::string(buf, read.got), "ab");
+  EXPECT_TRUE(in->read(buf, sizeof buf).noDataYet);
+  close(writer);
+  EXPECT_EQ(in->waitForData(1000), kOk);
+  read = in->read(buf, sizeof buf);
+  ASSERT_FALSE(read.noDataYet);
+  ASSERT_EQ(read.failure, kOk);
+  EXPECT_EQ(read.got, 0u) << "the writer's close is the end";
+}
+
+TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
+  box_.write("Decks/b.txt", "lower");
+  box_.write("Decks/B.txt", "upper");
+  std::string path;
+  ASSERT_EQ(resolveDosName(dir_ + "/DECKS/b.TXT", path, FileOp::openRead), kOk);
+  EXPECT_EQ(path, dir_ + "/Decks/B.txt");
+  ASSERT_EQ(resolveDosName(dir_ + "/Decks/b.txt", path, FileOp::openRead), kOk);
+  EXPECT_EQ(path, dir_ + "/Decks/b.txt") << "the exact spelling comes first";
+}
+
+// A replaced file gets the mode a new file gets from the shell whatever
+// the mask, and only the one name: nothing is left beside it.
+TEST_F(PosixFilesTest, AReplacedFileIsReadableByAllAndStandsAlone) {
+  const mode_t mask = umask(077);
+  EXPECT_EQ(fs_.replaceFile(dir_ + "/DECKS\\NEW.FND", "abc"), kOk);
+  umask(mask);
+  struct stat st;
+  ASSERT_EQ(stat((dir_ + "/Decks/NEW.FND").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_ + "/Decks"))
+    ++entries;
+  EXPECT_EQ(entries, 2) << "deck.dat and NEW.FND";
+}
+
+TEST_F(PosixFilesTest, AFileThatMayNotBeReadIsCode75) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  std::unique_ptr<InputFile> in;
+  box_.write("locked", "x");
+  chmod((dir_ + "/locked").c_str(), 0);
+  EXPECT_EQ(fs_.openInput(dir_ + "/locked", in), kPathFileAccessError);
+}
+
+TEST(PosixOutputFile, AFullDiskIsCode61) {
+  PosixFileSystem fs;
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(fs.openOutput("/dev/full", out), kOk);
+  // The bytes go out from the writer thread: the refusal comes at the close.
+  EXPECT_EQ(out->write("abc", 3), kOk);
+  EXPECT_EQ(out->close(), kDiskFull);
+}
+
+}  // namespace
+}  // namespace cardtag
