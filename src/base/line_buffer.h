@@ -74,16 +74,12 @@ class LineBuffer {
   static constexpr std::size_t kGlyphBlock = kGlyphCopyOverrun + 1;
   static constexpr std::size_t kGlyphOverrun = kGlyphCopyOverrun;
   void appendGlyphsPadded(const char* text, std::size_t n);
-  // The n bytes at `text`, which are followed by readable bytes up to
-  // kPieceBlock: a piece that short is copied as one block of that size,
-  // written whole (room the buffer takes for itself), with no test of its
-  // length.
+  // The n bytes at `text`, n at most kPieceBlock, where kPieceBlock bytes
+  // are readable: they are copied as one block of that size, written whole
+  // (room the buffer takes for itself), with no test of their length.
   static constexpr std::size_t kPieceBlock = 32;
   void appendPadded(const char* text, std::size_t n) {
-    if (n > kPieceBlock) {
-      append(std::string_view(text, n));
-      return;
-    }
+    assert(n <= kPieceBlock);
     char* const out = room(kPieceBlock);
     std::memcpy(out, text, kPieceBlock);
     end_ = out + n;

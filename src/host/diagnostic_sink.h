@@ -102,7 +102,7 @@ class DiagnosticLine {
   void appendGlyphs(BlockReadableText text) {
     sink_.held_.appendGlyphsPadded(text.data, text.size);
   }
-  // n bytes followed by readable bytes up to LineBuffer::kPieceBlock
+  // At most LineBuffer::kPieceBlock bytes, where that many are readable
   // (LineBuffer::appendPadded).
   void appendPadded(const char* text, std::size_t n) { sink_.held_.appendPadded(text, n); }
 
