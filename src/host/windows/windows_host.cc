@@ -61,7 +61,13 @@ SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveConsole())) {}
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
+// The tool's window, when it is its own, waits as cardtag's does.
 struct ToolHost::Parts {
+  ~Parts() {
+    diagnostics.flush();
+    holdOwnConsoleWindow();
+  }
+
   StillKeyboard keyboard;
   WindowsFileSystem files;
   WindowsEnvironment environment;
