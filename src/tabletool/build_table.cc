@@ -50,20 +50,17 @@ Failure readWhole(InputFile& file, std::string& text, FileId& id) {
   }
 }
 
-// Whether the file `name` reaches now is `id`: asked of the file opened
-// there, so a second name of the same file (a hard link, a symbolic link)
-// is known.
-bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
-  std::unique_ptr<RandomFile> file;
-  FileId there;
-  return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
-}
-
 std::string_view keyOf(const std::string& name) {
   return std::string_view(name).substr(0, keyLengthOf(name));
 }
 
 }  // namespace
+
+bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
+  std::unique_ptr<RandomFile> file;
+  FileId there;
+  return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
+}
 
 std::vector<std::string> splitNames(const std::string& text) {
   std::vector<std::string> names;
