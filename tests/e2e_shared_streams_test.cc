@@ -65,6 +65,16 @@ bool pipeEmpty(int fd) {
   return ioctl(fd, FIONREAD, &held) == 0 && held == 0;
 }
 
+// Whether the main thread of process `pid` sleeps, waiting on something
+// (/proc's state S).
+bool mainThreadSleeps(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
+
 // Whether process `pid` has ended, without reaping it.
 bool hasEnded(pid_t pid) {
   siginfo_t ended{};
@@ -83,8 +93,8 @@ std::string deckOf(int lines) {
 
 // Reads a descriptor to its end on a thread of its own, `pace` between
 // reads of at most `piece` bytes; `closeAfter` bytes, when not 0, and it
-// closes instead; `holdAfter` bytes, when not 0, and it holds.  While held
-// (hold()), it reads nothing.
+// closes instead; `holdAfter` bytes, when not 0, and it reads nothing more
+// until released (release(), which may come first: then it never holds).
 class Reader {
  public:
   Reader(int fd, std::size_t piece = 65536, int paceMs = 0, std::size_t closeAfter = 0,
@@ -92,25 +102,32 @@ class Reader {
       : fd_(fd), thread_([=, this] {
           std::string block(piece, '\0');
           for (;;) {
-            while (held_) sleepMs(1);
+            while (state_ == State::held) sleepMs(1);
             const ssize_t n = ::read(fd, block.data(), piece);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got_.append(block.data(), static_cast<std::size_t>(n));
             if (closeAfter > 0 && got_.size() >= closeAfter) break;
-            if (holdAfter > 0 && got_.size() >= holdAfter && !heldOnce_) held_ = heldOnce_ = true;
+            if (holdAfter > 0 && got_.size() >= holdAfter) {
+              State reading = State::reading;
+              state_.compare_exchange_strong(reading, State::held);
+            }
             if (paceMs > 0) sleepMs(paceMs);
           }
           done_ = true;
           ::close(fd);
         }) {}
-  ~Reader() { join(); }
+  // Never left held: a test that ends early still reads to the end.
+  ~Reader() {
+    release();
+    join();
+  }
   const std::string& join() {
     if (thread_.joinable()) thread_.join();
     return got_;
   }
   bool done() const { return done_; }
-  void hold(bool held) { held_ = held; }
+  void release() { state_ = State::released; }
   // Whether the pipe it reads is full; false once it has stopped reading.
   bool pipeIsFull() const { return !done_ && pipeFull(fd_); }
 
@@ -118,8 +135,8 @@ class Reader {
   int fd_;
   std::string got_;
   std::atomic<bool> done_{false};
-  std::atomic<bool> held_{false};
-  bool heldOnce_ = false;
+  enum class State { reading, held, released };
+  std::atomic<State> state_{State::reading};
   std::thread thread_;
 };
 
@@ -255,13 +272,21 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
     EXPECT_EQ(ended.si_pid, 0) << "the run ended before the signal";
     o.failedFirst = true;
   } else if (signal != 0) {
-    // The signal finds the run going on: it has taken all the deck and
-    // waits for more, or it waits for a stream that takes nothing more
-    // now, or it has failed and ended.
+    // The signal finds the run going on and waiting: for more of the deck,
+    // all it had taken, or for an output that takes nothing more now, with
+    // every line it wrote to a standard error that is read taken (twice
+    // in a row, 10 ms apart); or on a standard error that nobody reads; or
+    // the run has failed and ended.
+    int looks = 0;
     EXPECT_TRUE(waitFor([&] {
-      if (hasEnded(running.pid) || pipeFull(err[0]) || (lrn && lrn->pipeIsFull())) return true;
+      if (hasEnded(running.pid)) return true;
+      if (setup == Streams::stderrStalled && pipeFull(err[0])) return true;
       const int deckNow = deckFd;
-      return fed && deckNow >= 0 && pipeEmpty(deckNow);
+      const bool waits = (fed && deckNow >= 0 && pipeEmpty(deckNow)) || (lrn && lrn->pipeIsFull());
+      const bool errorsTaken = setup == Streams::stderrClosed ||
+                               setup == Streams::stderrStalled || pipeEmpty(err[0]);
+      looks = waits && errorsTaken && mainThreadSleeps(running.pid) ? looks + 1 : 0;
+      return looks == 2;
     }, 10))
         << "the run never settled";
     o.failedFirst = setup == Streams::outputReaderCloses && lrn->done();
@@ -510,7 +535,7 @@ TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
     EXPECT_EQ(*main & bit, 0u) << "the main thread holds off signal " << signal;
   }
   kill(running.pid, SIGTERM);
-  lrn.hold(false);
+  lrn.release();
   const Result r = finish(running);
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.errors;
   EXPECT_EQ(lrn.join().size() % 100, 0u);

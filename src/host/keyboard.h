@@ -5,6 +5,7 @@
 // while tests decide when a break arrives and whether a console is there.
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 namespace cardtag {
@@ -15,9 +16,13 @@ class Keyboard {
   // True once the user has pressed Ctrl-Break (or the key the host gives
   // that meaning: posix/posix_host.h, windows/windows_host.h), or
   // the program has been asked to stop from outside (the session ended,
-  // the system asked it to terminate).  Must cost no system call: it is
-  // asked at least once for every input line and every block read.
-  virtual bool breakPending() = 0;
+  // the system asked it to terminate).  It is asked at least once for
+  // every input line and every block read, so it costs no call: it reads
+  // the word the host's stop handlers set, given to the constructor, or
+  // else asks polledBreak().
+  bool breakPending() {
+    return stopWord_ != nullptr ? stopWord_->load(std::memory_order_acquire) != 0 : polledBreak();
+  }
   // Once breakPending(): true when the stop came from the keyboard, false
   // when it came from outside; then nobody is there to press a key.
   virtual bool breakFromKeyboard() = 0;
@@ -47,6 +52,16 @@ class Keyboard {
   // process, one by a signal included.  Does nothing when the screen is not
   // drawn on a console the program has the foreground of.
   virtual void hideTyping() = 0;
+
+ protected:
+  Keyboard() = default;
+  // `stopWord` is not 0 once a stop is pending.
+  explicit Keyboard(const std::atomic<int>& stopWord) : stopWord_(&stopWord) {}
+  // breakPending() of a keyboard without a stop word (a test's).
+  virtual bool polledBreak() { return false; }
+
+ private:
+  const std::atomic<int>* stopWord_ = nullptr;
 };
 
 // The keyboard of a program that takes no stop requests and never waits
@@ -54,7 +69,6 @@ class Keyboard {
 // stop ends the program as it ends any other.
 class StillKeyboard final : public Keyboard {
  public:
-  bool breakPending() override { return false; }
   bool breakFromKeyboard() override { return false; }
   int breakExitStatus() override { return 0; }
   std::string_view breakCause() override { return {}; }

@@ -149,7 +149,7 @@ SignalsHeldForNewThread::~SignalsHeldForNewThread() {
   pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
 }
 
-PosixKeyboard::PosixKeyboard() {
+PosixKeyboard::PosixKeyboard() : Keyboard(stopSignal) {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a signal cuts a wait short, and the waiter looks again.
@@ -166,8 +166,6 @@ PosixKeyboard::PosixKeyboard() {
 }
 
 PosixKeyboard::~PosixKeyboard() { restoreTerminal(); }
-
-bool PosixKeyboard::breakPending() { return stopRequested(); }
 
 bool PosixKeyboard::breakFromKeyboard() {
   return stopSignal.load(std::memory_order_relaxed) == SIGINT;

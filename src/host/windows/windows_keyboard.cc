@@ -14,7 +14,7 @@ namespace {
 
 // Counted, not only flagged, so that the key wait after a break can tell a
 // further break from the one it follows.
-std::atomic<unsigned> breaks{0};
+std::atomic<int> breaks{0};
 // The first event that asked to stop, or -1.
 std::atomic<long> stopEvent{-1};
 // Whether the run has waited for a key already.
@@ -48,15 +48,14 @@ bool isKeyPress(const INPUT_RECORD& record) {
 
 }  // namespace
 
-WindowsKeyboard::WindowsKeyboard() { SetConsoleCtrlHandler(onControl, TRUE); }
+// The run reads `breaks` as its stop word, with acquire: the event is
+// seen once the count is.
+WindowsKeyboard::WindowsKeyboard() : Keyboard(breaks) { SetConsoleCtrlHandler(onControl, TRUE); }
 
-// Acquire: the event is seen once the count is.
 // Windows has no signals to hold off a thread: its stops come to a thread
 // the system starts for each.
 SignalsHeldForNewThread::SignalsHeldForNewThread() : before_{} {}
 SignalsHeldForNewThread::~SignalsHeldForNewThread() = default;
-
-bool WindowsKeyboard::breakPending() { return breaks.load(std::memory_order_acquire) != 0; }
 
 bool WindowsKeyboard::breakFromKeyboard() { return fromKeyboard(stopEvent.load()); }
 
@@ -103,7 +102,7 @@ void waitForConsoleKey() {
   // Processed input stays on, so that Ctrl-C still reaches the handler.
   SetConsoleMode(in, saved & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
   FlushConsoleInputBuffer(in);
-  const unsigned before = breaks.load();
+  const int before = breaks.load();
   for (bool pressed = false; !pressed && breaks.load() == before;) {
     if (WaitForSingleObject(in, 100) != WAIT_OBJECT_0) continue;
     INPUT_RECORD record;
