@@ -408,6 +408,27 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
             lrnLine("CI 1", "CI             004") + lrnLine("CI hello", "CI             004"));
 }
 
+// Ctrl-C while cardtag-table build waits for names typed at the console
+// takes its file beside away: the old table stays, and it ends with 130
+// and its line.
+TEST_F(WindowsConsole, CtrlCWhileBuildWaitsForNamesKeepsTheOldTable) {
+  const std::string old = definitionsFileFor({"OLD"});
+  box_.write("NEW.FND", old);
+  const auto beside = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(box_.path("")))
+      if (e.path().filename().string().starts_with(".NEW.FND.cardtag-")) return true;
+    return false;
+  };
+  start("80x25", CARDTAG_TABLE_BINARY, "build 'conin$' NEW.FND", false);
+  ASSERT_TRUE(waitFor(beside)) << pane();
+  tmux("send-keys -t run C-c");
+  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+  EXPECT_EQ(box_.read("status"), "130\n");
+  EXPECT_TRUE(shows("cardtag-table: stopped by Ctrl-C")) << pane();
+  EXPECT_EQ(box_.read("NEW.FND"), old);
+  EXPECT_FALSE(beside());
+}
+
 // Started alone in a console of its own, as by a double click, cardtag
 // waits for a key before its window closes; started by cmd.exe it never
 // does.

@@ -62,7 +62,7 @@ SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
 struct ToolHost::Parts {
-  StillKeyboard keyboard;
+  ToolKeyboard keyboard;
   WindowsFileSystem files;
   WindowsEnvironment environment;
   SnapshotDisplay snapshot{1};
