@@ -9,8 +9,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 300000
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 TSAN = -fsanitize=thread -fno-omit-frame-pointer
-# The install, package and demo tests check files and text, not threads.
-TSAN_SKIP = ^(install|manual|package|lintian|mandoc|demo|readme)$$
+# The tests of what surrounds the programs (the label packaging: the
+# install, the package, the manual pages, the demo, the completion, README)
+# run in make test alone: the other builds would build the package again.
+AROUND = --label-exclude packaging
 
 .PHONY: all build tools test test-plain demo bench install uninstall package sanitize tsan fuzz \
         fuzz-ci fuzz-build clean
@@ -50,30 +52,35 @@ bench: build
 	mkdir -p $(BUILD)/bench-data
 	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/disk_floor $(BUILD)/bench-data
 
-# Stripped binaries under PREFIX, DESTDIR in front when set. make install
-# keeps its own record of the files it put in place and the directories it
-# made, for make uninstall: in the build, DESTDIR in front (make package and
-# the tests rewrite CMake's install manifest), and beside the install as
-# PREFIX/share/cardtag/installed-files.txt, for an uninstall after make
-# clean or from another build given the same PREFIX (and DESTDIR).
-INSTALLED ?= $(BUILD)/installed-files.txt
-OWN_DIRS = share/cardtag/examples;share/cardtag;share/doc/cardtag
-
+# cmake --install, binaries stripped, under PREFIX, DESTDIR in front when
+# set. It keeps a record beside the install for make uninstall
+# (cmake/install_record.cmake).
 install: build
-	DESTDIR='$(DESTDIR)' cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -DINSTALLED=$(INSTALLED) \
-	  -P cmake/install.cmake
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# Removes what make install put in place, and the directories it made (and
-# the project's own) that are left empty; a file it cannot remove fails it,
-# and the record stays.  A PREFIX given here picks the record beside that
-# install first.
+# Removes what make install put in place, as its record lists it, and the
+# folders that install made, once they are empty. The record is found by the
+# PREFIX (and DESTDIR) given here, else through the build's install
+# manifest, else under the default PREFIX.
 uninstall:
-	DESTDIR='$(DESTDIR)' cmake -DMANIFEST=$(INSTALLED) -DPREFIX=$(PREFIX) \
-	  -DPREFIX_GIVEN=$(if $(filter file,$(origin PREFIX)),,1) "-DOWN_DIRS=$(OWN_DIRS)" \
-	  -P cmake/uninstall.cmake
+	DESTDIR='$(DESTDIR)' sh cmake/uninstall.sh $(BUILD)/install_manifest.txt '$(PREFIX)' \
+	  '$(if $(filter file,$(origin PREFIX)),,given)'
 
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package, by dpkg-buildpackage from debian/, in a copy of the
+# source under $(BUILD)/package (dpkg-buildpackage writes beside the folder
+# it builds): the source as git would hold it, without the builds. The tests
+# are neither built nor run there, since make test runs them. The .deb, the
+# -dbgsym .deb, the .buildinfo and the .changes are moved to $(BUILD).
+PACKAGE_COPY = $(BUILD)/package
+package:
+	rm -rf $(PACKAGE_COPY) && mkdir -p $(PACKAGE_COPY)/cardtag
+	tar -c --exclude-vcs --exclude-vcs-ignores --exclude-tag-all=CMakeCache.txt \
+	  --anchored --exclude=./$$(realpath -m --relative-to=. $(PACKAGE_COPY)) -f - . | \
+	  tar -x -C $(PACKAGE_COPY)/cardtag
+	cd $(PACKAGE_COPY)/cardtag && DEB_BUILD_OPTIONS='nocheck parallel=$(JOBS)' \
+	  dpkg-buildpackage -us -uc -b -Pnocheck
+	mv $(PACKAGE_COPY)/*.deb $(PACKAGE_COPY)/*.buildinfo $(PACKAGE_COPY)/*.changes $(BUILD)/
+	rm -rf $(PACKAGE_COPY)
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
@@ -81,14 +88,14 @@ sanitize:
 	  -DCMAKE_CXX_FLAGS="$(SANITIZERS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)"
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) $(AROUND)
 
 # Every test again with the byte kernels' plain twins in place of their
 # vector path, and the debug assertions on.
 test-plain:
 	cmake -S . -B build-plain -DCMAKE_BUILD_TYPE=Debug -DCARDTAG_PLAIN_KERNELS=ON
 	cmake --build build-plain -j $(JOBS)
-	ctest --test-dir build-plain --output-on-failure -j $(JOBS)
+	ctest --test-dir build-plain --output-on-failure -j $(JOBS) $(AROUND)
 
 # The tests again under ThreadSanitizer, cardtag and its writer thread
 # included; any report fails the test it comes in.  Optimized, since the
@@ -98,7 +105,7 @@ tsan:
 	  -DCMAKE_CXX_FLAGS="$(TSAN)" -DCMAKE_EXE_LINKER_FLAGS="$(TSAN)"
 	cmake --build build-tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1 \
-	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -E '$(TSAN_SKIP)'
+	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) $(AROUND)
 
 fuzz-build:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

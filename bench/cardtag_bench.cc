@@ -29,9 +29,9 @@
 #include "varied_decks.h"
 #include "cardtable/definitions_file.h"
 #include "convert/classifier.h"
+#include "convert/deck_reader.h"
 #include "convert/key_scan.h"
 #include "fakes/fake_host.h"
-#include "run/deck_reader.h"
 
 namespace {
 

@@ -7,10 +7,7 @@ option(CARDTAG_HARDENING "Use dpkg-buildflags' hardening flags in the release bu
 find_program(CARDTAG_DPKG_BUILDFLAGS dpkg-buildflags)
 mark_as_advanced(CARDTAG_DPKG_BUILDFLAGS)
 
-# CARDTAG_HARDENED tells the package test what to expect.
-set(CARDTAG_HARDENED OFF CACHE INTERNAL "")
 if(CARDTAG_HARDENING AND CARDTAG_DPKG_BUILDFLAGS AND CMAKE_BUILD_TYPE STREQUAL "Release")
-  set(CARDTAG_HARDENED ON CACHE INTERNAL "")
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -26,7 +23,20 @@ if(CARDTAG_HARDENING AND CARDTAG_DPKG_BUILDFLAGS AND CMAKE_BUILD_TYPE STREQUAL "
   # dpkg-buildflags leaves PIE to compilers that make it by default; said
   # here as well, as -fPIE: the -fPIC that CMake would give the static
   # libraries lets their functions be interposed, which no executable needs.
-  string(APPEND CMAKE_CXX_FLAGS " ${CARDTAG_DEB_CPPFLAGS} ${CARDTAG_DEB_CXXFLAGS} -fPIE")
-  string(APPEND CMAKE_EXE_LINKER_FLAGS " ${CARDTAG_DEB_LDFLAGS} -pie")
+  # A flag the environment gave already (the package's build gives them all
+  # through CXXFLAGS and LDFLAGS) is not given twice.
+  separate_arguments(given UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
+  separate_arguments(wanted UNIX_COMMAND "${CARDTAG_DEB_CPPFLAGS} ${CARDTAG_DEB_CXXFLAGS} -fPIE")
+  foreach(flag IN LISTS wanted)
+    if(NOT flag IN_LIST given)
+      string(APPEND CMAKE_CXX_FLAGS " ${flag}")
+    endif()
+  endforeach()
+  separate_arguments(wanted UNIX_COMMAND "${CARDTAG_DEB_LDFLAGS} -pie")
+  foreach(flag IN LISTS wanted)
+    if(NOT flag IN_LIST given)
+      string(APPEND CMAKE_EXE_LINKER_FLAGS " ${flag}")
+    endif()
+  endforeach()
   message(STATUS "Hardening: ${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
 endif()

@@ -1,79 +1,45 @@
-# make install: the build installed under PREFIX (DESTDIR, from the
-# environment, in front), binaries stripped, and the record make uninstall
-# reads: every file put in place, then every directory the install made
-# (a line ending in /), so that uninstall leaves no empty folder of its own
-# and none that was there before is taken away.  The record is written twice:
-# to INSTALLED, in the build, with DESTDIR in front; and beside the install,
-# as PREFIX/share/cardtag/installed-files.txt without it, so that an
-# uninstall from another build, or after make clean, finds it by PREFIX.  It
-# is make install's alone: the package is made without it.
-#   cmake -DBUILD=dir -DPREFIX=/usr/local -DINSTALLED=file -P install.cmake
-set(destdir "$ENV{DESTDIR}")
-# Absolute: the scratch install and the walk of its tree need it.
-get_filename_component(BUILD "${BUILD}" ABSOLUTE)
+# What cmake --install puts in place (make install, and the Debian package's
+# build through debian/rules). The binaries are installed as built: make
+# install strips them, the package's build moves their debug information
+# into the -dbgsym package.
+include(GNUInstallDirs)
 
-# The install's directories, learnt from an install into a scratch root.
-set(probe "${BUILD}/install-probe")
-file(REMOVE_RECURSE "${probe}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${probe}"
-                        ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
-                OUTPUT_QUIET RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "install failed")
+# The folders the install puts files in, relative to the prefix.
+set(CARDTAG_INSTALL_DIRS
+  ${CMAKE_INSTALL_BINDIR}
+  ${CMAKE_INSTALL_DATADIR}/cardtag/examples
+  ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+  ${CMAKE_INSTALL_MANDIR}/man1)
+
+# make uninstall needs a record of the install that outlives the build, and
+# the folders the install made, which CMake's install manifest does not
+# list; the package's build turns it off, since dpkg keeps its own.
+option(CARDTAG_INSTALL_RECORD "Keep a record beside the install for make uninstall" ON)
+if(CARDTAG_INSTALL_RECORD)
+  install(CODE "
+    include(\"${CMAKE_SOURCE_DIR}/cmake/install_record.cmake\")
+    cardtag_record_begin(\"${CARDTAG_INSTALL_DIRS}\")")
 endif()
-file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${probe}" "${probe}/*")
-set(dirs "")
-foreach(entry IN LISTS entries)
-  if(IS_DIRECTORY "${probe}/${entry}")
-    list(APPEND dirs "${entry}")
-  endif()
-endforeach()
-file(REMOVE_RECURSE "${probe}")
 
-include("${CMAKE_CURRENT_LIST_DIR}/install_record.cmake")
-set(record "${destdir}${PREFIX}/${CARDTAG_RECORD}")
-set(made "")
-foreach(dir IN LISTS dirs)
-  if(NOT EXISTS "${destdir}/${dir}")
-    list(APPEND made "${destdir}/${dir}/")
-  endif()
+install(TARGETS cardtag cardtag-table RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/examples/LEARN.FND examples/names.txt examples/payroll.dck
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/cardtag/examples)
+
+# The completion for bash, under each program's name, where bash-completion
+# looks for it when a program is first completed.
+foreach(program cardtag cardtag-table)
+  install(FILES completion/cardtag.bash RENAME ${program}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endforeach()
 
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}" --strip
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "install failed")
+# The manual pages name the examples under the prefix they are installed
+# with (make install's, or the package's /usr), which is known only at
+# install time.
+install(CODE "
+  include(\"${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake\")
+  cardtag_install_manual_pages(\"${CMAKE_SOURCE_DIR}/man\" \"${CMAKE_INSTALL_MANDIR}/man1\"
+    \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/cardtag/examples\")")
+
+if(CARDTAG_INSTALL_RECORD)
+  install(CODE "cardtag_record_end()")
 endif()
-file(STRINGS "${BUILD}/install_manifest.txt" files)
-set(placed "")
-foreach(path IN LISTS files)
-  list(APPEND placed "${destdir}${path}")
-endforeach()
-
-# What an earlier install put in place and made stays on each record until
-# uninstall: the build's earlier record, and the one beside the install.
-set(earlier "")
-if(EXISTS "${INSTALLED}")
-  file(STRINGS "${INSTALLED}" earlier)
-endif()
-# The build's record names the one beside the install, which goes with it.
-cardtag_merged_record("${earlier}" "${placed};${record}" "${made}" "" build)
-set(earlier "")
-if(EXISTS "${record}")
-  cardtag_read_record("${record}" "${destdir}" earlier)
-endif()
-cardtag_merged_record("${earlier}" "${placed}" "${made}" "${record}" here)
-
-string(LENGTH "${destdir}" skip)
-set(text "")
-foreach(path IN LISTS build)
-  string(APPEND text "${path}\n")
-endforeach()
-file(WRITE "${INSTALLED}" "${text}")
-set(text "")
-foreach(path IN LISTS here)
-  string(SUBSTRING "${path}" ${skip} -1 bare)
-  string(APPEND text "${bare}\n")
-endforeach()
-file(WRITE "${record}" "${text}")
-message(STATUS "Recorded: ${record}")

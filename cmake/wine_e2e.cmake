@@ -15,7 +15,7 @@ add_executable(cardtag_wine_e2e EXCLUDE_FROM_ALL
   tests/e2e_table_tool_test.cc
   tests/terminal_test.cc
 )
-target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_core cardtag_fakes GTest::gtest GTest::gtest_main)
+target_link_libraries(cardtag_wine_e2e PRIVATE cardtag_run cardtag_fakes GTest::gtest GTest::gtest_main)
 target_include_directories(cardtag_wine_e2e PRIVATE tests)
 # The differential runs this host's build of both programs beside them.
 add_dependencies(cardtag_wine_e2e cardtag cardtag-table)

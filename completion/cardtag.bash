@@ -1,69 +1,93 @@
-# Completion for bash: cardtag and cardtag-table.  Installed under both
-# names in bash-completion's completions folder, which loads it the first
-# time either program is completed.
+# Completion for bash: cardtag and cardtag-table, on bash-completion's
+# helpers, so that names with spaces, quotes and backslashes complete as
+# any file name does. Installed under both names in bash-completion's
+# completions folder, which loads it the first time either program is
+# completed.
 
-# Adds the names under $2 that are folders, and the files among them whose
-# extension is $1 in any case (every file when $1 is empty).
-_cardtag_files() {
-    local ext=${1,,} name
-    local IFS=$'\n'
-    compopt -o filenames 2>/dev/null
-    for name in $(compgen -f -- "$2"); do
-        if [[ -d $name || -z $ext || ${name,,} == *."$ext" ]]; then
-            COMPREPLY+=("$name")
-        fi
+# The word $1 as the shell hands it over, for the quoting a name is typed
+# with: inside '...' or "..." (the closing quote perhaps not typed yet), or
+# with backslashes; into REPLY. Never evaluated: it is typed text.
+_cardtag_unquoted() {
+    local word=$1 out=''
+    case $word in
+        \'*) word=${word#\'} REPLY=${word%\'}; return ;;
+        \"*) word=${word#\"} word=${word%\"} ;;
+    esac
+    while [[ $word == *\\* ]]; do
+        out+=${word%%\\*}
+        word=${word#*\\}
+        out+=${word:0:1}
+        word=${word:1}
     done
+    REPLY=$out$word
+}
+
+# Folders, and the files whose extension is $1 in any case (every file when
+# $1 is empty).
+_cardtag_files() {
+    local pattern='' i c
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1}
+        pattern+="[${c,}${c^}]"
+    done
+    _filedir ${pattern:+"$pattern"}
+    # The folders again: with a pattern, _filedir finds those whose typed
+    # name holds a quoted space only when asked for folders alone.
+    [[ -z $pattern ]] || _filedir -d
 }
 
 # cardtag DECK OUT: DECK among the .DCK files, OUT as the deck's own name
 # without its extension (cardtag adds .LRN), or an existing .LRN file.
 _cardtag() {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    COMPREPLY=()
-    if ((COMP_CWORD == 1)) && [[ $cur == -* ]]; then
+    local cur prev words cword
+    _init_completion || return
+    if ((cword == 1)) && [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--help -h --version' -- "$cur"))
-    elif ((COMP_CWORD == 1)); then
-        _cardtag_files DCK "$cur"
-    elif ((COMP_CWORD == 2)); then
-        local deck=${COMP_WORDS[1]##*/}
+    elif ((cword == 1)); then
+        _cardtag_files dck
+    elif ((cword == 2)); then
+        _cardtag_unquoted "${words[1]}"
+        local deck=${REPLY##*/}
         deck=${deck%.*}
-        if [[ -n $deck && $deck == "$cur"* && $deck != -* ]]; then
+        _cardtag_unquoted "$cur"
+        if [[ -n $deck && $deck == "$REPLY"* && $deck != -* ]]; then
+            compopt -o filenames 2>/dev/null
             COMPREPLY+=("$deck")
         fi
-        _cardtag_files LRN "$cur"
+        _cardtag_files lrn
     fi
 }
 
 # cardtag-table COMMAND [OPTIONS] FILES: the commands, each one's options,
 # and its files: tables (.FND), decks (.DCK), and for build any names file.
 _cardtag_table() {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    COMPREPLY=()
-    if ((COMP_CWORD == 1)); then
+    local cur prev words cword
+    _init_completion || return
+    if ((cword == 1)); then
         COMPREPLY=($(compgen -W 'list check build explain compare --help --version' -- "$cur"))
         return
     fi
-    local command=${COMP_WORDS[1]} options='' i place=0 ended=''
-    for ((i = 2; i < COMP_CWORD; i++)); do
-        if [[ -z $ended && ${COMP_WORDS[i]} == -- ]]; then
+    local command=${words[1]} options='' i place=0 ended=''
+    for ((i = 2; i < cword; i++)); do
+        if [[ -z $ended && ${words[i]} == -- ]]; then
             ended=yes
-        elif [[ -n $ended || ${COMP_WORDS[i]} != -* ]]; then
+        elif [[ -n $ended || ${words[i]} != -* ]]; then
             ((place++))
         fi
     done
     local -a files=()
     case $command in
-        list) options='--json' files=(FND) ;;
-        check) files=(FND) ;;
-        build) options='--sort' files=('' FND) ;;
-        explain) options='--warnings --summary --json' files=(FND DCK) ;;
-        compare) files=(FND FND DCK) ;;
+        list) options='--json' files=(fnd) ;;
+        check) files=(fnd) ;;
+        build) options='--sort' files=('' fnd) ;;
+        explain) options='--warnings --summary --json' files=(fnd dck) ;;
+        compare) files=(fnd fnd dck) ;;
         *) return ;;
     esac
     if [[ -z $ended && $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options --" -- "$cur"))
     elif ((place < ${#files[@]})); then
-        _cardtag_files "${files[place]}" "$cur"
+        _cardtag_files "${files[place]}"
     fi
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
 #include "run/command_line.h"
+#include "screen/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace cardtag;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/deck_reader.h"
 #include "fakes/fake_host.h"
-#include "run/deck_reader.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/byte_kernels.h"
-#include "platform/decimal.h"
+#include "base/decimal.h"
+#include "kernels/byte_kernels.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void checkLineEnd(const std::string& bytes, std::size_t from, std::size_t to) {
       break;
     }
   }
-  if (findLineEndPlain<stop>(data, from, to) != expected) std::abort();
+  if (plain_kernels::findLineEnd<stop>(data, from, to) != expected) std::abort();
   const std::size_t fast = findLineEnd<stop>(data, from, to);
   if ((fast < to ? fast : to) != expected) std::abort();
   if (fast > to && (fast >= to + kLineEndSearchOverrun || !isLineStop(stop, data[fast])))
@@ -38,7 +38,7 @@ void checkShortHead(const char* data, std::size_t n) {
   char fast[kShortHeadWidth], plain[kShortHeadWidth], expected[kShortHeadWidth];
   for (std::size_t i = 0; i < kShortHeadWidth; ++i) expected[i] = i < n ? data[i] : ' ';
   putShortHead(fast, data, n);
-  putShortHeadPlain(plain, data, n);
+  plain_kernels::putShortHead(plain, data, n);
   if (std::memcmp(fast, expected, sizeof fast) != 0) std::abort();
   if (std::memcmp(plain, expected, sizeof plain) != 0) std::abort();
 }
@@ -46,7 +46,8 @@ void checkShortHead(const char* data, std::size_t n) {
 void checkGlyphs(std::string_view bytes) {
   bool expected = true;
   for (char c : bytes) expected = expected && c >= 32 && c <= 126;
-  if (allOwnGlyphs(bytes) != expected || allOwnGlyphsPlain(bytes) != expected) std::abort();
+  if (allOwnGlyphs(bytes) != expected || plain_kernels::allOwnGlyphs(bytes) != expected)
+    std::abort();
 
   // The copy reads the bytes up to the next multiple of 16, which must be
   // glyphs: spaces, as past a card's shown columns.
@@ -55,7 +56,7 @@ void checkGlyphs(std::string_view bytes) {
   text.resize(n + kGlyphCopyOverrun, ' ');
   std::string fast(n + kGlyphCopyOverrun, '\x01'), plain(fast);
   if (copyOwnGlyphs(fast.data(), text.data(), n) != expected) std::abort();
-  if (copyOwnGlyphsPlain(plain.data(), text.data(), n) != expected) std::abort();
+  if (plain_kernels::copyOwnGlyphs(plain.data(), text.data(), n) != expected) std::abort();
   if (expected && (fast.compare(0, n, bytes) != 0 || plain.compare(0, n, bytes) != 0)) std::abort();
 
   // Past the bytes a control byte: the copy may refuse what the twin takes,
@@ -82,7 +83,8 @@ void checkBeginning(const char* data, std::size_t n) {
     std::uint64_t low, high;
     std::memcpy(&low, bytes, sizeof low);
     std::memcpy(&high, bytes + sizeof low, sizeof high);
-    for (const Beginning& b : {loadBeginning(data, n, cut), loadBeginningPlain(data, n, cut)}) {
+    for (const Beginning& b :
+         {loadBeginning(data, n, cut), plain_kernels::loadBeginning(data, n, cut)}) {
       if (b.length != length || b.low != low || b.high != high) std::abort();
     }
   }
@@ -91,17 +93,17 @@ void checkBeginning(const char* data, std::size_t n) {
 // Where the runs of spaces and NULs end, against the plainest reading.
 void checkRuns(std::string_view bytes) {
   const bool spaces = bytes.find_first_not_of(' ') == std::string_view::npos;
-  if (allSpaces(bytes) != spaces || allSpacesPlain(bytes) != spaces) std::abort();
+  if (allSpaces(bytes) != spaces || plain_kernels::allSpaces(bytes) != spaces) std::abort();
   const std::size_t end = std::min(bytes.find_first_not_of('\0'), bytes.size());
   if (skipNuls(bytes.data(), 0, bytes.size()) != end) std::abort();
-  if (skipNulsPlain(bytes.data(), 0, bytes.size()) != end) std::abort();
+  if (plain_kernels::skipNuls(bytes.data(), 0, bytes.size()) != end) std::abort();
 }
 
 // The digits against to_chars; the twin writes nothing after them.
 void checkDecimal(std::uint64_t n) {
   char expected[kLongestDecimal];
-  const std::size_t count =
-      static_cast<std::size_t>(std::to_chars(expected, expected + sizeof expected, n).ptr - expected);
+  const std::size_t count = static_cast<std::size_t>(
+      std::to_chars(expected, expected + sizeof expected, n).ptr - expected);
   char fast[kLongestDecimal + 1], plain[kLongestDecimal + 1];
   std::memset(plain, 'x', sizeof plain);
   if (putDecimal(fast, n) != fast + count || std::memcmp(fast, expected, count) != 0) std::abort();

@@ -1,5 +1,6 @@
 // End-to-end: the lines on standard error, with standard output on a pipe,
 // next to the screen and the output bytes they must leave as they were.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,19 +24,21 @@ std::string rowTen(const std::string& text) { return std::string(9, '\n') + text
 // disk, on both hosts.
 const std::string kDeck = "deck";
 
-// What each host advises for a deck saved by another kind of editor.
-std::string powerShellCopy(const std::string& deck) {
-  return "in PowerShell, Get-Content " + deck + " | Set-Content -Encoding OEM NEW.DCK";
+// What each host advises for a deck saved by another kind of editor: on
+// Windows a copy by PowerShell, read in the deck's encoding and written in
+// the OEM code page, which keeps a code page 437 deck's bytes.
+std::string powerShellCopy(const std::string& encoding, const std::string& deck) {
+  return "in PowerShell, Get-Content -Encoding " + encoding + " " + deck +
+         " | Set-Content -Encoding OEM NEW.DCK";
 }
-const std::string kNotepadAnsi = "in Notepad, \"Save as\" with the encoding ANSI";
 std::string lineFeedAdvice(const std::string& deck) {
-  return kUnderWine ? powerShellCopy(deck) : "convert with unix2dos";
+  return kUnderWine ? powerShellCopy("OEM", deck) : "convert with unix2dos";
 }
 std::string byteOrderMarkAdvice(const std::string& deck) {
-  return kUnderWine ? kNotepadAnsi : "sed -i '1s/^\\xEF\\xBB\\xBF//' " + deck;
+  return kUnderWine ? powerShellCopy("UTF8", deck) : "sed -i '1s/^\\xEF\\xBB\\xBF//' " + deck;
 }
 std::string utf16Advice(const std::string& deck) {
-  return kUnderWine ? kNotepadAnsi + ", or " + powerShellCopy(deck)
+  return kUnderWine ? powerShellCopy("Unicode", deck)
                     : "iconv -f UTF-16 -t CP437 " + deck + " | unix2dos > NEW.DCK";
 }
 
@@ -94,7 +97,9 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        [](const Sandbox& b) { b.write("LEARN.FND", std::string(100, 'A') + "\n"); },
        {"deck", "out"},
        1,
-       "cardtag: LEARN.FND: more than 500 card types\n",
+       "cardtag: LEARN.FND: more than 500 card types (LEARN.FND is not a definitions file: its "
+       "header puts a name block of 1094795585 bytes at byte 1094795585, past the end of the "
+       "file)\n",
        failureReport(9, "Subscript out of range", 4),
        ""},
       {"/dev/full as output",
@@ -119,6 +124,21 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        2,
        "cardtag: out.txt: the output file must have the extension .LRN\n",
        rowTen("Output file must have extension of: .LRN")},
+      // The 12 characters count the folder, which the name alone hides.
+      {"an output name long with its folder",
+       [](const Sandbox& b) { b.mkdir("sp dir"); },
+       {"deck", "sp dir/res"},
+       2,
+       "cardtag: sp dir/res.LRN: the output file name is longer than 12 characters; the 12 "
+       "characters include the folder; run cardtag in the output's folder\n",
+       rowTen("Invalid file name: SP DIR/RES.LRN")},
+      {"an output name long with its folder, DOS's way",
+       [](const Sandbox& b) { b.mkdir("outdir"); },
+       {"deck", "outdir\\mixed"},
+       2,
+       "cardtag: outdir\\mixed.LRN: the output file name is longer than 12 characters; the 12 "
+       "characters include the folder; run cardtag in the output's folder\n",
+       rowTen("Invalid file name: OUTDIR\\MIXED.LRN")},
       {"one word",
        [](const Sandbox&) {},
        {"deck"},
@@ -481,6 +501,32 @@ TEST(StandardError, SlashQuestionMarkIsHelpOnWindowsOnly) {
       EXPECT_EQ(r.errors.rfind(c.onLinux, 0), 0u) << c.program << "\n" << r.errors;
     }
   }
+}
+
+// Standard output and standard error one file, as `>log 2>&1` makes them:
+// every warning stands before the screen, whatever standard error held
+// when the run ended, and the closing count after it, as with two streams.
+TEST(StandardError, OneFileForBothStreamsHasEveryWarningBeforeTheScreen) {
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+  std::string deck;
+  for (int i = 0; i < 3000; ++i) deck += "ZZ 9\r\n";
+  box.write("big.dck", deck);
+  const Result apart = runCardtag(box, {"big.dck", "apart"});
+  ASSERT_EQ(apart.status, 0);
+  const std::size_t count = apart.errors.rfind('\n', apart.errors.size() - 2) + 1;
+  ASSERT_EQ(apart.errors.substr(count), "cardtag: big.dck: 3000 lines, 3000 warnings\n");
+
+  const int log = ::open(box.path("log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(log, 0);
+  Options options;
+  options.stdoutFd = log;
+  options.stderrFd = log;
+  Running running = startCardtag(box, {"big.dck", "out"}, options);
+  ::close(log);
+  EXPECT_EQ(finish(running).status, 0);
+  EXPECT_EQ(box.read("log"),
+            apart.errors.substr(0, count) + apart.screen + apart.errors.substr(count));
 }
 
 TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {

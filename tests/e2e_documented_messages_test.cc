@@ -19,7 +19,8 @@
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
-#include "platform/storage_reserve.h"
+#include "hostparts/storage_reserve.h"
+#include "messages/failure_texts.h"
 #include "run/diagnostics.h"
 #include "run/run_state.h"
 
@@ -155,8 +156,19 @@ bool shows(const std::string& quoted, const std::string& line) {
 class DocumentedMessages : public ::testing::Test {
  protected:
   void keep(const Result& r, const std::string& label) {
-    for (const std::string& line : linesOf(r.errors)) printed_.push_back({line, label});
+    for (const std::string& line : linesOf(r.errors)) printed_.push_back({asDocumented(line), label});
     for (const std::string& row : linesOf(r.screen)) printed_.push_back({trimmed(row), label});
+  }
+  // The documents name the example table where make install's default
+  // prefix puts it; a build for another prefix (the Debian package's /usr)
+  // names its own.
+  static std::string asDocumented(std::string line) {
+    const std::string built = CARDTAG_TESTED_EXAMPLE_TABLE;
+    const std::string documented = "/usr/local/share/cardtag/examples/LEARN.FND";
+    if (const std::size_t at = line.find(built); at != std::string::npos) {
+      line.replace(at, built.size(), documented);
+    }
+    return line;
   }
   Result run(const Sandbox& box, const std::vector<std::string>& args, const std::string& label,
              const Options& options = {}, const std::string& stdoutFile = "") {
@@ -227,6 +239,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   run(box, {}, "no words");
   run(box, {"deck.lrn", "out.txt"}, "a bad extension");
   run(box, {"deck.lrn", "abcdefghi"}, "a long output name");
+  run(box, {"deck.lrn", "sp dir/res"}, "an output name long with its folder");
   run(box, {"deck.lrn", "out"}, "standard output full", {}, "/dev/full");
   {
     Sandbox full;
@@ -278,7 +291,8 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   {
     Sandbox none;
     none.write("deck", "CI\r\n");
-    run(none, {"deck", "out"}, "no LEARN.FND");
+    none.write("OUT.LRN", std::string(2000, 'x'));
+    run(none, {"deck", "out"}, "no LEARN.FND, an output that held 2000 bytes");
   }
   {
     Sandbox device;

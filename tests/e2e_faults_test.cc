@@ -19,9 +19,9 @@
 
 #include "cardtable/definitions_file.h"
 #include "convert/card.h"
+#include "convert/deck_reader.h"
 #include "e2e_support.h"
 #include "fakes/fake_host.h"
-#include "run/deck_reader.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {
@@ -586,7 +586,13 @@ TEST(Memory, EveryLimitFromTheLoadersFloorUpEndsInOutOfMemoryOrFinishes) {
       }
       ++outOfMemory;
       EXPECT_EQ(r.status, p.status) << where;
-      EXPECT_EQ(r.errors, p.line) << where;
+      // Out of storage before the first line, once the output was emptied
+      // of its JUNK: the note after the line says so.
+      const std::string emptied =
+          "cardtag: note: OUT.LRN held 4 bytes before this run and is now empty\n";
+      EXPECT_TRUE(r.errors == p.line ||
+                  (p.writesOut && r.errors == p.line + emptied && box.read("OUT.LRN").empty()))
+          << where;
       if (!r.screen.empty() && p.status == 1) {
         ++withScreen;
         EXPECT_NE(r.screen.find("Critical Error Occured:  14"), std::string::npos) << where;

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -155,6 +157,52 @@ TEST(NeverWritesAnInput, SwappingTheOutputsNameCannotEmptyTheDeck) {
   swapper.join();
   EXPECT_EQ(box.read("deck"), deck);
   std::printf("%d of 100 runs met the deck and were refused\n", refused);
+}
+
+// A run that ends before its first line leaves its output empty, on both
+// hosts; an output that held bytes is named after the end's line with what
+// it held, a new one is not.
+TEST(EmptiedOutputOnTheHost, ARunEndingBeforeItsFirstLineSaysWhatTheOutputHeld) {
+  struct Case {
+    std::string label;
+    std::function<void(const Sandbox&)> setUp;
+    bool refusal = false;  // a file the user may not read: not under Wine, which runs as root
+  } cases[] = {
+      {"no LEARN.FND", [](const Sandbox& b) { ::unlink(b.path("LEARN.FND").c_str()); }},
+      {"LEARN.FND refused", [](const Sandbox& b) { b.chmod("LEARN.FND", 0); }, true},
+      {"a bad header", [](const Sandbox& b) { b.write("LEARN.FND", definitionsHeader(-1, 8)); }},
+      {"an empty deck", [](const Sandbox& b) { b.write("deck", ""); }},
+  };
+  const std::string note = "cardtag: note: OUT.LRN held 2000 bytes before this run and is now empty\n";
+  for (const Case& c : cases) {
+    if (c.refusal && kUnderWine) continue;
+    std::string alone;
+    for (const bool held : {false, true}) {
+      const std::string label = c.label + (held ? ", an output that held data" : ", a new output");
+      Sandbox box;
+      box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+      box.write("deck", "CI 1\r\n");
+      box.chmod("deck", 0666);
+      if (held) {
+        box.write("OUT.LRN", std::string(2000, 'x'));
+        box.chmod("OUT.LRN", 0666);
+      }
+      c.setUp(box);
+      Options options;
+      options.unprivileged = c.refusal;
+      const Result r = runCardtag(box, {"deck", "out"}, options);
+      EXPECT_EQ(r.status, 1) << label << "\n" << r.errors;
+      EXPECT_TRUE(box.exists("OUT.LRN")) << label;
+      EXPECT_EQ(box.read("OUT.LRN"), "") << label;
+      if (!held) {
+        alone = r.errors;
+        EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 1) << label << "\n" << alone;
+        EXPECT_EQ(alone.find("note:"), std::string::npos) << label << "\n" << alone;
+      } else {
+        EXPECT_EQ(r.errors, alone + note) << label;
+      }
+    }
+  }
 }
 
 // A lock held elsewhere leaves the output as it was; two runs on one

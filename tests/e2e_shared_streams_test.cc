@@ -18,10 +18,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
-#include "platform/diagnostic_sink.h"
+#include "host/diagnostic_sink.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {
@@ -82,7 +83,17 @@ class Reader {
   std::thread thread_;
 };
 
-enum class Streams { stderrClosed, stdoutClosed, stderrStalled, outputReaderCloses, outputReadSlowly };
+enum class Streams {
+  stderrClosed,
+  stdoutClosed,
+  stderrStalled,
+  outputReaderCloses,
+  outputReadSlowly,
+  // The output's reader takes one byte and closes, and standard output is
+  // a full pipe nobody reads: the run fails, then waits to write its
+  // screen until the signal.
+  outputFailsStdoutFull,
+};
 
 const char* nameOf(Streams s) {
   switch (s) {
@@ -96,8 +107,31 @@ const char* nameOf(Streams s) {
       return "output FIFO whose reader closes";
     case Streams::outputReadSlowly:
       return "output FIFO read slowly";
+    case Streams::outputFailsStdoutFull:
+      return "output FIFO whose reader takes a byte, standard output full";
   }
   return "";
+}
+
+// Whether process `pid` holds the file at `path` (a canonical path) open.
+bool holdsOpen(pid_t pid, const std::filesystem::path& path) {
+  std::error_code error;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+  }
+  return false;
+}
+
+// Fills a pipe until it takes no more, leaving it blocking.
+void fill(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  ASSERT_EQ(fcntl(fd, F_SETFL, flags | O_NONBLOCK), 0);
+  const std::string block(4096, 'x');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  ASSERT_EQ(errno, EAGAIN);
+  ASSERT_EQ(fcntl(fd, F_SETFL, flags), 0);
 }
 
 struct Outcome {
@@ -114,7 +148,9 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
   Sandbox box;
   box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   EXPECT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
-  const bool fifoOutput = setup == Streams::outputReaderCloses || setup == Streams::outputReadSlowly;
+  const bool stdoutFull = setup == Streams::outputFailsStdoutFull;
+  const bool fifoOutput = setup == Streams::outputReaderCloses ||
+                          setup == Streams::outputReadSlowly || stdoutFull;
   if (fifoOutput) {
     EXPECT_EQ(mkfifo(box.path("OUT.LRN").c_str(), 0600), 0);
   }
@@ -124,6 +160,7 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
   EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
   if (setup == Streams::stdoutClosed) ::close(out[0]);
   if (setup == Streams::stderrClosed) ::close(err[0]);
+  if (stdoutFull) fill(out[1]);
   Options options;
   options.stdoutFd = out[1];
   options.stderrFd = err[1];
@@ -141,8 +178,9 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
       at += static_cast<std::size_t>(n);
     }
     fed = true;
-    // Held open while the run goes on, when a signal is to end it.
-    for (siginfo_t ended{}; signal != 0; sleepMs(2)) {
+    // Held open while the run goes on, when a signal is to end it (unless
+    // the run is to fail first: its output's reader goes away).
+    for (siginfo_t ended{}; signal != 0 && !stdoutFull; sleepMs(2)) {
       if (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
           ended.si_pid != 0)
         break;
@@ -150,7 +188,7 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
     if (fd >= 0) ::close(fd);
   });
   std::unique_ptr<Reader> screen, errors, lrn;
-  if (setup != Streams::stdoutClosed) screen = std::make_unique<Reader>(out[0]);
+  if (setup != Streams::stdoutClosed && !stdoutFull) screen = std::make_unique<Reader>(out[0]);
   if (setup != Streams::stderrClosed && setup != Streams::stderrStalled)
     errors = std::make_unique<Reader>(err[0]);
   if (fifoOutput) {
@@ -158,6 +196,8 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
     EXPECT_GE(fd, 0);
     if (setup == Streams::outputReaderCloses) {
       lrn = std::make_unique<Reader>(fd, 10'000, 0, 10'000);
+    } else if (stdoutFull) {
+      lrn = std::make_unique<Reader>(fd, 1, 0, 1);
     } else {
       // Slowly while a stop may come (more often than the writer's looks
       // at the stop), else only slowly enough to show it.
@@ -167,7 +207,16 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
 
   Outcome o;
   const auto started = Clock::now();
-  if (signal != 0) {
+  if (stdoutFull) {
+    // The reader has gone, and the run has closed the output that failed:
+    // it is on to its screen, which standard output cannot take.
+    const auto fifo = std::filesystem::canonical(box.path("OUT.LRN"));
+    EXPECT_TRUE(waitFor([&] { return lrn->done() && !holdsOpen(running.pid, fifo); }));
+    siginfo_t ended{};
+    EXPECT_EQ(waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT), 0);
+    EXPECT_EQ(ended.si_pid, 0) << "the run ended before the signal";
+    o.failedFirst = true;
+  } else if (signal != 0) {
     while (!fed && msSince(started) < 400) sleepMs(2);
     sleepMs(100);  // the run takes what the pipe held, or stalls
     o.failedFirst = setup == Streams::outputReaderCloses && lrn->done();
@@ -186,6 +235,7 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
     sleepMs(1);
   }
   if (signal != 0) o.stopMs = msSince(sent);
+  if (stdoutFull) ::close(out[0]);
   // A stalled standard error is read only once the run has ended.
   if (!errors && setup == Streams::stderrStalled) errors = std::make_unique<Reader>(err[0]);
   o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -220,12 +270,20 @@ TEST(SharedStreams, NoReaderCostsTheOutputOrHoldsUpAStop) {
     ASSERT_EQ(full.status, 0);
     ASSERT_EQ(full.screen.size(), lines * 100u);
     for (const Streams setup : {Streams::stderrClosed, Streams::stdoutClosed, Streams::stderrStalled,
-                              Streams::outputReaderCloses, Streams::outputReadSlowly}) {
-      for (const int signal : {0, SIGINT, SIGTERM}) {
+                                Streams::outputReaderCloses, Streams::outputReadSlowly,
+                                Streams::outputFailsStdoutFull}) {
+      // A run that cannot write its screen ends only by a signal.
+      const std::vector<int> signals = setup == Streams::outputFailsStdoutFull
+                                           ? std::vector<int>{SIGINT, SIGTERM, SIGHUP}
+                                           : std::vector<int>{0, SIGINT, SIGTERM};
+      for (const int signal : signals) {
         const std::string label = std::string(nameOf(setup)) + ", " + std::to_string(lines) +
                                   " lines, signal " + std::to_string(signal);
         const Outcome o = runCase(setup, deck, signal);
-        const bool readerGone = setup == Streams::outputReaderCloses && (signal == 0 || o.failedFirst);
+        // The failure came first: its status and its line stand, whatever
+        // the stop after it.
+        const bool readerGone = (setup == Streams::outputReaderCloses && (signal == 0 || o.failedFirst)) ||
+                                setup == Streams::outputFailsStdoutFull;
         const bool closedStream = setup == Streams::stderrClosed || setup == Streams::stdoutClosed;
         int wanted = signal == 0 ? (closedStream ? 141 : 0) : 128 + signal;
         if (readerGone) wanted = 1;
@@ -250,6 +308,7 @@ TEST(SharedStreams, NoReaderCostsTheOutputOrHoldsUpAStop) {
         if (readerGone) {
           EXPECT_TRUE(endsWith(o.errors, "cardtag: OUT.LRN: the reader closed the pipe\n"))
               << label << "\n" << o.errors;
+          EXPECT_EQ(o.errors.find("cardtag: stopped by"), std::string::npos) << label << "\n" << o.errors;
         } else if (signal == 0) {
           EXPECT_EQ(o.errors, full.errors) << label;
         } else {

@@ -118,12 +118,12 @@ void lay(const Sandbox& box, const Case& c) {
 // the Linux build's.
 std::string inLinuxWords(std::string errors) {
   const std::pair<std::string, std::string> advice[] = {
-      {"in Notepad, \"Save as\" with the encoding ANSI, or in PowerShell, Get-Content deck | "
-       "Set-Content -Encoding OEM NEW.DCK",
+      {"in PowerShell, Get-Content -Encoding Unicode deck | Set-Content -Encoding OEM NEW.DCK",
        "iconv -f UTF-16 -t CP437 deck | unix2dos > NEW.DCK"},
-      {"in PowerShell, Get-Content deck | Set-Content -Encoding OEM NEW.DCK",
+      {"in PowerShell, Get-Content -Encoding OEM deck | Set-Content -Encoding OEM NEW.DCK",
        "convert with unix2dos"},
-      {"in Notepad, \"Save as\" with the encoding ANSI", "sed -i '1s/^\\xEF\\xBB\\xBF//' deck"},
+      {"in PowerShell, Get-Content -Encoding UTF8 deck | Set-Content -Encoding OEM NEW.DCK",
+       "sed -i '1s/^\\xEF\\xBB\\xBF//' deck"},
   };
   for (const auto& [windows, posix] : advice) {
     for (std::size_t at = errors.find(windows); at != std::string::npos;

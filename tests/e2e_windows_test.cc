@@ -213,9 +213,11 @@ TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
       EXPECT_EQ(r.errors.rfind("cardtag: LEARN.FND not found in the current directory or PATH", 0),
                 0u)
           << r.errors;
-      // Named as typed, with why it was passed over.
+      // Named as typed, with why it was passed over; then the note for
+      // the output the case before converted, emptied for nothing.
       const std::string passed =
-          "; " + unheld + "\\LEARN.FND: holds characters that code page 437 cannot hold\n";
+          "; " + unheld + "\\LEARN.FND: holds characters that code page 437 cannot hold\n" +
+          "cardtag: note: OUT.LRN held 100 bytes before this run and is now empty\n";
       EXPECT_TRUE(r.errors.ends_with(passed)) << r.errors;
     }
   }

@@ -5,36 +5,42 @@ set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 dest="$scratch/dest"
 
+# Each make install rewrites the build's install manifest, which names the
+# last install for make uninstall: the one the build had is put back at exit.
+manifest="$build/install_manifest.txt"
+if [ -f "$manifest" ]; then
+  cp -p "$manifest" "$scratch/manifest.kept"
+fi
+restore_manifest() {
+  if [ -f "$scratch/manifest.kept" ]; then
+    cp -p "$scratch/manifest.kept" "$manifest"
+  else
+    rm -f "$manifest"
+  fi
+  rm -rf "$scratch"
+}
+trap restore_manifest EXIT
+
 # A make inside ctest must not join the jobserver of a make around it, and
 # the Makefile's own default prefix is the one wanted unless one is given.
-unset MAKEFLAGS MFLAGS MAKELEVEL PREFIX
+unset MAKEFLAGS MFLAGS MAKELEVEL PREFIX DESTDIR
+
+# make in the source folder with this build, named from there as people name
+# it, and the arguments given.
+make_here() {
+  make -s -C "$source" BUILD="$(realpath --relative-to="$source" "$build")" "$@"
+}
 
 # make install into $dest, with the prefix $1 or else the Makefile's
-# default, the build named from the source folder as people name it; sets
-# prefix to the one the tree holds and root to $dest$prefix.
+# default; sets prefix to the one the tree holds and root to $dest$prefix.
 install_tree() {
-  make -s -C "$source" BUILD="$(realpath --relative-to="$source" "$build")" ${1:+PREFIX="$1"} DESTDIR="$dest" \
-    INSTALLED="$scratch/installed.txt" install >/dev/null || fail "make install failed"
+  make_here ${1:+PREFIX="$1"} DESTDIR="$dest" install >/dev/null || fail "make install failed"
   page=$(cd "$dest" && find . -path '*/share/man/man1/cardtag.1.gz')
   [ -n "$page" ] || fail "no cardtag.1.gz under $dest"
   prefix=${page#.}
   prefix=${prefix%/share/man/man1/cardtag.1.gz}
   root="$dest$prefix"
 }
-
-# The value of a variable in the build's CMake cache.
-cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-
-# Builds the package into $scratch/pkg and sets deb to its path.
-build_package() {
-  (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/pkg" >/dev/null) \
-    || fail "cpack failed"
-  deb=$(ls "$scratch"/pkg/*.deb)
-}
-
-# Whether the build took dpkg-buildflags' hardening flags.
-hardened() { [ "$(cache_value CARDTAG_HARDENED)" = ON ]; }

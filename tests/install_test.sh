@@ -1,15 +1,13 @@
 #!/bin/sh
-# make install into a scratch DESTDIR: stripped binaries, no file that only
-# the package wants, the installed cardtag run from another directory; then
-# make uninstall, which leaves no folder the install made and every folder
-# that was there before.
+# make install and make uninstall: the tree make install puts in place, run
+# from elsewhere; then each way of uninstalling (from the build, by PREFIX,
+# under DESTDIR, after make clean, and as a user who may not remove the
+# files) leaves the tree as it was before the install.
 #   install_test.sh BUILD_DIR
 . "$(dirname "$0")/install_lib.sh"
 
-uninstall() {
-  make -s -C "$source" BUILD="$build" INSTALLED="$scratch/installed.txt" uninstall >/dev/null \
-    || fail "make uninstall failed"
-}
+# Every path under $1, one a line, sorted.
+tree() { (cd "$1" && find . -mindepth 1 | LC_ALL=C sort); }
 
 install_tree /usr
 for f in bin/cardtag bin/cardtag-table share/cardtag/examples/LEARN.FND \
@@ -24,7 +22,9 @@ done
 for f in bin/cardtag bin/cardtag-table; do
   file -b "$root/$f" | grep -q ', stripped' || fail "not stripped: $f ($(file -b "$root/$f"))"
 done
-[ ! -e "$root/share/lintian" ] || fail "make install put lintian's overrides in place"
+# What only the package holds, from debian/.
+[ ! -e "$root/share/lintian" ] && [ ! -e "$root/share/doc" ] ||
+  fail "make install put the package's own files in place"
 
 # The installed binary, found through PATH in the host form, from elsewhere.
 mkdir "$scratch/work" "$scratch/reference"
@@ -46,76 +46,106 @@ case "$told" in
   *) fail "the missing table's line names another table: $told" ;;
 esac
 
-# Into a root of its own, installed twice: nothing is left, not even a folder.
-install_tree /usr
-uninstall
-left=$(cd "$dest" && find . -mindepth 1)
-[ -z "$left" ] || fail "left after uninstall: $left"
-
-# Into folders that were there before, one holding another program's file,
-# and the completions' folder another program made: they stay, and so does
-# that file.
-mkdir -p "$dest/usr/bin" "$dest/usr/share/man/man1" "$dest/usr/share/doc" \
-  "$dest/usr/share/bash-completion/completions"
-: >"$dest/usr/bin/other"
-install_tree /usr
-install_tree /usr
-uninstall
-left=$(cd "$dest" && find . -mindepth 1 | sort | tr '\n' ' ')
-[ "$left" = "./usr ./usr/bin ./usr/bin/other ./usr/share ./usr/share/bash-completion ./usr/share/bash-completion/completions ./usr/share/doc ./usr/share/man ./usr/share/man/man1 " ] ||
-  fail "after uninstall: $left"
+# The record beside the install names every file without DESTDIR, itself
+# too, and the build's install manifest names the record.
+record="$root/share/cardtag/installed-files.txt"
+for f in /usr/bin/cardtag /usr/share/bash-completion/completions/cardtag-table \
+         /usr/share/man/man1/cardtag.1.gz /usr/share/cardtag/installed-files.txt; do
+  grep -qxF "$f" "$record" || fail "the record does not name $f"
+done
+! grep -qF "$dest" "$record" || fail "the record names DESTDIR"
+grep -qxF /usr/share/cardtag/installed-files.txt "$manifest" || fail "the install manifest does not name the record"
 rm -rf "$dest"
 
-# The record beside the install names every file without DESTDIR, and an
-# uninstall finds it by PREFIX once the build's record is gone (make clean,
-# or another build).
-install_tree /opt/ct
-record="$root/share/cardtag/installed-files.txt"
-[ -f "$record" ] || fail "no record beside the install"
-grep -qx /opt/ct/bin/cardtag "$record" || fail "the record does not name /opt/ct/bin/cardtag"
-grep -qx /opt/ct/share/bash-completion/completions/cardtag "$record" ||
-  fail "the record does not name the completion"
-! grep -q "$dest" "$record" || fail "the record names DESTDIR"
-rm "$scratch/installed.txt"
-make -s -C "$source" BUILD="$build" INSTALLED="$scratch/installed.txt" PREFIX=/opt/ct \
-  DESTDIR="$dest" uninstall >/dev/null || fail "make uninstall by PREFIX failed"
-left=$(cd "$dest" && find . -mindepth 1)
-[ -z "$left" ] || fail "left after uninstall by PREFIX: $left"
-
-# An uninstall that cannot remove a file fails, names it, and keeps both
-# records; run again by one who may, it removes everything.  Another user
-# where this runs as root, a folder that may not be written otherwise.
-install_tree /usr
-if [ "$(id -u)" = 0 ]; then
-  if ! command -v setpriv >/dev/null; then
-    echo "SKIPPED: an uninstall that cannot remove a file: no setpriv to run as another user"
-    refused=
-  else
-    # That user reaches the records and a copy of the Makefile's own files.
-    mkdir "$scratch/src"
-    cp -R "$source/Makefile" "$source/cmake" "$scratch/src/"
-    chmod -R a+rX "$scratch"
-    refused=$(setpriv --reuid=65534 --regid=65534 --clear-groups \
-      make -s -C "$scratch/src" BUILD="$build" INSTALLED="$scratch/installed.txt" uninstall 2>&1) &&
-      fail "make uninstall as another user succeeded: $refused"
-  fi
-else
-  chmod a-w "$root/bin"
-  refused=$(make -s -C "$source" BUILD="$build" INSTALLED="$scratch/installed.txt" uninstall 2>&1) &&
-    fail "make uninstall of a folder that may not be written succeeded: $refused"
-  chmod u+w "$root/bin"
-fi
-if [ -n "$refused" ]; then
-  case "$refused" in
-    *"cannot remove '$root/bin/cardtag'"*) ;;
-    *) fail "the failed uninstall does not name $root/bin/cardtag: $refused" ;;
+# Each way: the files and folders (ending in /) the root holds first, then
+# make install's arguments, then make uninstall's ($dest and $scratch stand
+# for themselves). Installed twice and uninstalled once, the root is as it
+# was, and the build's install manifest went with the install it named
+# (BUILD=$scratch/cleaned is the build after make clean).
+while IFS='|' read -r before installing uninstalling; do
+  mkdir -p "$dest"
+  for path in $before; do
+    case $path in
+      */) mkdir -p "$dest/$path" ;;
+      *) mkdir -p "$(dirname "$dest/$path")" && : >"$dest/$path" ;;
+    esac
+  done
+  tree "$dest" >"$scratch/was"
+  for time in 1 2; do
+    eval "make_here $installing install" >/dev/null || fail "make $installing install failed"
+  done
+  eval "make_here $uninstalling uninstall" >"$scratch/out" 2>&1 ||
+    fail "make $uninstalling uninstall failed: $(cat "$scratch/out")"
+  tree "$dest" | diff "$scratch/was" - ||
+    fail "make $installing install, then make $uninstalling uninstall: the root changed (above)"
+  case $uninstalling in
+    *BUILD=*) ;;
+    *) [ ! -e "$manifest" ] || fail "make $uninstalling uninstall left the build's install manifest" ;;
   esac
-  [ -f "$scratch/installed.txt" ] || fail "the failed uninstall removed the build's record"
-  [ -f "$root/share/cardtag/installed-files.txt" ] || fail "the failed uninstall removed the record"
-  [ -f "$root/bin/cardtag" ] || fail "cardtag went, yet the uninstall failed"
+  rm -rf "$dest"
+done <<'WAYS'
+|DESTDIR=$dest|DESTDIR=$dest
+|DESTDIR=$dest PREFIX=/opt/ct|DESTDIR=$dest
+|DESTDIR=$dest PREFIX=/opt/ct|DESTDIR=$dest PREFIX=/opt/ct
+|PREFIX=$dest/opt/ct|
+|PREFIX=$dest/opt/ct|PREFIX=$dest/opt/ct/
+|DESTDIR=$dest PREFIX=/opt/ct|DESTDIR=$dest PREFIX=/opt/ct BUILD=$scratch/cleaned
+usr/bin/other usr/share/man/man1/ usr/share/bash-completion/completions/ usr/share/doc/|DESTDIR=$dest PREFIX=/usr|DESTDIR=$dest
+opt/ct/bin/ opt/ct/share/other|PREFIX=$dest/opt/ct|BUILD=$scratch/cleaned PREFIX=$dest/opt/ct
+WAYS
+
+# Two installs from one build: the PREFIX given picks its own, though the
+# build's manifest names the last; without PREFIX, the manifest's goes.
+mkdir -p "$dest"
+make_here PREFIX="$dest/a" install >/dev/null && make_here PREFIX="$dest/b" install >/dev/null ||
+  fail "make install into two prefixes failed"
+make_here PREFIX="$dest/a" uninstall >/dev/null || fail "make uninstall PREFIX=$dest/a failed"
+[ "$(ls "$dest")" = b ] || fail "make uninstall PREFIX=$dest/a left: $(ls "$dest")"
+make_here uninstall >/dev/null || fail "make uninstall of the last install failed"
+[ -z "$(ls "$dest")" ] || fail "make uninstall of the last install left: $(ls "$dest")"
+rm -rf "$dest"
+
+# An uninstall that may not remove the files fails, names each one it could
+# not remove with the system's reason, says to run it with sudo, claims to
+# have removed none of them, and keeps the record; run again by one who may,
+# it leaves the root as it was. Where this runs as root, as another user
+# (from a copy of the Makefile's own files, which that user can read);
+# otherwise with a folder that may not be written.
+mkdir -p "$dest"
+tree "$dest" >"$scratch/was"
+make_here PREFIX="$dest/opt/ct" install >/dev/null || fail "make install failed"
+record="$dest/opt/ct/share/cardtag/installed-files.txt"
+status=0
+if [ "$(id -u)" = 0 ]; then
+  command -v setpriv >/dev/null || fail "no setpriv to run the uninstall as another user"
+  mkdir "$scratch/src"
+  cp -R "$source/Makefile" "$source/cmake" "$scratch/src/"
+  chmod -R a+rX "$scratch"
+  setpriv --reuid=65534 --regid=65534 --clear-groups \
+    make -s -C "$scratch/src" PREFIX="$dest/opt/ct" uninstall >"$scratch/refused" 2>&1 || status=$?
+  refused=$(grep -v -e '/$' -e '/installed-files[.]txt$' "$record")
+else
+  chmod a-w "$dest/opt/ct/bin"
+  make_here PREFIX="$dest/opt/ct" uninstall >"$scratch/refused" 2>&1 || status=$?
+  chmod u+w "$dest/opt/ct/bin"
+  refused="$dest/opt/ct/bin/cardtag
+$dest/opt/ct/bin/cardtag-table"
 fi
-uninstall
-left=$(cd "$dest" && find . -mindepth 1)
-[ -z "$left" ] || fail "left after the second uninstall: $left"
-[ ! -e "$scratch/installed.txt" ] || fail "the build's record outlived the uninstall"
+told=$(cat "$scratch/refused")
+[ "$status" -ne 0 ] || fail "make uninstall that may not remove the files succeeded: $told"
+while IFS= read -r f; do
+  printf '%s\n' "$told" | grep -qxF "rm: cannot remove '$f': Permission denied" ||
+    fail "the failed uninstall does not name $f with its reason: $told"
+  [ -f "$f" ] || fail "$f went, yet the uninstall said it could not remove it"
+done <<REFUSED
+$refused
+REFUSED
+printf '%s\n' "$told" | grep -qF 'run it with sudo' ||
+  fail "the failed uninstall does not say to run it with sudo: $told"
+for f in $(printf '%s\n' "$told" | sed -n 's/^Removed //p'); do
+  [ ! -e "$f" ] || fail "the failed uninstall says it removed $f, which is there"
+done
+[ -f "$record" ] || fail "the failed uninstall removed the record"
+make_here PREFIX="$dest/opt/ct" uninstall >/dev/null || fail "make uninstall after the failed one failed"
+tree "$dest" | diff "$scratch/was" - || fail "the root changed (above)"
 echo "install test passed"

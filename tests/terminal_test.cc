@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "cardtable/definitions_file.h"
+#include "convert/deck_reader.h"
 #include "e2e_support.h"
-#include "run/deck_reader.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {
@@ -186,7 +186,8 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
 
 // A signal that ends the key wait leaves every terminal setting as it was
 // before the run, on a live screen as on a dumb terminal, where only the
-// key wait changed any.
+// key wait changed any.  A stop there leaves the failure's status, which
+// came first; a signal that ends the process ends it as it always does.
 TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
   SKIP_UNDER_WINE("signals and stty");
   for (const std::string term : {"xterm", "dumb"}) {
@@ -205,7 +206,8 @@ TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       kill(std::stoi(box.read("pid")), signal);
       ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << label;
-      EXPECT_EQ(box.read("status"), std::to_string(128 + signal) + "\n") << label;
+      EXPECT_EQ(box.read("status"), signal == SIGTERM ? "1\n" : std::to_string(128 + signal) + "\n")
+          << label;
       EXPECT_EQ(box.read("after"), box.read("before")) << label;
       closeWindow();
     }
@@ -349,7 +351,8 @@ TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
 
 // Where the screen does not fit, or TERM cannot draw it, the run prints
 // what it prints on a pipe: the window looks as if that text had been
-// printed in it, below what stood there before.
+// printed in it, below what stood there before, the warnings before the
+// screen and the count after it, as on one file for both streams.
 TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
   SKIP_UNDER_WINE("TERM, which Windows does not read");
   Sandbox box;
@@ -357,7 +360,10 @@ TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
   box.write("deck", "JB 1\r\nZZ 2\r\nPR 3\r\n");
   const Result piped = runCardtag(box, {"deck", "out"});
   ASSERT_EQ(piped.status, 0);
-  box.write("expected", piped.screen + piped.errors);
+  const std::string count = "cardtag: deck: 3 lines, 2 warnings\n";
+  ASSERT_TRUE(piped.errors.ends_with(count)) << piped.errors;
+  box.write("expected",
+            piped.errors.substr(0, piped.errors.size() - count.size()) + piped.screen + count);
   struct Case {
     std::string size, term;
   } cases[] = {{"60x15", "xterm"}, {"80x24", "xterm"}, {"80x25", "dumb"}, {"80x25", ""}};

@@ -8,8 +8,8 @@
 
 #include "cardtable/card_type_table.h"
 #include "convert/card.h"
-#include "platform/files.h"
-#include "platform/screen.h"
+#include "host/files.h"
+#include "screen/screen.h"
 
 namespace cardtag {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/byte_kernels.h"
+#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 

@@ -22,9 +22,10 @@ void putInt32(std::string& out, std::size_t at, std::int32_t value) {
 }
 
 // A read that comes back short is filled with zeros: past the end of the
-// file every byte reads as NUL.
-Failure readZeroFilled(RandomFile& file, std::uint64_t offset, char* buffer, std::size_t n) {
-  std::size_t got = 0;
+// file every byte reads as NUL.  `got` is what the file held.
+Failure readZeroFilled(RandomFile& file, std::uint64_t offset, char* buffer, std::size_t n,
+                       std::size_t& got) {
+  got = 0;
   if (const Failure f = file.readAt(offset, buffer, n, got); f != kOk) return f;
   std::memset(buffer + got, 0, n - got);
   return kOk;
@@ -48,7 +49,9 @@ Failure readDefinitionsHeader(RandomFile& file, DefinitionsHeader& header) {
 Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHeader* read) {
   DefinitionsHeader header;
   if (const Failure f = readDefinitionsHeader(file, header); f != kOk) return f;
-  if (read != nullptr) *read = header;
+  DefinitionsHeader unwanted;
+  if (read == nullptr) read = &unwanted;
+  *read = header;
   const std::int32_t nameBlockOffset = header.nameBlockOffset;
   const std::int32_t nameBlockSize = header.nameBlockSize;
   if (nameBlockOffset == std::numeric_limits<std::int32_t>::max()) return kOverflow;
@@ -66,7 +69,10 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHea
   while (remaining > 0) {
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::uint64_t>(remaining, chunk.size()));
-    if (const Failure f = readZeroFilled(file, position, chunk.data(), n); f != kOk) return f;
+    std::size_t got = 0;
+    if (const Failure f = readZeroFilled(file, position, chunk.data(), n, got); f != kOk) return f;
+    if (got < n && read->nameBlockHeld < 0)
+      read->nameBlockHeld = static_cast<std::int64_t>(position + got) - nameBlockOffset;
     // A name's characters are taken up to its NUL in one piece; a name
     // that would pass the limit fails where its 32,768th character is.
     for (std::size_t i = 0; i < n;) {

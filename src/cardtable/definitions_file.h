@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure_codes.h"
 #include "cardtable/card_type_table.h"
-#include "platform/failure_codes.h"
-#include "platform/files.h"
+#include "host/files.h"
 
 namespace cardtag {
 
@@ -28,6 +28,11 @@ struct DefinitionsHeader {
   // How many of the header's 80 bytes the file holds: the file's size when
   // it is shorter than its header.
   std::uint32_t bytesPresent = 0;
+  // Set by the loader when the file ended inside the part of the name block
+  // it read (its bytes past the end read as NUL): how many of the block's
+  // bytes the file held, 0 for a block that starts at or past its end.  -1
+  // when the file held every byte read.
+  std::int64_t nameBlockHeld = -1;
 };
 
 // The header (bytes past the end of the file read as 0).
@@ -38,7 +43,8 @@ struct DefinitionsHeader {
 // nameBlockOffset, 9 when a 501st entry begins, 5 for a name longer than
 // 32,767 characters, or the read's own code (load_failure.h says which
 // codes refuse the table and what each means).  `table` is complete only on
-// success.  The header read on the way goes to `header` when one is given.
+// success.  The header read on the way goes to `header` when one is given,
+// with how much of the name block the file held, on failure too.
 [[nodiscard]] Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table,
                                         DefinitionsHeader* header = nullptr);
 

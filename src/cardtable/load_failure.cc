@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cardtable/card_type_table.h"
+#include "messages/failure_texts.h"
 
 namespace cardtag {
 
@@ -30,7 +31,40 @@ std::string tableRefusalCause(Failure code) {
   }
 }
 
-std::string refusalReason(Failure code, const DefinitionsHeader& header) {
+std::string notDefinitionsRemark(Failure code, const DefinitionsHeader& header,
+                                 std::string_view name) {
+  const std::string block = "its header puts a name block of " + number(header.nameBlockSize) +
+                            " bytes at byte " + number(header.nameBlockOffset);
+  std::string found;
+  switch (code.code()) {
+    case kBadRecordNumber.code():
+      found = block + ", before the file's start";
+      break;
+    case kOverflow.code():
+      // An offset of 2,147,483,647 is refused before the file's size is
+      // known: only the size says nothing a file could hold.
+      if (header.nameBlockOffset != Limits::max())
+        found = "its header gives the name block a size of " + number(header.nameBlockSize) +
+                " bytes";
+      break;
+    case kSubscriptOutOfRange.code():
+    case kIllegalFunctionCall.code():
+      // The bytes past the file's end read as NUL: an empty name each,
+      // which no table someone built holds 500 of.
+      if (header.nameBlockHeld == 0) {
+        found = block + ", past the end of the file";
+      } else if (header.nameBlockHeld > 0) {
+        found = block + ", of which the file holds " + number(header.nameBlockHeld);
+      }
+      break;
+    default:
+      break;
+  }
+  if (found.empty()) return found;
+  return " (" + std::string(name) + " is not a definitions file: " + found + ")";
+}
+
+std::string refusalReason(Failure code, const DefinitionsHeader& header, std::string_view name) {
   std::string why;
   switch (code.code()) {
     case kOverflow.code():
@@ -51,7 +85,7 @@ std::string refusalReason(Failure code, const DefinitionsHeader& header) {
       break;
   }
   return why + ": cardtag ends with code " + std::to_string(code.code()) + " (" +
-         std::string(failureText(code)) + ")";
+         std::string(failureText(code)) + ")" + notDefinitionsRemark(code, header, name);
 }
 
 std::string tableLoadNote(const DefinitionsHeader& header) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure_codes.h"
 #include "cardtable/definitions_file.h"
-#include "platform/failure_codes.h"
 
 namespace cardtag {
 
@@ -25,9 +25,19 @@ inline bool isTableRefusal(Failure code) { return !tableRefusalCause(code).empty
 
 // The same for the people who keep the table: the header value or the
 // limit that was broken ("nameBlockOffset -1 is negative"), then the code
-// cardtag ends with ("...: cardtag ends with code 63 (Bad record number)").
-// For a refusal only.
-std::string refusalReason(Failure code, const DefinitionsHeader& header);
+// cardtag ends with ("...: cardtag ends with code 63 (Bad record number)"),
+// then the remark below on the file `name`.  For a refusal only.
+std::string refusalReason(Failure code, const DefinitionsHeader& header, std::string_view name);
+
+// For a refusal whose header no definitions file could have, whatever its
+// names: " (NAME is not a definitions file: " and what the header says, a
+// name block before the file's start, past its end or reaching past it,
+// or a negative size, then ")".  Empty for a refusal a
+// definitions file can earn with names of its own (more than 500 of them,
+// one too long), so that a table someone built is never called something
+// else; a table that loads is never looked at.
+std::string notDefinitionsRemark(Failure code, const DefinitionsHeader& header,
+                                 std::string_view name);
 
 // The note on a table that loaded ("27 bytes, shorter than its 80-byte
 // header: the table is one entry with an empty name, ...", "the name block

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/failure_codes.h"
 #include "console/templates.h"
-#include "platform/failure_codes.h"
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 namespace cardtag {
 

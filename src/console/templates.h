@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 
 namespace cardtag {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/byte_kernels.h"
-#include "platform/short_copy.h"
+#include "kernels/byte_kernels.h"
+#include "kernels/short_copy.h"
 
 namespace cardtag {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/line_buffer.h"
+#include "base/line_buffer.h"
 
 namespace cardtag {
 
@@ -23,7 +23,7 @@ inline constexpr std::size_t kCardWidth = 98;
 
 // The bytes a line's holder leaves readable at `data` whatever it keeps:
 // a short line's image is built from one load of them (putShortHead in
-// byte_kernels.h).  Those past `kept` may be anything.
+// kernels/byte_kernels.h).  Those past `kept` may be anything.
 inline constexpr std::size_t kRawLineReadable = 16;
 
 // Where a line that no holder has made yet points: an empty line, with its

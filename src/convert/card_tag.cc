@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/short_copy.h"
+#include "kernels/short_copy.h"
 
 namespace cardtag {
 

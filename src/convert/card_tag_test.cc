@@ -31,5 +31,19 @@ TEST(BuildCardTag, NameFromPositionOneNumberInSixteenToEighteenNameWins) {
   }
 }
 
+// The digits the tag keeps are the ones buildCardTag leaves standing, the
+// number's last.
+TEST(TagDigitsKept, TheDigitsTheNameLeaves) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const CardTag tag = buildCardTag(123, std::string(length, 'N'));
+    std::string digits;
+    for (const char c : tag) {
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    EXPECT_EQ(digits, std::string("123").substr(kTagNumberDigits - tagDigitsKept(length)))
+        << length;
+  }
+}
+
 }  // namespace
 }  // namespace cardtag

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/byte_kernels.h"
+#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "platform/byte_kernels.h"
+#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 

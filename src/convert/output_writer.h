@@ -14,10 +14,10 @@
 #include <array>
 #include <cstddef>
 
+#include "base/failure_codes.h"
 #include "convert/card.h"
 #include "convert/card_tag.h"
-#include "platform/failure_codes.h"
-#include "platform/files.h"
+#include "host/files.h"
 
 namespace cardtag {
 

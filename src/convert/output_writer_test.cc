@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fakes/fake_host.h"
-#include "platform/write_behind.h"
+#include "hostparts/write_behind.h"
 #include "test_support.h"
 
 namespace cardtag {

@@ -7,7 +7,7 @@
 #include "convert/card.h"
 #include "convert/classifier.h"
 #include "convert/output_writer.h"
-#include "platform/diagnostic_sink.h"
+#include "host/diagnostic_sink.h"
 #include "run/run_facts.h"
 
 namespace cardtag {

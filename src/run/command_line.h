@@ -2,7 +2,7 @@
 //
 // A word is what the host handed over whole: each argument, spaces inside
 // it included (on Windows the arguments of the command tail,
-// platform/command_tail.h).  Spaces at a word's start and end are dropped,
+// base/command_tail.h).  Spaces at a word's start and end are dropped,
 // an argument that is empty or only spaces is no word, and a tab is a
 // character like any other.  Then a to z become A to Z and, in this order: not exactly two words is message A; an output name holding
 // "." but not ".LRN" is message B (without any ".", ".LRN" is appended);
@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/failure_codes.h"
-#include "platform/screen.h"
+#include "base/failure_codes.h"
+#include "screen/screen.h"
 
 namespace cardtag {
 

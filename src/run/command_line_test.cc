@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/command_tail.h"
+#include "base/command_tail.h"
 #include "test_support.h"
 
 namespace cardtag {

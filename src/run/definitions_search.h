@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/passed_over.h"
-#include "platform/screen.h"
+#include "base/passed_over.h"
+#include "host/files.h"
+#include "screen/screen.h"
 
 namespace cardtag {
 

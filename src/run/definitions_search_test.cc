@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_host.h"
-#include "platform/snapshot_display.h"
+#include "hostparts/snapshot_display.h"
 
 namespace cardtag {
 namespace {

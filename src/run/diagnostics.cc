@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "base/cp437.h"
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/cp437.h"
-#include "platform/dos_path.h"
-#include "platform/host_words.h"
-#include "platform/shown_name.h"
-#include "platform/storage_reserve.h"
-#include "platform/write_error.h"
-#include "run/deck_reader.h"
+#include "convert/deck_reader.h"
+#include "host/host_words.h"
+#include "messages/failure_texts.h"
+#include "messages/write_error.h"
 #include "run/definitions_search.h"
 
 namespace cardtag {
@@ -42,34 +41,6 @@ std::string causeInStep(Failure code, RunStep step) {
     return "more than " + std::to_string(kMaxCommandWords) + " words on the command line";
   if (step == RunStep::convert && code == kInputPastEndOfFile) return std::string(kEmptyDeckCause);
   return {};
-}
-
-// The words for a failure the program raised itself.
-std::string_view ownCause(Failure code) {
-  switch (code.code()) {
-    case kFileNotFound.code():
-      return hostReasonText(HostReason::notFound);
-    case kPathNotFound.code():
-      return hostReasonText(HostReason::pathNotFound);
-    case kPathFileAccessError.code():
-      return hostReasonText(HostReason::permissionDenied);
-    case kPermissionDenied.code():
-      return hostReasonText(HostReason::inUse);
-    case kTooManyFiles.code():
-      return hostReasonText(HostReason::tooManyFiles);
-    case kDiskFull.code():
-      return hostReasonText(HostReason::diskFull);
-    case kDeviceIoError.code():
-      return hostReasonText(HostReason::ioError);
-    case kBadFileName.code():
-      return hostReasonText(HostReason::badName);
-    case kDeviceUnavailable.code():
-      return hostReasonText(HostReason::noDrive);
-    case kOutOfStringSpace.code():
-      return kOutOfMemoryWords;
-    default:
-      return {};
-  }
 }
 
 // A name in a list of names, as its glyphs: quoted where it would not
@@ -107,8 +78,16 @@ std::string commandLineDiagnostic(CommandMessage message, std::string_view outpu
                    "two words expected, the input deck and the output file (see cardtag --help)");
     case CommandMessage::b:
       return named(outputName, "the output file must have the extension .LRN");
-    case CommandMessage::c:
-      return named(outputName, "the output file name is longer than 12 characters");
+    case CommandMessage::c: {
+      // The folder counts, which a name that is short itself does not show.
+      std::string cause = "the output file name is longer than 12 characters";
+      if (outputName.find_first_of("\\/") != std::string_view::npos) {
+        cause += "; the 12 characters include the folder; run cardtag in the output's folder";
+      } else if (outputName.find(':') != std::string_view::npos) {
+        cause += "; the 12 characters include the drive; run cardtag on the output's drive";
+      }
+      return named(outputName, cause);
+    }
     case CommandMessage::d:
       return named(outputName, "the output file is the input deck");
     case CommandMessage::none:
@@ -124,22 +103,7 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
 }
 
 std::string failureCause(Failure code, RunStep step, std::string_view file) {
-  std::string words = causeInStep(code, step);
-  if (words.empty())
-    words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
-  if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";
-  // Windows' prefix for long paths holds "?", a wildcard in a DOS name.
-  if (code == kBadFileName && file.starts_with("\\\\?\\"))
-    words = "begins with the long-path prefix \\\\?\\, which DOS names do not know";
-  if (code.reason() == HostReason::notInCodePage) return notInCodePageCause();
-  if (!words.empty()) return std::string(words);
-  // A code without words of its own keeps the report's text and its number.
-  std::string text(failureText(code));
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] + 32);
-  text += " (code ";
-  text += std::to_string(code.code());
-  text += ')';
-  return text;
+  return failureCause(code, file, causeInStep(code, step));
 }
 
 std::string failureDiagnostic(Failure code, RunStep step, std::string_view file) {
@@ -149,6 +113,17 @@ std::string failureDiagnostic(Failure code, RunStep step, std::string_view file)
 
 std::string noteDiagnostic(HostNote note, std::string_view file) {
   return named(file, hostNoteText(note));
+}
+
+std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes) {
+  std::string line(kProgram);
+  line += "note: ";
+  line += shownName(output);
+  line += " held ";
+  line += std::to_string(bytes);
+  line += bytes == 1 ? " byte" : " bytes";
+  line += " before this run and is now empty";
+  return line;
 }
 
 std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver) {
@@ -176,12 +151,6 @@ std::string interruptedDiagnostic(std::string_view cause) {
   std::string what = "stopped by ";
   what += cause.empty() ? std::string_view("a request to stop") : cause;
   return named("", what);
-}
-
-std::string warningPrefix(std::string_view deck) {
-  std::string prefix = shownName(deck);
-  prefix += ':';
-  return prefix;
 }
 
 void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
@@ -226,41 +195,6 @@ std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64
   text += std::to_string(warnings);
   text += warnings == 1 ? " warning" : " warnings";
   return named(deck, text);
-}
-
-std::string lineFeedNote(std::string_view deck, std::uint64_t firstLine, std::uint64_t lines,
-                         std::string_view program) {
-  std::string text(program);
-  text += ": ";
-  text += warningPrefix(deck);
-  text += std::to_string(firstLine);
-  text += ": ";
-  text += std::to_string(lines);
-  text += lines == 1 ? " line holds" : " lines hold";
-  text += " line feeds that do not end a line (lines must end in CR LF; ";
-  text += lineFeedAdvice(shownName(deck));
-  text += ')';
-  return text;
-}
-
-std::string deckSavedNote(std::string_view deck, DeckSaved saved) {
-  const std::string shown = shownName(deck);
-  switch (saved) {
-    case DeckSaved::withUtf8Mark: {
-      std::string text = "begins with a UTF-8 byte-order mark, read as the three characters ";
-      for (const unsigned char b : {0xEF, 0xBB, 0xBF}) text += cp437Glyph(b);
-      text += " (save it without the mark; " + byteOrderMarkAdvice(shown) + ')';
-      return named(deck, text);
-    }
-    case DeckSaved::asUtf16:
-      return named(deck,
-                   "is UTF-16 text; cards are read as bytes (convert it to code page 437 with CR "
-                   "LF line ends; " +
-                       utf16Advice(shown) + ')');
-    case DeckSaved::asBytes:
-      break;
-  }
-  return {};
 }
 
 std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPresent,

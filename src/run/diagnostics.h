@@ -11,14 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure_codes.h"
+#include "base/passed_over.h"
 #include "cardtable/card_type_table.h"
 #include "convert/card.h"
+#include "convert/deck_reader.h"
 #include "convert/key_scan.h"
-#include "platform/diagnostic_sink.h"
-#include "platform/failure_codes.h"
-#include "platform/passed_over.h"
+#include "host/diagnostic_sink.h"
+#include "messages/deck_notes.h"
+#include "messages/failure_cause.h"
 #include "run/command_line.h"
-#include "run/deck_reader.h"
 #include "run/run_state.h"
 
 namespace cardtag {
@@ -32,13 +34,17 @@ std::string outputIsDefinitionsDiagnostic(std::string_view outputName, std::stri
 // A failure in plain words, naming the file involved (empty for the
 // command line): the host's reason where the host gave one.
 std::string failureDiagnostic(Failure failure, RunStep step, std::string_view file);
-// The same words alone, without the program's name and the file's (which
-// the cause may still depend on: a device's name is no file): the table
-// tool's reasons are cardtag's.
+// The same words alone, without the program's name and the file's: what
+// the step makes of the code, else failureCause (messages/failure_cause.h).
 std::string failureCause(Failure failure, RunStep step, std::string_view file);
 
 // A note of the host's on a file that the run goes on with.
 std::string noteDiagnostic(HostNote note, std::string_view file);
+
+// The note for an output that held `bytes` (more than 0) before the run
+// emptied it, when the run ended before its first line: "cardtag: note:
+// OUT.LRN held 2000 bytes before this run and is now empty".
+std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes);
 
 // No definitions file anywhere, and how to get one: a copy of the example
 // table (`exampleTable`, where it is installed), or one built from names;
@@ -48,9 +54,6 @@ std::string noteDiagnostic(HostNote note, std::string_view file);
 std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver);
 // A stopped run, "stopped by" what asked to stop (Keyboard::breakCause).
 std::string interruptedDiagnostic(std::string_view cause);
-
-// The start of every warning line of the deck: its shown name and ':'.
-std::string warningPrefix(std::string_view deck);
 
 // Warnings: "DECK:17: no match: CARD" with the card's first 80 columns,
 // trailing spaces removed; the names of every matching card type; the
@@ -70,16 +73,6 @@ void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uin
 // The closing count of a converted run with warnings.
 std::string closingCount(std::string_view deck, std::uint64_t lines, std::uint64_t warnings);
 
-// The note for a deck whose lines hold line feeds (which never end a line):
-// "DECK:11: 2 lines hold line feeds ...", at the first of the `lines` such
-// lines, with what to do on this host.  `deck` is the deck's name; the
-// table tool names itself as `program`.
-std::string lineFeedNote(std::string_view deck, std::uint64_t firstLine, std::uint64_t lines,
-                         std::string_view program = "cardtag");
-
-// The note for a deck saved with a UTF-8 byte-order mark, or as UTF-16
-// text, with what to do on this host; empty for a deck saved as bytes.
-std::string deckSavedNote(std::string_view deck, DeckSaved saved);
 
 // The note for a definitions file shorter than its header or with an empty
 // name block; empty when neither holds.

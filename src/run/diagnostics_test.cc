@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
 #include "cardtable/load_failure.h"
-#include "platform/host_words.h"
-#include "platform/cp437.h"
 #include "fakes/fake_host.h"
+#include "host/host_words.h"
 #include "test_support.h"
 
 namespace cardtag {
@@ -113,6 +113,16 @@ TEST(Diagnostics, TheOtherEnds) {
             "cardtag: OUT.TXT: the output file must have the extension .LRN");
   EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "ABCDEFGHI.LRN"),
             "cardtag: ABCDEFGHI.LRN: the output file name is longer than 12 characters");
+  // A name short in itself is long for its folder or drive, which counts.
+  for (const char* name : {"sp dir/res.LRN", "OUTDIR\\MIXED.LRN"}) {
+    EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, name),
+              "cardtag: " + std::string(name) +
+                  ": the output file name is longer than 12 characters; the 12 characters "
+                  "include the folder; run cardtag in the output's folder");
+  }
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "D:ABCDEFGH.LRN"),
+            "cardtag: D:ABCDEFGH.LRN: the output file name is longer than 12 characters; the 12 "
+            "characters include the drive; run cardtag on the output's drive");
   EXPECT_EQ(commandLineDiagnostic(CommandMessage::d, "DECK.LRN"),
             "cardtag: DECK.LRN: the output file is the input deck");
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "messages/failure_texts.h"
+
 namespace cardtag {
 
 namespace {

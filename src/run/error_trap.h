@@ -5,11 +5,11 @@
 // file and the run ends; any other code goes on to the failure report.  A
 // failure while the trap is not armed goes straight to the failure report.
 // Every end closes all files; what was written to the output stays.  A
-// stop that ended a wait of the host's (files.h: kBreakPending) ends the run
+// stop that ended a wait of the host's (host/files.h: kBreakPending) ends the run
 // as Ctrl-Break does, wherever it comes.
 #pragma once
 
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 #include "run/run_state.h"
 
 namespace cardtag {

@@ -1,8 +1,8 @@
 // cardtag: gives every card of a deck its card type.
 #include <new>
 
-#include "platform/storage_reserve.h"
-#include "platform/system_host.h"
+#include "host/system_host.h"
+#include "hostparts/storage_reserve.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {

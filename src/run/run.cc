@@ -2,12 +2,13 @@
 
 #include <new>
 
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
+#include "cardtable/load_failure.h"
 #include "convert/classifier.h"
-#include "platform/shown_name.h"
+#include "convert/deck_reader.h"
 #include "run/carry_out.h"
 #include "run/command_line.h"
-#include "run/deck_reader.h"
 #include "run/definitions_search.h"
 #include "run/diagnostics.h"
 #include "run/error_trap.h"
@@ -110,7 +111,7 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
 }
 
 bool emptyOutput(OutputFile& output, Trap& trap, RunEnd& end) {
-  if (const Failure f = output.empty(); f != kOk) {
+  if (const Failure f = output.empty(trap.facts.emptiedBytes); f != kOk) {
     end = fileFailure(trap, RunFile::output, f);
     return false;
   }
@@ -123,6 +124,7 @@ bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, Trap
   trap.state = ErrorTrap::armed;
   DefinitionsHeader header;
   if (const Failure f = loadCardTypeTable(definitions, table, &header); f != kOk) {
+    facts.notDefinitions = notDefinitionsRemark(f, header, kDefinitionsFileName);
     end = trapFailure(trap, f);
     return false;
   }
@@ -247,14 +249,14 @@ RunEnd outOfMemory(Trap& trap) {
   return trapFailure(trap, kOutOfStringSpace);
 }
 
-// The status of a run that reached its end.  A converted run has closed
-// its output complete: a stop that came during that close, or after it,
-// changes nothing.  A stop to any other end tells in the status, which has
-// its line on standard error already.
+// The status of a run that reached its end, decided by what ended it
+// first.  Only a run that a stop ended takes the stop's status, and the
+// report gives it its `stopped by` line.  A stop that comes once the run
+// has ended another way (a converted run closing its output, a failure
+// report writing its screen or waiting for a key, a refusal) changes
+// neither that end's status nor its line.
 int statusOf(Keyboard& keyboard, RunEnd end) {
-  if (end == RunEnd::converted) return exitStatusFor(end);
-  const bool terminated = keyboard.breakPending() && !keyboard.breakFromKeyboard();
-  return end == RunEnd::interrupted || terminated ? keyboard.breakExitStatus() : exitStatusFor(end);
+  return end == RunEnd::interrupted ? keyboard.breakExitStatus() : exitStatusFor(end);
 }
 
 // The failure line alone, for storage refused where the screen cannot be
@@ -264,18 +266,22 @@ int outOfMemoryLine(Host& host) {
   return exitStatusFor(RunEnd::failureReport);
 }
 
-// The end, in this order: the screen up to the key wait's prompt, the
-// wait, the prompt's line end and the rest of the screen (finishScreen);
-// then what standard error still holds, below it.
+// The end, in this order: the warnings standard error still holds, so
+// that a standard error that is standard output's file or pipe has them
+// all before the screen; the screen up to the key wait's prompt, the wait,
+// the prompt's line end and the rest of the screen (finishScreen); then
+// the end's own lines, below it.  On the live screen's terminal no warning
+// is held, and the sink keeps what it holds for below the screen.
 void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_t lines,
                     bool keyWait, Host& host, RunEnd end) {
+  if (host.diagnostics.warnings()) host.diagnostics.flush();
   finishScreen(console, host.display, host.keyboard, keyWait);
   host.diagnostics.placeBelowScreen(lineEndsBelowText(settledScreen(console)));
   reportEnd(host, facts, lines, end);
 }
 
 // The storage the report takes after a refusal is the process's reserve,
-// given back as the refusal is thrown (platform/storage_reserve.h).
+// given back as the refusal is thrown (hostparts/storage_reserve.h).
 int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   std::unique_ptr<Run> run;
   try {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "host/host.h"
 
 namespace cardtag {
 
@@ -16,10 +16,10 @@ namespace cardtag {
 // The display has shown the final screen when it returns.  Storage refused
 // anywhere in the run (std::bad_alloc, caught here) ends it with code 14
 // through the trap, as any failure does; main holds the reserve that leaves
-// room for that (platform/storage_reserve.h), and reports a refusal met
+// room for that (hostparts/storage_reserve.h), and reports a refusal met
 // before the host is made.
 // `arguments` are the words after the program's name as the host handed
-// them over (system_host.h).
+// them over (host/system_host.h).
 int runProgram(Host& host, const std::vector<std::string>& arguments);
 
 }  // namespace cardtag

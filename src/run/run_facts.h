@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/failure_codes.h"
-#include "run/deck_reader.h"
-#include "platform/passed_over.h"
+#include "base/failure_codes.h"
+#include "base/passed_over.h"
+#include "convert/deck_reader.h"
 
 namespace cardtag {
 
@@ -34,6 +34,8 @@ struct RunFacts {
   // The file that code came from, where the step does not tell it.
   RunFile failedFile = RunFile::byStep;
   HostNote lockNote = HostNote::none;  // on the output's lock
+  // The bytes the output held before the run emptied it.
+  std::uint64_t emptiedBytes = 0;
   std::string refusal;          // the line for a refused command line
   std::uint64_t warnings = 0;   // and internal errors, counted as they come
   std::string deckAt;           // the start of every warning (warningPrefix)
@@ -41,6 +43,9 @@ struct RunFacts {
   LineFeedLines lineFeedLines;  // of the lines read
   DeckSaved deckSaved = DeckSaved::asBytes;  // judged on the deck's first bytes
   std::string definitionsNote;
+  // For a table refused whose header no definitions file could have, the
+  // words that say so, after the failure's (notDefinitionsRemark).
+  std::string notDefinitions;
   // The candidates the definitions-file search passed over, for a run that
   // found none.
   PassedOver passedOver;

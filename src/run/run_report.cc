@@ -48,7 +48,8 @@ std::string endDiagnostic(Host& host, const RunFacts& facts, std::uint64_t lines
       return interruptedDiagnostic(host.keyboard.breakCause());
     default:
       return failureDiagnostic(facts.failure, facts.failureStep,
-                               host.files.nameText(failedFile(facts)));
+                               host.files.nameText(failedFile(facts))) +
+             (facts.failureStep == RunStep::load ? facts.notDefinitions : std::string());
   }
 }
 
@@ -78,6 +79,10 @@ void reportEnd(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd en
   DiagnosticSink& sink = host.diagnostics;
   if (const std::string line = endDiagnostic(host, facts, lines, end); !line.empty())
     sink.writeLine(line);
+  // An output emptied for a run that wrote not one line into it: what it
+  // held is gone, and the failing end alone does not say so.
+  if (facts.emptiedBytes > 0 && lines == 0 && end != RunEnd::converted)
+    sink.writeLine(emptiedOutputNote(host.files.nameText(facts.outputName), facts.emptiedBytes));
   // A UTF-16 deck's CR LF is CR, NUL, LF, NUL, so its lines seem to begin
   // with line feeds: its own note says what to do instead.
   if (facts.deckSaved != DeckSaved::asBytes)

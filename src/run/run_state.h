@@ -9,9 +9,9 @@
 
 #include "console/display.h"
 #include "convert/output_writer.h"
-#include "platform/host.h"
-#include "platform/screen.h"
+#include "host/host.h"
 #include "run/run_facts.h"
+#include "screen/screen.h"
 
 namespace cardtag {
 

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host_words.h"
+#include "host/host_words.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
+#include "messages/failure_texts.h"
 #include "run/diagnostics.h"
 #include "run/usage.h"
 
@@ -200,6 +202,74 @@ TEST_F(RunTest, CommandLineMessagesEndBeforeAnyFileIsOpened) {
             std::string::npos);
 }
 
+// A run that ends before its first line leaves the output empty, as it
+// always has; when the output held bytes before, a note after the end's
+// line says what was lost.  A new or empty output gets no note, nor an
+// output the run refused to empty (message D against the table).
+TEST(EmptiedOutput, ARunEndingBeforeItsFirstLineTellsWhatTheOutputHeld) {
+  struct Case {
+    std::string label;
+    std::function<void(FakeHost&)> setUp;
+    int status;
+    bool emptied = true;
+  } cases[] = {
+      {"LEARN.FND missing", [](FakeHost& f) { f.files.files.erase("LEARN.FND"); }, 1},
+      {"LEARN.FND refused",
+       [](FakeHost& f) {
+         f.files.openFailures["LEARN.FND"] =
+             kPathFileAccessError.because(HostReason::permissionDenied);
+       },
+       1},
+      {"a bad header", [](FakeHost& f) { f.files.files["LEARN.FND"] = definitionsHeader(-1, 8); },
+       1},
+      {"the output is the table", [](FakeHost& f) { f.files.sameFile["OUT.LRN"] = "LEARN.FND"; },
+       2, false},
+      {"an empty deck", [](FakeHost& f) { f.files.files["DECK"] = ""; }, 1},
+      {"a break before the first line", [](FakeHost& f) { f.keyboard.breakAtPoll = 1; }, 130},
+  };
+  enum Output { absent, empty, holding };
+  for (const Case& c : cases) {
+    std::map<Output, std::vector<std::string>> lines;
+    for (const Output output : {absent, empty, holding}) {
+      const std::string label = c.label + ", output " + std::to_string(output);
+      FakeHost fake;
+      fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+      fake.files.files["DECK"] = "CI 1\r\n";
+      if (output != absent) fake.files.files["OUT.LRN"] = output == holding ? "x\r\ny\r\n" : "";
+      const std::string table = fake.files.files["LEARN.FND"];
+      c.setUp(fake);
+      EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), c.status) << label;
+      lines[output] = fake.diagnostics.written;
+      if (c.emptied) {
+        EXPECT_EQ(fake.files.files["OUT.LRN"], "") << label;
+      } else {
+        EXPECT_EQ(fake.files.files["LEARN.FND"], table) << label;
+      }
+    }
+    ASSERT_EQ(lines[absent].size(), 1u) << c.label << ": the end's line alone";
+    EXPECT_EQ(lines[empty], lines[absent]) << c.label;
+    std::vector<std::string> noted = lines[absent];
+    if (c.emptied) noted.push_back("cardtag: note: OUT.LRN held 6 bytes before this run and is now empty");
+    EXPECT_EQ(lines[holding], noted) << c.label;
+  }
+}
+
+// Once a line has been converted, the output holds this run's lines: no
+// note, whatever ended the run.
+TEST(EmptiedOutput, ARunThatConvertedALineGivesNoNote) {
+  for (const bool stopped : {false, true}) {
+    FakeHost fake;
+    fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    fake.files.files["DECK"] = "CI 1\r\nCI 2\r\n";
+    fake.files.files["OUT.LRN"] = std::string(2000, 'x');
+    if (stopped) fake.keyboard.breakWhen = breakAfter(fake.files, "read DECK");
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), stopped ? 130 : 0);
+    EXPECT_EQ(fake.files.files["OUT.LRN"].size(), stopped ? 100u : 200u);
+    for (const std::string& line : fake.diagnostics.written)
+      EXPECT_EQ(line.find("note:"), std::string::npos) << line;
+  }
+}
+
 TEST_F(RunTest, NoDefinitionsFileAnywhereLeavesTheOutputEmpty) {
   fake_.files.files.erase("LEARN.FND");
   fake_.environment.variables["PATH"] = "C:\\TOOLS;D:\\";
@@ -336,18 +406,22 @@ TEST(RunBreaks, ABreakPendingAfterTheLastLineIsHonoured) {
 }
 
 // A stop from outside (the session ended) waits for no key, after a break
-// or a failure report alike, and gives the keyboard's exit status.
+// or a failure report alike.  The status is what ended the run first: the
+// stop's, with its line, or the failure's, with its line and no other.
 TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
   struct Case {
     std::string deck;
     std::string breakAfter;  // the label of the operation it comes after; none: at once
     std::string screen;
+    int status;
+    std::string line;  // the last on standard error
   } cases[] = {
-      {"CI 1\r\n", "", "*Break*\n"},
+      {"CI 1\r\n", "", "*Break*\n", 143, "cardtag: stopped by SIGTERM"},
       // The empty deck's failure comes first; the stop is seen at the wait.
       {"", "read DECK",
        "Critical Error Occured:  62\n\n"
-       "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n"},
+       "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n",
+       1, "cardtag: DECK: the deck is empty"},
   };
   for (const Case& c : cases) {
     FakeHost fake;
@@ -361,10 +435,49 @@ TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
     fake.keyboard.console = true;
     fake.keyboard.fromKeyboard = false;
     fake.keyboard.exitStatus = 143;
-    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 143) << c.screen;
+    EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), c.status) << c.screen;
     EXPECT_EQ(fake.keyboard.keyWaits, 0) << c.screen;
     EXPECT_EQ(fake.display.snapshot, c.screen);
+    ASSERT_FALSE(fake.diagnostics.written.empty()) << c.screen;
+    EXPECT_EQ(fake.diagnostics.written.back(), c.line) << c.screen;
+    EXPECT_EQ(std::count_if(fake.diagnostics.written.begin(), fake.diagnostics.written.end(),
+                            [](const std::string& l) { return l.starts_with("cardtag: stopped"); }),
+              c.status == 143 ? 1 : 0)
+        << c.screen;
     EXPECT_EQ(fake.files.files["OUT.LRN"], "") << "emptied as at every end after the opens";
+  }
+}
+
+// A stop that comes once the run has ended another way leaves that end's
+// status and its line, and no `stopped by` line: one during the key wait
+// of a failure report at the console, one pending when a refused command
+// line (which asks the keyboard nothing) has written its screen.
+TEST(RunStops, AStopAfterAnotherEndLeavesThatEndsStatusAndLine) {
+  struct Case {
+    std::string label;
+    std::vector<std::string> arguments;
+    bool duringKeyWait;  // else pending from the first question on
+    int status;
+    std::string line;
+  } cases[] = {
+      {"an empty deck's report", {"deck", "out"}, true, 1, "cardtag: DECK: the deck is empty"},
+      {"no words", {}, false, 2, commandLineDiagnostic(CommandMessage::a, "")},
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    fake.files.files["DECK"] = "";
+    fake.keyboard.console = true;
+    fake.keyboard.fromKeyboard = false;
+    fake.keyboard.exitStatus = 143;
+    if (c.duringKeyWait) {
+      fake.keyboard.breakWhen = [&keyboard = fake.keyboard] { return keyboard.keyWaits > 0; };
+    } else {
+      fake.keyboard.breakAtPoll = 1;
+    }
+    EXPECT_EQ(runProgram(fake.host, c.arguments), c.status) << c.label;
+    EXPECT_EQ(fake.keyboard.keyWaits, c.duringKeyWait ? 1 : 0) << c.label;
+    EXPECT_EQ(fake.diagnostics.written, std::vector<std::string>{c.line}) << c.label;
   }
 }
 
@@ -503,7 +616,9 @@ TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWe
                 "DECK:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND",
                 "cardtag: DECK: 5 lines, 3 warnings",
             }));
-  EXPECT_EQ(fake_.diagnostics.flushes, 1);
+  // Two pieces, not a call a warning: the warnings before the final
+  // screen, the count after it.
+  EXPECT_EQ(fake_.diagnostics.flushes, 2);
 
   FakeHost quiet;
   quiet.files.files["LEARN.FND"] = fake_.files.files["LEARN.FND"];

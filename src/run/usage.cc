@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/host_words.h"
+#include "host/host_words.h"
 
 namespace cardtag {
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/shown_name.h"
+#include "convert/deck_reader.h"
+#include "messages/deck_notes.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"
@@ -110,6 +112,8 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
     } else if (const std::string odd = oddities(name); !odd.empty()) {
       warnings.push_back(where + "the name " + quotedName(name) + " " + odd);
     }
+    if (const std::string cost = longNameWords(name); !cost.empty())
+      warnings.push_back(where + "the name " + quotedName(name) + " " + cost);
     if (outOfOrderTold) continue;
     const std::string_view key = keyOf(name);
     for (std::size_t e = 0; e < i; ++e) {
@@ -140,16 +144,24 @@ int reportStop(Host& host) {
 
 // Reads the names file to its end, or to the first byte that makes it no
 // names file, or to a stop: the status to end with, or -1 to go on.  A
-// pipe is read until its writer ends.
+// pipe is read until its writer ends.  How the file was saved is judged on
+// its first block, and told before what follows from it: a mark in the
+// first name, NULs in every name.
 int readNames(Host& host, InputFile& file, const std::string& shown, NamesReader& reader) {
   char buffer[65536];
-  for (;;) {
+  for (bool first = true;;) {
     if (host.keyboard.breakPending()) return reportStop(host);
     const ReadResult r = file.read(buffer, sizeof buffer);
     if (r.failure != kOk) return reportFailure(host, shown, r.failure);
     if (r.noDataYet) {
       if (const Failure f = file.waitForData(100); f != kOk) return reportFailure(host, shown, f);
       continue;
+    }
+    if (first && r.got > 0) {
+      first = false;
+      if (const DeckSaved saved = judgeDeckStart({buffer, r.got}); saved != DeckSaved::asBytes)
+        host.diagnostics.writeLine(deckSavedNote(host.files.nameText(shown), saved,
+                                                 {"cardtag-table", "names", "NEW.TXT"}));
     }
     const NamesRefusal refusal = r.got == 0 ? reader.end() : reader.take({buffer, r.got});
     // Named as the warnings name a line, NAMES:LINE.

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "cardtable/card_type_table.h"
-#include "platform/files.h"
-#include "run/deck_reader.h"
+#include "convert/deck_reader.h"
+#include "host/files.h"
 #include "tabletool/tool_output.h"
 
 namespace cardtag {

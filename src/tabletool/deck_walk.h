@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "convert/card.h"
-#include "run/deck_reader.h"
+#include "convert/deck_reader.h"
 
 namespace cardtag {
 

@@ -13,8 +13,8 @@
 
 #include "cardtable/card_type_table.h"
 #include "convert/classifier.h"
-#include "platform/files.h"
-#include "run/deck_reader.h"
+#include "convert/deck_reader.h"
+#include "host/files.h"
 #include "tabletool/tool_output.h"
 
 namespace cardtag {

@@ -7,18 +7,18 @@
 #include <random>
 #include <sstream>
 
+#include "base/cp437.h"
 #include "cardtable/definitions_file.h"
 #include "convert/card_tag.h"
-#include "platform/cp437.h"
-#include "platform/host_words.h"
 #include "fakes/fake_host.h"
+#include "host/host_words.h"
 #include "run/run.h"
-#include "tabletool/report_text.h"
 #include "tabletool/build_table.h"
+#include "tabletool/report_text.h"
 #include "tabletool/table_tool.h"
 #include "tabletool/tool_output.h"
-#include "tool_run.h"
 #include "test_support.h"
+#include "tool_run.h"
 
 namespace cardtag {
 namespace {

@@ -1,8 +1,8 @@
 // cardtag-table: list, check and build the definitions files cardtag reads.
 #include <new>
 
-#include "platform/storage_reserve.h"
-#include "platform/system_host.h"
+#include "host/system_host.h"
+#include "hostparts/storage_reserve.h"
 #include "tabletool/table_tool.h"
 
 int main(int argc, char** argv) {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/shown_name.h"
+#include "base/cp437.h"
+#include "base/shown_name.h"
 
 namespace cardtag {
 

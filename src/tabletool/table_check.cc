@@ -5,6 +5,7 @@
 #include <map>
 
 #include "convert/card_reason.h"
+#include "convert/card_tag.h"
 #include "tabletool/report_text.h"
 
 namespace cardtag {
@@ -172,6 +173,23 @@ std::string listJson(const DefinitionsHeader& header, const CardTypeTable* table
   return out + "]}\n";
 }
 
+std::string longNameWords(std::string_view name) {
+  const std::size_t kept = tagDigitsKept(name.size());
+  if (kept == kTagNumberDigits) return {};
+  std::string text = "has " + std::to_string(name.size()) + " characters, so its tag keeps ";
+  switch (kept) {
+    case 0:
+      text += "no digit of its table number";
+      if (name.size() > kCardTagWidth)
+        text += ", and only the name's first " + std::to_string(kCardTagWidth) + " characters";
+      return text;
+    case 1:
+      return text + "only the last digit of its table number";
+    default:
+      return text + "only the last " + std::to_string(kept) + " digits of its table number";
+  }
+}
+
 std::vector<std::string> checkTable(const CardTypeTable& table) {
   std::vector<std::string> findings;
   std::map<std::string, int> firstNamed;
@@ -185,6 +203,11 @@ std::vector<std::string> checkTable(const CardTypeTable& table) {
     if (entry.keyLength == 0) {
       findings.push_back(describe(table, n) +
                          " has an empty key: it matches every line the scan reaches");
+    }
+    if (const std::string cost = longNameWords(entry.name); !cost.empty()) {
+      const CardTag tag = buildCardTag(n, entry.name);
+      findings.push_back(describe(table, n) + " " + cost + ": its cards are tagged " +
+                         quotedName(std::string_view(tag.data(), tag.size())));
     }
     const auto [first, inserted] = firstNamed.emplace(entry.name, n);
     if (!inserted) {

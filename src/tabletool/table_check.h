@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardtable/card_type_table.h"
@@ -21,5 +22,10 @@ std::string listJson(const DefinitionsHeader& header, const CardTypeTable* table
 
 // One line per finding, in table order; empty for a clean table.
 std::vector<std::string> checkTable(const CardTypeTable& table);
+
+// What a name of 16 or more characters costs the tag of its cards, to
+// follow the name: "has 16 characters, so its tag keeps only the last 2
+// digits of its table number"; empty for a name whose tag keeps them all.
+std::string longNameWords(std::string_view name);
 
 }  // namespace cardtag

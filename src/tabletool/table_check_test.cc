@@ -63,6 +63,21 @@ TEST(CheckTable, EachKindOfFinding) {
         "entries 001 \"_A\", 002 \"_B\" share the key \"\": every card that the scan reaches "
         "matches them all and, unless it begins with \"CI\" or \"*\", gets the multiple-match "
         "warning"}},
+      // The name covers the number from its 16th character on.
+      {with({"PR_ABCDEFGHIJKLM", "PS_ABCDEFGHIJKLMN", "PT_ABCDEFGHIJKLMN", "PU",
+             "LG_A_VERY_LONG_TYPE_NAME"}),
+       {"entry 005 \"PR_ABCDEFGHIJKLM\" has 16 characters, so its tag keeps only the last 2 "
+        "digits of its table number: its cards are tagged \"PR_ABCDEFGHIJKLM05\"",
+        "entry 006 \"PS_ABCDEFGHIJKLMN\" has 17 characters, so its tag keeps only the last "
+        "digit of its table number: its cards are tagged \"PS_ABCDEFGHIJKLMN6\"",
+        "entry 007 \"PT_ABCDEFGHIJKLMN\" has 17 characters",
+        "entry 009 \"LG_A_VERY_LONG_TYPE_NAME\" can never be matched",
+        "entry 009 \"LG_A_VERY_LONG_TYPE_NAME\" has 24 characters, so its tag keeps no digit of "
+        "its table number, and only the name's first 18 characters: its cards are tagged "
+        "\"LG_A_VERY_LONG_TYP\""}},
+      {with({"PR_ABCDEFGHIJKLMNO"}),
+       {"entry 005 \"PR_ABCDEFGHIJKLMNO\" has 18 characters, so its tag keeps no digit of its "
+        "table number: its cards are tagged \"PR_ABCDEFGHIJKLMNO\""}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> findings = checkTable(tableOf(c.names));
@@ -72,7 +87,7 @@ TEST(CheckTable, EachKindOfFinding) {
     for (std::size_t i = 0; i < findings.size(); ++i)
       EXPECT_EQ(findings[i].rfind(c.findings[i], 0), 0u) << findings[i];
   }
-  EXPECT_TRUE(checkTable(tableOf(with({"DA", "ER", "T1_TITLE"}))).empty());
+  EXPECT_TRUE(checkTable(tableOf(with({"DA", "ER", "T1_TITLE", "T2_ABCDEFGHIJKL"}))).empty());
 }
 
 }  // namespace

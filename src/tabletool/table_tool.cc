@@ -4,9 +4,10 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
-#include "platform/host_words.h"
-#include "run/deck_reader.h"
-#include "run/diagnostics.h"
+#include "convert/deck_reader.h"
+#include "host/host_words.h"
+#include "messages/deck_notes.h"
+#include "messages/failure_texts.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
@@ -31,8 +32,7 @@ bool loadFile(Host& host, const std::string& path, Loaded& loaded) {
     return false;
   }
   loaded.name = nameOf(*file, path);
-  Failure f = readDefinitionsHeader(*file, loaded.header);
-  if (f == kOk) f = loadCardTypeTable(*file, loaded.table);
+  const Failure f = loadCardTypeTable(*file, loaded.table, &loaded.header);
   loaded.code = f;
   if (f != kOk && !isTableRefusal(f)) {
     reportFailure(host, loaded.name, f);
@@ -51,7 +51,7 @@ std::string headerLines(const DefinitionsHeader& header) {
 bool loadUsable(Host& host, const std::string& path, Loaded& loaded) {
   if (!loadFile(host, path, loaded)) return false;
   if (loaded.code == kOk) return true;
-  reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header));
+  reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header, loaded.name));
   return false;
 }
 
@@ -152,7 +152,7 @@ int list(Host& host, const std::vector<std::string>& args, std::string& out) {
   } else {
     out += headerLines(loaded.header);
   }
-  if (refused) return reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header));
+  if (refused) return reportTrouble(host, loaded.name, refusalReason(loaded.code, loaded.header, loaded.name));
   if (!json) {
     for (const std::string& line : listTable(loaded.table)) out += line + "\n";
   }
@@ -168,7 +168,7 @@ int check(Host& host, const std::vector<std::string>& args, std::string& out) {
   Loaded loaded;
   if (!loadFile(host, words.operands[0], loaded)) return 2;
   if (loaded.code != kOk) {
-    out += "header: " + refusalReason(loaded.code, loaded.header) + "\n";
+    out += "header: " + refusalReason(loaded.code, loaded.header, loaded.name) + "\n";
     return 2;
   }
   std::vector<std::string> findings;

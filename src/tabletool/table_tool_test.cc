@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
+#include "host/host_words.h"
 #include "tabletool/build_table.h"
+#include "tabletool/report_text.h"
+#include "tabletool/table_check.h"
 #include "tool_run.h"
 
 namespace cardtag {
@@ -55,9 +58,18 @@ TEST_F(TableToolTest, CheckExitsZeroCleanOneOnFindingsTwoForARefusedTable) {
   EXPECT_NE(out_.find("entry 005 \"B\" can never be matched"), std::string::npos) << out_;
   write("bad.fnd", definitionsHeader(-1, 8));
   EXPECT_EQ(tool({"check", "bad.fnd"}), 2);
-  EXPECT_EQ(
-      out_,
-      "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record number)\n");
+  EXPECT_EQ(out_,
+            "header: nameBlockOffset -1 is negative: cardtag ends with code 63 (Bad record "
+            "number) (bad.fnd is not a definitions file: its header puts a name block of 8 bytes "
+            "at byte -1, before the file's start)\n");
+  // A deck named in place of a table: its text is the header.
+  write("deck.dck", "CI 1 THE FIRST CARD OF A DECK, WHOSE LINE IS LONGER THAN A HEADER OF EIGHTY "
+                    "BYTES\r\n");
+  EXPECT_EQ(tool({"check", "deck.dck"}), 2);
+  EXPECT_EQ(out_,
+            "header: the name block holds more than 500 entries: cardtag ends with code 9 "
+            "(Subscript out of range) (deck.dck is not a definitions file: its header puts a "
+            "name block of 1163155778 bytes at byte 542725192, past the end of the file)\n");
 }
 
 // What cardtag notes about a table, and keys no card can begin with, each
@@ -94,13 +106,21 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
     EXPECT_EQ(out_.rfind(c.first, 0), 0u) << c.label << "\n" << out_;
   }
   // A carriage return right after a line feed stays in the line, and 79
-  // spaces before a character are no blank line.
+  // spaces before a character are no blank line (only a name too long for
+  // its tag).
   for (const std::string& name : {std::string("A\n\rB"), std::string(79, ' ') + "X"}) {
     std::vector<std::string> names = assigned;
     names.push_back(name);
     sortByKey(names);
     write("t.fnd", definitionsFileFor(names));
-    EXPECT_EQ(tool({"check", "t.fnd"}), 0) << out_;
+    const int status = tool({"check", "t.fnd"});
+    if (name.size() < 16) {
+      EXPECT_EQ(status, 0) << out_;
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(out_, "entry 001 " + quotedName(name) + " " + longNameWords(name) +
+                          ": its cards are tagged \"" + std::string(18, ' ') + "\"\n");
+    }
   }
 }
 
@@ -178,7 +198,10 @@ TEST_F(TableToolTest, BuildRefusesBadNamesAtTheirFirstBadByteAndWritesNothing) {
     // In small blocks, so that a limit falls inside one or between two.
     tool.fake.files.readLimit = 1000;
     EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), c.err.empty() ? 0 : 2) << label;
-    EXPECT_EQ(err_, c.err.empty() ? "" : "cardtag-table: " + c.err + "\n") << label;
+    // A name built is warned of for its length; a refused one is the one line.
+    if (!c.err.empty()) {
+      EXPECT_EQ(err_, "cardtag-table: " + c.err + "\n") << label;
+    }
     EXPECT_EQ(exists("out.fnd"), c.err.empty()) << label;
     EXPECT_TRUE(tool.fake.files.beside.empty()) << label;
   }
@@ -308,6 +331,12 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
             "name), while blank and free-format cards show the internal-error block (no entry "
             "is named BLANK_LINE or ASCII_LINE)"},
        {}},
+      {"CI\nLG_A_VERY_LONG_TYPE_NAME\nPR_ABCDEFGHIJKLM\n",
+       {":2: warning: the name \"LG_A_VERY_LONG_TYPE_NAME\" has 24 characters, so its tag keeps "
+        "no digit of its table number, and only the name's first 18 characters",
+        ":3: warning: the name \"PR_ABCDEFGHIJKLM\" has 16 characters, so its tag keeps only "
+        "the last 2 digits of its table number"},
+       {"CI", "LG_A_VERY_LONG_TYPE_NAME", "PR_ABCDEFGHIJKLM"}},
       {"CI\nER", {}, {"CI", "ER"}},
       {"A\nA_2\nB", {}, {"A", "A_2", "B"}},
   };
@@ -323,6 +352,33 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
   // Sorted, nothing is out of order.
   write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
   EXPECT_EQ(tool({"build", "--sort", "names.txt", "out.fnd"}), 0);
+  EXPECT_EQ(err_, "");
+}
+
+// A names file saved by an editor that writes a byte-order mark or UTF-16
+// gets cardtag's note for such a deck before anything that follows from
+// it: the mark is the first name's, and every name holds NULs.
+TEST_F(TableToolTest, BuildTellsANamesFileSavedAsUnicodeFirst) {
+  const std::string mark = "cardtag-table: names.txt: begins with a UTF-8 byte-order mark, read "
+                           "as the three characters \u2229\u2557\u2510 (save it without the "
+                           "mark; " + byteOrderMarkAdvice("names.txt", "NEW.TXT") + ")\n";
+  write("names.txt", "\xEF\xBB\xBF" "CI\nER\n");
+  EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 0);
+  EXPECT_EQ(err_.substr(0, mark.size()), mark);
+  EXPECT_EQ(err_.substr(mark.size()).rfind("names.txt:2: warning: the name \"ER\" is out of key "
+                                           "order", 0),
+            0u)
+      << err_;
+  write("names.txt", std::string("\xFF\xFE" "C\0I\0\r\0\n\0", 10));
+  EXPECT_EQ(tool({"build", "names.txt", "wide.fnd"}), 2);
+  EXPECT_EQ(err_, "cardtag-table: names.txt: is UTF-16 text; names are read as bytes (convert it "
+                  "to code page 437 with CR LF line ends; " +
+                      utf16Advice("names.txt", "NEW.TXT") +
+                      ")\ncardtag-table: names.txt:1: a name cannot hold a NUL byte\n");
+  EXPECT_FALSE(exists("wide.fnd"));
+  // Names saved as bytes get neither.
+  write("names.txt", "CI\nER\n");
+  EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 0);
   EXPECT_EQ(err_, "");
 }
 

@@ -1,9 +1,8 @@
 #include "tabletool/tool_output.h"
 
-#include "platform/shown_name.h"
-#include "platform/write_error.h"
-#include "run/diagnostics.h"
-#include "run/run_state.h"
+#include "base/shown_name.h"
+#include "messages/failure_cause.h"
+#include "messages/write_error.h"
 
 namespace cardtag {
 
@@ -29,14 +28,14 @@ int reportTrouble(Host& host, std::string_view file, std::string_view reason) {
 }
 
 int reportFailure(Host& host, std::string_view file, Failure failure) {
-  return reportTrouble(host, file, failureCause(failure, RunStep::openFiles, file));
+  return reportTrouble(host, file, failureCause(failure, file));
 }
 
 int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool toCreate) {
   const std::string onDisk = host.files.failedName(given, toCreate);
   // The cause may depend on the name as given (a device's name).
   return reportTrouble(host, onDisk.empty() ? given : onDisk,
-                       failureCause(failure, RunStep::openFiles, given));
+                       failureCause(failure, given));
 }
 
 int finishOutput(Host& host, ToolOutput& out, int status) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure_codes.h"
-#include "platform/host.h"
+#include "base/failure_codes.h"
+#include "host/host.h"
 
 namespace cardtag {
 

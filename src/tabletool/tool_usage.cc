@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/shown_name.h"
+#include "base/shown_name.h"
 
 namespace cardtag {
 

@@ -84,9 +84,11 @@ class FakeOutputFile : public OutputFile {
     if (fs_.cannotLock.count(name_) != 0) note = HostNote::cannotLock;
     return fs_.lockedElsewhere.count(name_) != 0 ? kPermissionDenied : kOk;
   }
-  Failure empty() override {
+  Failure empty(std::uint64_t& emptied) override {
+    emptied = 0;
     fs_.log.push_back("empty " + name_);
     if (const Failure f = fs_.step("empty " + name_); f != kOk) return f;
+    emptied = fs_.files[name_].size();
     fs_.files[name_].clear();
     return kOk;
   }

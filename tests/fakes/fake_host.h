@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/diagnostic_sink.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/snapshot_display.h"
+#include "host/diagnostic_sink.h"
+#include "host/display.h"
+#include "host/environment.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/keyboard.h"
+#include "hostparts/snapshot_display.h"
 
 namespace cardtag {
 
@@ -195,8 +195,8 @@ class FakeDisplay : public Display {
 };
 
 // Records each line as it leaves the sink, in order.  Lines leave at a
-// flush (the run flushes once, at its very end) or once the held lines pass
-// kHeldBytes.
+// flush (the run flushes the warnings before the final screen, and the
+// rest at its very end) or once the held lines pass kHeldBytes.
 class FakeDiagnostics : public DiagnosticSink {
  public:
   FakeDiagnostics() : DiagnosticSink(false) {}

@@ -1,0 +1,37 @@
+// What the program says that differs between hosts: the host's own tools
+// and the names of its stops.  Each host defines these once
+// (posix/posix_words.cc, windows/windows_words.cc); the texts around them
+// are the same on both.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cardtag {
+
+// The exit statuses of a stop, for --help: whole lines, each ending in a
+// line feed and at most 80 columns wide.
+extern const std::string_view kStopStatusesHelp;
+
+// The host's own word for help beside --help and -h, when it is the only
+// word of the command line: "/?" on Windows, where "?" cannot be in a file
+// name; empty where there is none.
+extern const std::string_view kHostHelpWord;
+inline bool isHostHelpWord(std::string_view word) {
+  return !kHostHelpWord.empty() && word == kHostHelpWord;
+}
+
+// Why a name typed with characters the code page cannot hold is refused
+// (HostReason::notInCodePage), naming the code page the host reads names in.
+std::string notInCodePageCause();
+
+// How to mend a deck, `deck` being its name as standard error shows it:
+// one whose lines end in line feeds alone, one that begins with a UTF-8
+// byte-order mark, one of UTF-16 text.  Each is the end of a note, after
+// what the deck should be; where the mended file is a copy, `copy` names
+// it.  The advice keeps every byte of a deck in code page 437 as it is.
+std::string lineFeedAdvice(std::string_view deck);
+std::string byteOrderMarkAdvice(std::string_view deck, std::string_view copy = "NEW.DCK");
+std::string utf16Advice(std::string_view deck, std::string_view copy = "NEW.DCK");
+
+}  // namespace cardtag

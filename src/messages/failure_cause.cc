@@ -1,0 +1,60 @@
+#include "messages/failure_cause.h"
+
+#include "base/dos_path.h"
+#include "host/host_words.h"
+#include "messages/failure_texts.h"
+
+namespace cardtag {
+
+namespace {
+
+// The words for a failure the program raised itself.
+std::string_view ownCause(Failure code) {
+  switch (code.code()) {
+    case kFileNotFound.code():
+      return hostReasonText(HostReason::notFound);
+    case kPathNotFound.code():
+      return hostReasonText(HostReason::pathNotFound);
+    case kPathFileAccessError.code():
+      return hostReasonText(HostReason::permissionDenied);
+    case kPermissionDenied.code():
+      return hostReasonText(HostReason::inUse);
+    case kTooManyFiles.code():
+      return hostReasonText(HostReason::tooManyFiles);
+    case kDiskFull.code():
+      return hostReasonText(HostReason::diskFull);
+    case kDeviceIoError.code():
+      return hostReasonText(HostReason::ioError);
+    case kBadFileName.code():
+      return hostReasonText(HostReason::badName);
+    case kDeviceUnavailable.code():
+      return hostReasonText(HostReason::noDrive);
+    case kOutOfStringSpace.code():
+      return kOutOfMemoryWords;
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string failureCause(Failure code, std::string_view file, std::string_view stepWords) {
+  std::string words(stepWords);
+  if (words.empty())
+    words = code.reason() == HostReason::none ? ownCause(code) : hostReasonText(code.reason());
+  if (code == kBadFileName && namesDosDevice(file)) words = "names a device, not a file";
+  // Windows' prefix for long paths holds "?", a wildcard in a DOS name.
+  if (code == kBadFileName && file.starts_with("\\\\?\\"))
+    words = "begins with the long-path prefix \\\\?\\, which DOS names do not know";
+  if (code.reason() == HostReason::notInCodePage) return notInCodePageCause();
+  if (!words.empty()) return std::string(words);
+  // A code without words of its own keeps the report's text and its number.
+  std::string text(failureText(code));
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] + 32);
+  text += " (code ";
+  text += std::to_string(code.code());
+  text += ')';
+  return text;
+}
+
+}  // namespace cardtag
