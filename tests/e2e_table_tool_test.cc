@@ -23,6 +23,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The bound for a run that hangs or reads on, not for the program: room for
+// a loaded machine, and more under a sanitizer, which slows every memory
+// access of the program.
+#ifdef CARDTAG_SANITIZE
+constexpr long long kHangBoundMs = 5'000;
+#else
+constexpr long long kHangBoundMs = 1'000;
+#endif
+
 long long msSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
@@ -232,7 +241,7 @@ TEST(TableToolBuild, AStopTakesTheFileBesideAwayAndKeepsTheOldTable) {
     ASSERT_TRUE(waitFor([&] { return !besideFiles(box).empty(); }, 10)) << label;
     const auto sent = Clock::now();
     kill(running.pid, signal);
-    const Result r = finishOrKill(running, 5);
+    const Result r = finishOrKill(running, 10);
     const long long ms = msSince(sent);
     close(names);
     std::printf("%s: ended %lld ms after the signal\n", label.c_str(), ms);
@@ -247,8 +256,7 @@ TEST(TableToolBuild, AStopTakesTheFileBesideAwayAndKeepsTheOldTable) {
     }
     EXPECT_EQ(left, std::vector<std::string>{}) << label;
     EXPECT_EQ(r.errors, "cardtag-table: stopped by " + label + "\n") << label;
-    // The program ends at once; this bound is for a hang.
-    EXPECT_LT(ms, 1000) << label;
+    EXPECT_LT(ms, kHangBoundMs) << label;
   }
 }
 
@@ -314,7 +322,7 @@ TEST(TableToolBuild, ANamesFileIsRefusedAtItsFirstBadByteInConstantMemory) {
     options.peakOnly = true;
     const auto started = Clock::now();
     Running running = startCardtag(box, {"build", "names", "LEARN.FND"}, options);
-    const Result r = finishOrKill(running, 5);
+    const Result r = finishOrKill(running, 10);
     const long long ms = msSince(started);
     if (feeder > 0) {
       kill(feeder, SIGKILL);
@@ -326,8 +334,7 @@ TEST(TableToolBuild, ANamesFileIsRefusedAtItsFirstBadByteInConstantMemory) {
     EXPECT_EQ(r.errors, c.errors) << c.label;
     EXPECT_EQ(box.read("LEARN.FND"), old) << c.label;
     EXPECT_EQ(besideFiles(box), std::vector<std::string>{}) << c.label;
-    // Ends at its first bad byte; this bound is for a run that reads on.
-    EXPECT_LT(ms, 1000) << c.label;
+    EXPECT_LT(ms, kHangBoundMs) << c.label;
 #ifndef CARDTAG_SANITIZE
     EXPECT_GT(r.peakKb, 0) << c.label << ": no figure";
     EXPECT_LT(r.peakKb, 8192) << c.label;

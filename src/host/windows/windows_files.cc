@@ -350,6 +350,8 @@ Failure WindowsFileSystem::openReplacement(std::string_view name,
                                            std::unique_ptr<ReplacingFile>& file) {
   std::wstring target;
   if (const Failure f = checkDosName(name, target); f != kOk) return f;
+  // The file beside is named as the folder spells the file, as on POSIX.
+  if (std::wstring spelled; wideFromOem(spelledAsOnDisk(name), spelled)) target = std::move(spelled);
   auto replacing = std::make_unique<WindowsReplacingFile>(std::move(target));
   if (const Failure f = replacing->open(); f != kOk) return f;
   file = std::move(replacing);
