@@ -289,6 +289,27 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
     ::close(writer);
   }
   {
+    // A standard stream that is the deck, or the table: the reason on the
+    // other stream.
+    Sandbox read;
+    read.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+    read.write("payroll.dck", "CI\r\n");
+    for (const auto& [file, standardError] :
+         {std::pair{"payroll.dck", false}, std::pair{"LEARN.FND", true}}) {
+      Options options;
+      int& fd = standardError ? options.stderrFd : options.stdoutFd;
+      fd = ::open(read.path(file).c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      run(read, {"payroll.dck", "out"}, std::string("a standard stream that is ") + file, options);
+      ::close(fd);
+    }
+    Options tool;
+    tool.binary = CARDTAG_TABLE_BINARY;
+    tool.stdoutFd = ::open(read.path("LEARN.FND").c_str(), O_WRONLY | O_APPEND);
+    run(read, {"list", "LEARN.FND"}, "cardtag-table: standard output is the table", tool);
+    ::close(tool.stdoutFd);
+  }
+  {
     Sandbox none;
     none.write("deck", "CI\r\n");
     none.write("OUT.LRN", std::string(2000, 'x'));

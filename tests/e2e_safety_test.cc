@@ -205,6 +205,63 @@ TEST(EmptiedOutputOnTheHost, ARunEndingBeforeItsFirstLineSaysWhatTheOutputHeld) 
   }
 }
 
+// `cardtag deck out >> deck`, `2>> LEARN.FND` and the table tool's
+// `>> LEARN.FND`, typed on both hosts: a standard stream that is a file the
+// program reads gets nothing, the run is refused with 2 before the output
+// is touched, and the reason goes to the other stream (to neither when
+// both are the file).
+TEST(NeverWritesAnInput, AStandardStreamThatIsAnInputGetsNothing) {
+  struct Case {
+    std::vector<std::string> redirections;
+    bool table;                  // cardtag-table list LEARN.FND, else cardtag deck out
+    std::string screen, errors;  // what the other stream got
+  } cases[] = {
+      {{">>", "deck"}, false, "", "cardtag: standard output is deck, which the run reads\n"},
+      {{"2>>", "LEARN.FND"}, false, "cardtag: standard error is LEARN.FND, which the run reads\n",
+       ""},
+      {{">>", "deck", "2>&1"}, false, "", ""},
+      {{">>", "LEARN.FND"}, true, "",
+       "cardtag-table: standard output is LEARN.FND, which the command reads\n"},
+      {{"2>>", "LEARN.FND"}, true,
+       "cardtag-table: standard error is LEARN.FND, which the command reads\n", ""},
+  };
+  for (const Case& c : cases) {
+    std::string label = c.table ? "cardtag-table list" : "cardtag";
+    for (const std::string& word : c.redirections) label += " " + word;
+    Sandbox box;
+    const std::string table = definitionsFileFor(kSmallTableNames);
+    box.write("LEARN.FND", table);
+    box.write("deck", "CI 1\r\nZZ 2\r\n");
+    box.write("OUT.LRN", "old output\r\n");
+    const Result r =
+        c.table ? runRedirected(box, CARDTAG_TABLE_BINARY, {"list", "LEARN.FND"}, c.redirections)
+                : runRedirected(box, CARDTAG_BINARY, {"deck", "out"}, c.redirections);
+    EXPECT_EQ(r.status, 2) << label;
+    EXPECT_EQ(box.read("deck"), "CI 1\r\nZZ 2\r\n") << label;
+    EXPECT_EQ(box.read("LEARN.FND"), table) << label;
+    EXPECT_EQ(box.read("OUT.LRN"), "old output\r\n") << label;
+    EXPECT_EQ(r.screen, c.screen) << label;
+    EXPECT_EQ(r.errors, c.errors) << label;
+  }
+}
+
+// The output a link to standard output, which is the deck: the deck is
+// neither written nor emptied, not even by the refusal's screen.
+TEST(NeverWritesAnInput, AnOutputThatIsStandardOutputThatIsTheDeckGetsNothing) {
+  SKIP_UNDER_WINE("/dev/stdout");
+  Sandbox box;
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+  box.write("payroll.dck", "CI 1\r\n");
+  ASSERT_EQ(symlink("/dev/stdout", box.path("OUT.LRN").c_str()), 0);
+  Options options;
+  options.stdoutFd = ::open(box.path("payroll.dck").c_str(), O_WRONLY | O_APPEND);
+  const Result r = runCardtag(box, {"payroll.dck", "out"}, options);
+  ::close(options.stdoutFd);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(box.read("payroll.dck"), "CI 1\r\n");
+  EXPECT_EQ(r.errors, "cardtag: standard output is payroll.dck, which the run reads\n");
+}
+
 // A lock held elsewhere leaves the output as it was; two runs on one
 // output: the second is refused while the first goes on to a whole output.
 TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {

@@ -245,6 +245,42 @@ std::string shellCommand(bool ownConsole) {
 #endif
 }
 
+Result runRedirected(const Sandbox& sandbox, const std::string& program,
+                     const std::vector<std::string>& args,
+                     const std::vector<std::string>& redirections) {
+  char folder[] = "/tmp/cardtag-redirected-XXXXXX";
+  if (mkdtemp(folder) == nullptr) throw std::runtime_error("no folder under /tmp");
+  const std::string out = std::string(folder) + "/out", err = std::string(folder) + "/err";
+  const auto quoted = [](const std::string& word) { return "'" + word + "'"; };
+  std::string command = "cd " + quoted(sandbox.path("")) + " && env -i ";
+#ifdef CARDTAG_WINE
+  command += "WINEPREFIX='" CARDTAG_WINEPREFIX "' WINEDEBUG=-all " CARDTAG_WINE " cmd /c " +
+             quoted(windowsName(program));
+  for (const std::string& word : args) command += " " + quoted(word);
+  // cmd's own, after the words.
+  for (const std::string& word : redirections) command += " " + quoted(word);
+  command += " > " + out + " 2> " + err + " < /dev/null";
+#else
+  command += quoted(program);
+  for (const std::string& word : args) command += " " + quoted(word);
+  // The shell's, after those that read the streams back: the last one wins.
+  command += " > " + out + " 2> " + err + " < /dev/null";
+  for (const std::string& word : redirections) command += " " + word;
+#endif
+  const int status = std::system(command.c_str());
+  Result result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  for (const auto& [path, into] : {std::pair{out, &result.screen}, std::pair{err, &result.errors}}) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    *into = text.str();
+    ::unlink(path.c_str());
+  }
+  ::rmdir(folder);
+  return result;
+}
+
 std::string windowsName(const std::string& hostPath) {
   std::string name = "Z:" + hostPath;
   for (char& c : name) {

@@ -90,6 +90,16 @@ Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
 // (Wine's cmd.exe itself ends at a Ctrl-C, which Windows' does not).
 std::string shellCommand(bool ownConsole = false);
 
+// Runs `program` with `args` in the sandbox, its standard streams
+// redirected as a person types it (`redirections`, words such as ">>",
+// "deck", "2>&1"): by the shell here, and under Wine by cmd.exe, whose
+// redirections are the handles a Windows program is given.  Standard input
+// is /dev/null, the environment empty; the streams not redirected are read
+// back.
+Result runRedirected(const Sandbox& sandbox, const std::string& program,
+                     const std::vector<std::string>& args,
+                     const std::vector<std::string>& redirections);
+
 // A path of this host as Wine's Z: drive names it: /tmp/x is Z:\tmp\x.
 std::string windowsName(const std::string& hostPath);
 

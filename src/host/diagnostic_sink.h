@@ -40,11 +40,17 @@ class DiagnosticSink {
     if (onLiveScreen_) lineEndsFirst_ = lineEnds;
   }
   // Writes every line held.  Only the sink drops lines: where the stream
-  // cannot take them (BufferedDiagnosticSink).
+  // cannot take them (BufferedDiagnosticSink), or once silenced.
   void flush();
   // Whether standard error's reader has gone away (a closed pipe), as far
   // as seen yet: its lines are skipped from then on.
   virtual bool closedPipe() const = 0;
+  // From now on no line is written, those held included: standard error
+  // is a file the program reads (messages/standard_streams.h).
+  void silence() {
+    silenced_ = true;
+    held_.clear();
+  }
 
   static constexpr std::size_t kHeldBytes = 64 * 1024;
 
@@ -67,6 +73,7 @@ class DiagnosticSink {
 
   LineBuffer held_;
   int lineEndsFirst_ = 0;
+  bool silenced_ = false;
 };
 
 // One line of standard error, begun when it is made and ended (its line

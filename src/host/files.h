@@ -144,6 +144,10 @@ class ReplacingFile {
   [[nodiscard]] virtual Failure commit() = 0;
 };
 
+// The two standard streams the program writes: the screen (or a report)
+// and the lines of standard error.
+enum class StandardStream { output, error };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -184,6 +188,12 @@ class FileSystem {
   // their bytes as they stand, unless the host reads them in a code page
   // of its own (windows/windows_files.h).
   virtual std::string nameText(std::string_view name) { return std::string(name); }
+  // The identity of a standard stream as the process was given it, so that
+  // a stream that is a file the program reads is never written: false when
+  // the stream is closed, or is a terminal, a console or another device,
+  // whose writes never reach what is read from it.  Each host's files
+  // header says which streams have one.
+  [[nodiscard]] virtual bool standardStreamId(StandardStream stream, FileId& id) = 0;
 };
 
 }  // namespace cardtag

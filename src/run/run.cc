@@ -7,6 +7,7 @@
 #include "cardtable/load_failure.h"
 #include "convert/classifier.h"
 #include "convert/deck_reader.h"
+#include "messages/standard_streams.h"
 #include "run/carry_out.h"
 #include "run/command_line.h"
 #include "run/definitions_search.h"
@@ -47,23 +48,38 @@ std::string failedNameOf(FileSystem& files, std::string_view name, bool toCreate
   return host.empty() ? typed : host;
 }
 
-// Whether the input (the deck or the definitions file) is the output; on a
-// failure `failed` says which of the two refused.
-Failure sameFile(OpenFile& input, RunFile inputFile, OutputFile& output, bool& same,
-                 RunFile& failed) {
-  FileId in, out;
-  failed = inputFile;
-  Failure f = input.id(in);
-  if (f != kOk) return f;
-  failed = RunFile::output;
-  f = output.id(out);
+// Whether the input (the deck or the definitions file), whose identity is
+// `in`, is the output.  A failure is the output's.
+Failure sameFile(const FileId& in, OutputFile& output, bool& same) {
+  FileId out;
+  const Failure f = output.id(out);
   same = in == out;
   return f;
 }
 
-// Opens the deck and the output file, and makes sure the output is not the
-// deck and is this run's alone.  The output keeps its contents until the
-// definitions file has been found to be another file as well (emptyOutput).
+// The identity of an input just opened, and whether either standard stream
+// is that file: then the run is refused before anything is written to the
+// output or to that stream, with status 2 as for message D, its reason
+// told at the end on the stream that is still safe (endAfterScreen).
+bool inputIdAndStreams(OpenFile& input, RunFile which, const std::string& name,
+                       FileSystem& files, const StandardStreamIds& streams, Trap& trap,
+                       FileId& id, RunEnd& end) {
+  if (const Failure f = input.id(id); f != kOk) {
+    end = fileFailure(trap, which, f);
+    return false;
+  }
+  const StreamsRead read = streamsReading(streams, id);
+  if (!read.any()) return true;
+  trap.facts.streamsRead = read;
+  trap.facts.refusal = streamsReadLine("cardtag", read, files.nameText(name), "the run");
+  end = endRun(trap, RunEnd::message);
+  return false;
+}
+
+// Opens the deck and the output file, and makes sure that neither standard
+// stream is the deck, that the output is not the deck, and that it is this
+// run's alone.  The output keeps its contents until the definitions file
+// has been found to be another file as well (emptyOutput).
 bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDisplay& console,
                Trap& trap, const CommandLine& command, RunEnd& end) {
   trap.step = RunStep::openFiles;
@@ -78,6 +94,11 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
   }
   facts.deckName = nameOf(*open.channel1, command.typedInput);
   facts.deckAt = warningPrefix(files.nameText(facts.deckName));
+  open.streams = standardStreamIds(files);
+  FileId deck;
+  if (!inputIdAndStreams(*open.channel1, RunFile::deck, facts.deckName, files, open.streams,
+                         trap, deck, end))
+    return false;
   facts.rememberedName = command.outputName;
   open.channel2.reset();
   Failure f = files.openOutput(command.outputName, open.channel2);
@@ -89,10 +110,9 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
   attachOutput(open.writer, open.channel2.get());
   facts.outputName = nameOf(*open.channel2, command.typedOutput);
   bool same = false;
-  RunFile failed = RunFile::byStep;
-  f = sameFile(*open.channel1, RunFile::deck, *open.channel2, same, failed);
+  f = sameFile(deck, *open.channel2, same);
   if (f != kOk) {
-    end = fileFailure(trap, failed, f);
+    end = fileFailure(trap, RunFile::output, f);
     return false;
   }
   if (same) {
@@ -216,16 +236,18 @@ RunEnd execute(Run& run, RunFacts& facts, Host& host, Trap& trap,
     showNotFoundMessage(settledScreen(run.console));
     return endRun(trap, RunEnd::notFound);
   }
-  // The definitions file is an input file too: never the output.
+  // The definitions file is an input file too: never a standard stream,
+  // never the output.
   facts.rememberedName = found;
   facts.definitionsName = nameOf(*open.channel5, found);
   facts.definitionsShown = shownName(files.nameText(facts.definitionsName));
+  FileId definitions;
+  if (!inputIdAndStreams(*open.channel5, RunFile::definitions, facts.definitionsName, files,
+                         open.streams, trap, definitions, end))
+    return end;
   bool same = false;
-  RunFile failed = RunFile::byStep;
-  if (const Failure f = sameFile(*open.channel5, RunFile::definitions, *open.channel2, same,
-                                 failed);
-      f != kOk)
-    return fileFailure(trap, failed, f);
+  if (const Failure f = sameFile(definitions, *open.channel2, same); f != kOk)
+    return fileFailure(trap, RunFile::output, f);
   if (same) {
     showCommandMessage(settledScreen(run.console), CommandMessage::d, command.outputName);
     facts.refusal = outputIsDefinitionsDiagnostic(files.nameText(facts.outputName),
@@ -274,6 +296,12 @@ int outOfMemoryLine(Host& host) {
 // is held, and the sink keeps what it holds for below the screen.
 void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_t lines,
                     bool keyWait, Host& host, RunEnd end) {
+  // A standard stream that is an input gets nothing, neither the screen nor
+  // the lines: the reason alone, on the other stream.
+  if (facts.streamsRead.any()) {
+    tellStreamsRead(host, facts.streamsRead, facts.refusal);
+    return;
+  }
   if (host.diagnostics.warnings()) host.diagnostics.flush();
   finishScreen(console, host.display, host.keyboard, keyWait);
   host.diagnostics.placeBelowScreen(lineEndsBelowText(settledScreen(console)));

@@ -11,6 +11,7 @@
 #include "base/failure_codes.h"
 #include "base/passed_over.h"
 #include "convert/deck_reader.h"
+#include "messages/standard_streams.h"
 
 namespace cardtag {
 
@@ -37,6 +38,10 @@ struct RunFacts {
   // The bytes the output held before the run emptied it.
   std::uint64_t emptiedBytes = 0;
   std::string refusal;          // the line for a refused command line
+  // The standard streams that are an input of the run: nothing but the
+  // refusal is written, and only to a stream that is not
+  // (messages/standard_streams.h).
+  StreamsRead streamsRead;
   std::uint64_t warnings = 0;   // and internal errors, counted as they come
   std::string deckAt;           // the start of every warning (warningPrefix)
   std::string definitionsShown;  // definitionsName as standard error shows it

@@ -43,6 +43,9 @@ struct RunFiles {
   // the output is the file loaded.
   std::unique_ptr<RandomFile> channel5;
   OutputWriter writer;
+  // The standard streams' identities, taken once the deck is open and
+  // checked against each input (messages/standard_streams.h).
+  StandardStreamIds streams;
 };
 
 // The run's state: the screen, the open files and the count of lines.

@@ -110,6 +110,60 @@ TEST_F(RunTest, TheOutputNamingTheDefinitionsFileIsMessageDAndTouchesNothing) {
   for (const std::string& entry : fake_.files.log) EXPECT_NE(entry.rfind("empty", 0), 0u) << entry;
 }
 
+// A standard stream that is the deck or the table, by any name, is never
+// written: the run is refused (2) before the output is touched, the reason
+// on the other stream, or on neither when both are the file.  The command
+// line's own messages come before any file is open and keep their screen;
+// a stream that is the output itself is not an input.
+TEST(StandardStreams, AStreamThatIsAnInputIsNeverWritten) {
+  struct Case {
+    std::string label;
+    std::vector<std::string> arguments;
+    std::string standardOutput, standardError;  // the file each is
+    int status;
+    std::vector<std::string> errors;  // the lines standard error got
+    std::string text;                 // what standard output got as text
+    bool screen;                      // and whether it got the final screen
+  } cases[] = {
+      {"standard output is the deck", {"deck", "out"}, "DECK", "", 2,
+       {"cardtag: standard output is DECK, which the run reads"}, "", false},
+      {"standard output is the deck by another name", {"deck", "out"}, "LINK", "", 2,
+       {"cardtag: standard output is DECK, which the run reads"}, "", false},
+      {"standard error is the deck", {"deck", "out"}, "", "DECK", 2, {},
+       "cardtag: standard error is DECK, which the run reads\n", false},
+      {"both are the deck", {"deck", "out"}, "DECK", "DECK", 2, {}, "", false},
+      {"standard output is the table", {"deck", "out"}, "LEARN.FND", "", 2,
+       {"cardtag: standard output is LEARN.FND, which the run reads"}, "", false},
+      {"standard error is the table", {"deck", "out"}, "", "LEARN.FND", 2, {},
+       "cardtag: standard error is LEARN.FND, which the run reads\n", false},
+      {"the output is the deck too", {"deck", "deck"}, "DECK", "", 2,
+       {"cardtag: standard output is DECK, which the run reads"}, "", false},
+      {"message A", {"deck"}, "DECK", "DECK", 2,
+       {commandLineDiagnostic(CommandMessage::a, "")}, "", true},
+      {"standard output is the output", {"deck", "out"}, "OUT.LRN", "", 0, {}, "", true},
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.files.files["LEARN.FND"] = definitionsFileFor(kNames);
+    fake.files.files["DECK"] = "CI 1\r\n";
+    fake.files.files["OUT.LRN"] = "old";
+    fake.files.sameFile["LINK"] = "DECK";
+    fake.files.standardOutput = c.standardOutput;
+    fake.files.standardError = c.standardError;
+    const std::map<std::string, std::string> before = fake.files.files;
+    EXPECT_EQ(runProgram(fake.host, c.arguments), c.status) << c.label;
+    EXPECT_EQ(fake.diagnostics.written, c.errors) << c.label;
+    EXPECT_EQ(fake.display.text, c.text) << c.label;
+    EXPECT_EQ(fake.display.finishes, c.screen ? 1 : 0) << c.label;
+    EXPECT_EQ(fake.display.prompts, 0) << c.label;
+    if (c.status == 2) {
+      EXPECT_EQ(fake.files.files, before) << c.label << ": nothing written, nothing emptied";
+      for (const std::string& entry : fake.files.log)
+        EXPECT_NE(entry.rfind("empty", 0), 0u) << c.label << ": " << entry;
+    }
+  }
+}
+
 // The output is emptied only once it is locked and known to be neither
 // input file.
 TEST_F(RunTest, TheOutputIsEmptiedAfterTheLockAndBothChecks) {

@@ -181,6 +181,7 @@ int buildTable(Host& host, bool sort, const std::string& namesFile, const std::s
   if (const Failure f = host.files.openInput(namesFile, file); f != kOk)
     return reportOpenFailure(host, namesFile, f, false);
   const std::string shown = nameOf(*file, namesFile);
+  if (!streamsClear(host, *file, shown)) return 2;
   FileId namesId;
   if (const Failure f = file->id(namesId); f != kOk) return reportFailure(host, shown, f);
   if (isFile(host.files, outFile, namesId))

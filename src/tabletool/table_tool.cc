@@ -32,6 +32,7 @@ bool loadFile(Host& host, const std::string& path, Loaded& loaded) {
     return false;
   }
   loaded.name = nameOf(*file, path);
+  if (!streamsClear(host, *file, loaded.name)) return false;
   const Failure f = loadCardTypeTable(*file, loaded.table, &loaded.header);
   loaded.code = f;
   if (f != kOk && !isTableRefusal(f)) {
@@ -57,8 +58,11 @@ bool loadUsable(Host& host, const std::string& path, Loaded& loaded) {
 
 std::unique_ptr<InputFile> openDeck(Host& host, const std::string& path) {
   std::unique_ptr<InputFile> deck;
-  if (const Failure f = host.files.openInput(path, deck); f != kOk)
+  if (const Failure f = host.files.openInput(path, deck); f != kOk) {
     reportOpenFailure(host, path, f, false);
+  } else if (!streamsClear(host, *deck, nameOf(*deck, path))) {
+    deck.reset();
+  }
   return deck;
 }
 

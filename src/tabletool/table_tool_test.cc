@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
@@ -488,6 +489,48 @@ TEST_F(TableToolTest, ARefusedStandardOutputIsAWriteErrorAndExitsTwo) {
 
 // "--" ends the options, so a file whose name begins with "--" can be
 // named.
+// Every subcommand checks each file it reads against both standard
+// streams: one that is the file gets nothing, the other the reason, and the
+// command ends with 2 before its report.
+TEST(TableToolStreams, AStreamThatIsAFileTheCommandReadsIsNeverWritten) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;  // the file the stream is
+    bool standardError;
+    std::string reason;
+  } cases[] = {
+      {{"list", "t.fnd"}, "t.fnd", false, "standard output is t.fnd"},
+      {{"check", "t.fnd"}, "t.fnd", true, "standard error is t.fnd"},
+      {{"explain", "t.fnd", "deck"}, "deck", false, "standard output is deck"},
+      {{"explain", "--json", "t.fnd", "deck"}, "t.fnd", true, "standard error is t.fnd"},
+      {{"compare", "t.fnd", "new.fnd", "deck"}, "new.fnd", false, "standard output is new.fnd"},
+      {{"compare", "t.fnd", "new.fnd", "deck"}, "deck", true, "standard error is deck"},
+      {{"build", "names.txt", "b.fnd"}, "names.txt", true, "standard error is names.txt"},
+  };
+  for (const Case& c : cases) {
+    ToolRun tool;
+    const std::string table = definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "B"});
+    tool.write("t.fnd", table);
+    tool.write("new.fnd", table);
+    tool.write("deck", "ZZ 1\r\nCI 2\r\n");
+    tool.write("names.txt", "ZZ\nAA\n");
+    (c.standardError ? tool.fake.files.standardError : tool.fake.files.standardOutput) = c.file;
+    const std::map<std::string, std::string> before = tool.fake.files.files;
+    const std::string label = c.args[0] + ", " + c.reason;
+    EXPECT_EQ(tool(c.args), 2) << label;
+    const std::string line = "cardtag-table: " + c.reason + ", which the command reads\n";
+    EXPECT_EQ(c.standardError ? tool.out : tool.err, line) << label;
+    EXPECT_EQ(c.standardError ? tool.err : tool.out, "") << label;
+    EXPECT_EQ(tool.fake.files.files, before) << label;
+  }
+  // Both streams the file: nothing at all.
+  ToolRun both;
+  both.write("t.fnd", definitionsFileFor({"CI"}));
+  both.fake.files.standardOutput = both.fake.files.standardError = "t.fnd";
+  EXPECT_EQ(both({"list", "t.fnd"}), 2);
+  EXPECT_EQ(both.out + both.err, "");
+}
+
 TEST_F(TableToolTest, TwoDashesEndTheOptions) {
   write("--json", definitionsFileFor({"CI"}));
   EXPECT_EQ(tool({"list", "--", "--json"}), 0) << err_;

@@ -2,6 +2,7 @@
 
 #include "base/shown_name.h"
 #include "messages/failure_cause.h"
+#include "messages/standard_streams.h"
 #include "messages/write_error.h"
 
 namespace cardtag {
@@ -36,6 +37,19 @@ int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool 
   // The cause may depend on the name as given (a device's name).
   return reportTrouble(host, onDisk.empty() ? given : onDisk,
                        failureCause(failure, given));
+}
+
+bool streamsClear(Host& host, OpenFile& file, std::string_view name) {
+  FileId id;
+  if (const Failure f = file.id(id); f != kOk) {
+    reportFailure(host, name, f);
+    return false;
+  }
+  const StreamsRead read = streamsReading(standardStreamIds(host.files), id);
+  if (!read.any()) return true;
+  tellStreamsRead(host, read,
+                  streamsReadLine(kProgram, read, host.files.nameText(name), "the command"));
+  return false;
 }
 
 int finishOutput(Host& host, ToolOutput& out, int status) {

@@ -36,6 +36,14 @@ int reportFailure(Host& host, std::string_view file, Failure failure);
 // would have been created (FileSystem::failedName), else as given.
 int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool toCreate);
 
+// Whether `file`, an input just opened and named `name` as standard error
+// names it, is neither standard stream.  When it is one, the reason is told
+// on the other (messages/standard_streams.h), nothing else is written from then
+// on, and the command ends with 2; so it does, with the reason, when the
+// file's identity cannot be read.  Every subcommand asks it of every file
+// it reads, before its report has begun.
+bool streamsClear(Host& host, OpenFile& file, std::string_view name);
+
 // Hands the display the rest of the report and ends standard output: a
 // write or close the host refused is told as cardtag tells it
 // ("cardtag-table: write error: REASON") and makes the status 2; else the

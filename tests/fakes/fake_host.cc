@@ -225,6 +225,13 @@ Failure FakeFileSystem::openReplacement(std::string_view name,
   return kOk;
 }
 
+bool FakeFileSystem::standardStreamId(StandardStream stream, FileId& id) {
+  const std::string& name = stream == StandardStream::output ? standardOutput : standardError;
+  if (name.empty()) return false;
+  id = idFor(name);
+  return true;
+}
+
 std::string FakeEnvironment::get(std::string_view name) {
   const auto found = variables.find(std::string(name));
   return found == variables.end() ? std::string() : found->second;

@@ -69,6 +69,11 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> lockedElsewhere;
   // Output files on a file system that cannot lock files.
   std::set<std::string> cannotLock;
+  // The file standard output and standard error are, by name (as `files`
+  // has them, or another name of one, sameFile); empty: no file (a pipe, a
+  // terminal).
+  std::string standardOutput;
+  std::string standardError;
 
   int operations = 0;
   int waits = 0;  // waitForData() calls
@@ -97,6 +102,7 @@ class FakeFileSystem : public FileSystem {
   // Logs "replace NAME"; the bytes take the name at the commit, and until
   // then the file is as it was.
   Failure openReplacement(std::string_view name, std::unique_ptr<ReplacingFile>& file) override;
+  bool standardStreamId(StandardStream stream, FileId& id) override;
 
   // Counts one operation, labelled as `failures` names it; the injected
   // failure when it is the chosen one or its label fails.

@@ -277,6 +277,14 @@ Failure PosixFileSystem::openOutput(std::string_view name, std::unique_ptr<Outpu
   return kOk;
 }
 
+bool PosixFileSystem::standardStreamId(StandardStream stream, FileId& id) {
+  struct stat st;
+  const int fd = stream == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO;
+  if (::fstat(fd, &st) != 0 || S_ISCHR(st.st_mode)) return false;
+  id = idFromStat(st);
+  return true;
+}
+
 std::string PosixFileSystem::failedName(std::string_view name, bool toCreate) {
   std::string path;
   if (resolveDosName(name, path, toCreate ? FileOp::create : FileOp::openRead) != kOk) return {};

@@ -38,6 +38,9 @@ class PosixFileSystem : public FileSystem {
   // While it is open the stop signals are taken (stop_requests.h:
   // StopsTaken).
   Failure openReplacement(std::string_view name, std::unique_ptr<ReplacingFile>& file) override;
+  // Every stream but a character device (a terminal, /dev/null): a file
+  // on disk, a pipe, a socket.
+  bool standardStreamId(StandardStream stream, FileId& id) override;
 };
 
 }  // namespace cardtag

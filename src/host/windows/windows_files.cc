@@ -358,6 +358,13 @@ Failure WindowsFileSystem::openReplacement(std::string_view name,
   return kOk;
 }
 
+bool WindowsFileSystem::standardStreamId(StandardStream stream, FileId& id) {
+  const HANDLE handle =
+      GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && onDisk(handle) &&
+         idOfHandle(handle, FileOp::write, id) == kOk;
+}
+
 std::string WindowsFileSystem::nameText(std::string_view name) {
   if (std::optional<std::string> typed = typedNameOf(name)) return *std::move(typed);
   return utf8FromOem(name);

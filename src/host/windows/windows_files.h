@@ -32,6 +32,9 @@ class WindowsFileSystem : public FileSystem {
   Failure openReplacement(std::string_view name, std::unique_ptr<ReplacingFile>& file) override;
   // The OEM bytes as the characters they are, in UTF-8.
   std::string nameText(std::string_view name) override;
+  // A file on disk only: a pipe or a console has no identity another
+  // handle could share (idOfHandle).
+  bool standardStreamId(StandardStream stream, FileId& id) override;
 };
 
 // The identity of an open handle (a HANDLE) as FileId tells it.
