@@ -39,8 +39,15 @@ add_custom_command(
 add_custom_target(manual_text ALL DEPENDS ${CARDTAG_MANUALS} ${CARDTAG_README} ${CARDTAG_LICENSE}
                                           ${CARDTAG_NAMES})
 
-# Each program with a version resource from the project's version.
+# Each program with a version resource from the project's version, its
+# copyright and company the licence holder's, as LICENSE's first line
+# ("Copyright YEAR HOLDER") states them, and an application manifest.
 enable_language(RC)
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE CARDTAG_RC_COPYRIGHT LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright [0-9, -]+ " "" CARDTAG_RC_HOLDER "${CARDTAG_RC_COPYRIGHT}")
+if(CARDTAG_RC_HOLDER STREQUAL CARDTAG_RC_COPYRIGHT)
+  message(FATAL_ERROR "LICENSE does not begin with \"Copyright YEAR HOLDER\"")
+endif()
 foreach(program cardtag cardtag-table)
   set(CARDTAG_RC_NAME ${program})
   if(program STREQUAL "cardtag")
@@ -48,8 +55,13 @@ foreach(program cardtag cardtag-table)
   else()
     set(CARDTAG_RC_DESCRIPTION "cardtag-table: lists, checks and builds card-type tables")
   endif()
+  set(CARDTAG_RC_MANIFEST ${CMAKE_BINARY_DIR}/${program}.exe.manifest)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/program.manifest.in ${CARDTAG_RC_MANIFEST}
+                 @ONLY)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/version.rc.in
                  ${CMAKE_BINARY_DIR}/${program}_version.rc @ONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/${program}_version.rc PROPERTIES
+                              OBJECT_DEPENDS ${CARDTAG_RC_MANIFEST})
   target_sources(${program} PRIVATE ${CMAKE_BINARY_DIR}/${program}_version.rc)
 endforeach()
 

@@ -64,7 +64,7 @@ _cardtag_table() {
     local cur prev words cword
     _init_completion || return
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'list check build explain compare --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'list check build explain compare help --help --version' -- "$cur"))
         return
     fi
     local command=${words[1]} options='' i place=0 ended=''
@@ -82,6 +82,10 @@ _cardtag_table() {
         build) options='--sort' files=('' fnd) ;;
         explain) options='--warnings --summary --json' files=(fnd dck) ;;
         compare) files=(fnd fnd dck) ;;
+        help)
+            ((place == 0)) && COMPREPLY=($(compgen -W 'list check build explain compare' -- "$cur"))
+            return
+            ;;
         *) return ;;
     esac
     if [[ -z $ended && $cur == -* ]]; then

@@ -54,7 +54,9 @@ cardtag payroll.dck pa|payroll
 cardtag payroll.dck O|OUT.LRN 
 cardtag decks/a.dck |OUT.LRN a decks 
 cardtag a b |
-cardtag-table |--help --version build check compare explain list 
+cardtag-table |--help --version build check compare explain help list 
+cardtag-table help c|check compare 
+cardtag-table help check |
 cardtag-table ch|check 
 cardtag-table e|explain 
 cardtag-table list -|-- --json 

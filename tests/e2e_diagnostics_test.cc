@@ -454,7 +454,8 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
   table.binary = CARDTAG_TABLE_BINARY;
   const Result t = runCardtag(box, {"--help"}, table);
   EXPECT_EQ(t.status, 0);
-  EXPECT_EQ(t.screen.rfind("usage: cardtag-table list [--json] FILE\n", 0), 0u) << t.screen;
+  EXPECT_EQ(t.screen.rfind("usage: cardtag-table COMMAND [OPTION...] FILE...\n", 0), 0u)
+      << t.screen;
   EXPECT_EQ(widerThan80(t.screen), std::vector<std::string>{});
   EXPECT_EQ(t.errors, "");
   const Result tv = runCardtag(box, {"--version"}, table);
@@ -474,24 +475,34 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
 }
 
 // "/?" alone is help on Windows, where "?" cannot be in a file name, and a
-// word like any other on Linux.
+// word like any other on Linux; there the usage lines list it, and "/?
+// COMMAND" is cardtag-table's reference of the command, as "help COMMAND"
+// is on both hosts.
 TEST(StandardError, SlashQuestionMarkIsHelpOnWindowsOnly) {
   Sandbox box;
+  const std::string helpWords = kUnderWine ? "--help | -h | /? | --version" : "--help | -h | --version";
   struct Case {
     const char* program;
-    const char* binary;     // null: cardtag
-    std::string usage;      // the help's first line
-    std::string onLinux;    // standard error there
+    const char* binary;  // null: cardtag
+    std::vector<std::string> args;
+    std::string usage;    // the help's first lines
+    std::string onLinux;  // standard error there
   } cases[] = {
-      {"cardtag", nullptr, "usage: cardtag DECK OUT\n",
+      {"cardtag", nullptr, {"/?"}, "usage: cardtag DECK OUT\n       cardtag " + helpWords + "\n",
        "cardtag: two words expected, the input deck and the output file (see cardtag --help)\n"},
-      {"cardtag-table", CARDTAG_TABLE_BINARY, "usage: cardtag-table list [--json] FILE\n",
+      {"cardtag-table", CARDTAG_TABLE_BINARY, {"/?"},
+       "usage: cardtag-table COMMAND [OPTION...] FILE...\n       cardtag-table help COMMAND | " +
+           helpWords + "\n",
+       "cardtag-table: unknown command \"/?\""},
+      {"cardtag-table", CARDTAG_TABLE_BINARY, {"/?", "check"},
+       "usage: cardtag-table check FILE\n\nPrints one line for each thing",
        "cardtag-table: unknown command \"/?\""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.usage);
     Options options;
     options.binary = c.binary;
-    const Result r = runCardtag(box, {"/?"}, options);
+    const Result r = runCardtag(box, c.args, options);
     if (kUnderWine) {
       EXPECT_EQ(r.status, 0) << c.program;
       EXPECT_EQ(r.screen.rfind(c.usage, 0), 0u) << c.program << "\n" << r.screen;
@@ -501,6 +512,18 @@ TEST(StandardError, SlashQuestionMarkIsHelpOnWindowsOnly) {
       EXPECT_EQ(r.errors.rfind(c.onLinux, 0), 0u) << c.program << "\n" << r.errors;
     }
   }
+  // The words of help the host takes, in the usage a refusal shows too.
+  Options tool;
+  tool.binary = CARDTAG_TABLE_BINARY;
+  const Result help = runCardtag(box, {"help", "check"}, tool);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.screen.rfind("usage: cardtag-table check FILE\n\nPrints one line for each thing", 0),
+            0u)
+      << help.screen;
+  const Result refused = runCardtag(box, {"nosuch"}, tool);
+  EXPECT_NE(refused.errors.find("\n       cardtag-table help [COMMAND] | " + helpWords + "\n"),
+            std::string::npos)
+      << refused.errors;
 }
 
 // Standard output and standard error one file, as `>log 2>&1` makes them:

@@ -424,33 +424,55 @@ TEST_F(WindowsConsole, CtrlCWhileBuildWaitsForNamesKeepsTheOldTable) {
   start("80x25", CARDTAG_TABLE_BINARY, "build 'conin$' NEW.FND", false);
   ASSERT_TRUE(waitFor(beside)) << pane();
   tmux("send-keys -t run C-c");
+  // Its window is its own: it waits for a key once the line is shown.
+  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+  EXPECT_TRUE(shows("cardtag-table: stopped by Ctrl-C")) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
   EXPECT_EQ(box_.read("status"), "130\n");
-  EXPECT_TRUE(shows("cardtag-table: stopped by Ctrl-C")) << pane();
   EXPECT_EQ(box_.read("NEW.FND"), old);
   EXPECT_FALSE(beside());
 }
 
-// Started alone in a console of its own, as by a double click, cardtag
-// waits for a key before its window closes; started by cmd.exe it never
-// does.
+// Started alone in a console of its own, as by a double click, each
+// program waits for a key before its window closes, after its last line;
+// started by cmd.exe it never does.
 TEST_F(WindowsConsole, AConsoleOfItsOwnWaitsForAKeyBeforeItCloses) {
-  const std::string messageA = "Parameters required on command line are input file and output file";
-  start("80x25", CARDTAG_BINARY, "", false);
-  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
-  EXPECT_TRUE(shows(messageA)) << pane();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(ended()) << "it must wait for the key";
-  tmux("send-keys -t run x");
-  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
-  EXPECT_EQ(box_.read("status"), "2\n");
-  stop();
+  struct Case {
+    std::string label;
+    const char* program;
+    std::string args;
+    std::string last;  // the last text it shows before the prompt
+    std::string status;
+  } cases[] = {
+      {"cardtag with no words", CARDTAG_BINARY, "",
+       "Parameters required on command line are input file and output file", "2\n"},
+      {"cardtag-table with no command", CARDTAG_TABLE_BINARY, "",
+       "cardtag-table help [COMMAND] | --help | -h | /? | --version", "2\n"},
+      {"cardtag-table's help", CARDTAG_TABLE_BINARY, "--help", "The manual: cardtag-table.txt",
+       "0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    start("80x25", c.program, c.args, false);
+    ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+    const std::string screen = pane();
+    EXPECT_LT(screen.find(c.last), screen.find("Press any key to close this window")) << screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(ended()) << "it must wait for the key";
+    tmux("send-keys -t run x");
+    ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+    EXPECT_EQ(box_.read("status"), c.status);
+    stop();
 
-  start("80x25", CARDTAG_BINARY, "");
-  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
-  EXPECT_EQ(box_.read("status"), "2\n");
-  EXPECT_TRUE(shows(messageA)) << pane();
-  EXPECT_FALSE(shows("Press any key")) << pane();
+    start("80x25", c.program, c.args);
+    ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+    EXPECT_EQ(box_.read("status"), c.status);
+    EXPECT_TRUE(shows(c.last)) << pane();
+    EXPECT_FALSE(shows("Press any key")) << pane();
+    stop();
+  }
 }
 
 // In a batch file run from a console, a failure waits for a key, as it

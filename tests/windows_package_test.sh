@@ -23,8 +23,26 @@ done
 cmp -s "$top/examples/LEARN.FND" "$build/examples/LEARN.FND" || fail "the zip's LEARN.FND differs"
 sed 's/$/\r/' "$(dirname "$0")/../LICENSE" | cmp -s - "$top/LICENSE.txt" || fail "LICENSE.txt is not LICENSE with CR LF"
 # Stripped, as the Debian package's programs are, and each with a version
-# resource that names the zip's version (what Explorer's Properties show).
+# resource that names the zip's version (what Explorer's Properties show)
+# and the licence's holder, and an application manifest that asks for no
+# more rights than its user's and names the Windows it was written for.
 version=$(basename "$zip" | sed 's/^cardtag-\(.*\)-win64\.zip$/\1/')
+copyright=$(head -n 1 "$(dirname "$0")/../LICENSE")
+holder=$(printf '%s\n' "$copyright" | sed -n 's/^Copyright [0-9, -]* //p')
+[ -n "$holder" ] || fail "LICENSE does not begin with Copyright YEAR HOLDER: $copyright"
+for exe in cardtag.exe cardtag-table.exe; do
+  strings -el "$top/$exe" >"$scratch/strings-$exe"
+  grep -A1 -x LegalCopyright "$scratch/strings-$exe" | grep -qxF "$copyright" ||
+    fail "$exe has no LegalCopyright $copyright"
+  grep -A1 -x CompanyName "$scratch/strings-$exe" | grep -qxF "$holder" ||
+    fail "$exe has no CompanyName $holder"
+  "$objdump" -p "$top/$exe" | grep -q 'Entry: ID: 0x000018' || fail "$exe has no manifest resource"
+  strings "$top/$exe" >"$scratch/manifest-$exe"
+  grep -qF '<requestedExecutionLevel level="asInvoker"' "$scratch/manifest-$exe" ||
+    fail "$exe's manifest does not run it as its invoker"
+  grep -qF '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' "$scratch/manifest-$exe" ||
+    fail "$exe's manifest names no Windows 10 and 11"
+done
 for exe in cardtag.exe cardtag-table.exe; do
   if "$objdump" -h "$top/$exe" | grep -q '\.debug'; then fail "$exe keeps its debug sections"; fi
   strings -el "$top/$exe" >"$scratch/strings"
@@ -68,6 +86,17 @@ grep -q LockFileEx "$top/cardtag.txt" || fail "cardtag.txt is not the Windows fo
 (cd "$top" && "$@" cardtag.exe --help >"$scratch/help" 2>&1) || fail "cardtag.exe --help failed"
 manual=$(sed -n 's/^The manual: \([^ ,]*\).*/\1/p' "$scratch/help" | tr -d '\r')
 [ -n "$manual" ] && [ -f "$top/$manual" ] || fail "--help names a manual the zip lacks: '$manual'"
+
+# The readme's advice for a deck saved as UTF-8 is what cardtag.exe gives
+# for one (PowerShell, which Wine lacks, is not run).
+advice=$(tr -d '\r' <"$top/README.txt" | sed -n 's/^ *\(Get-Content -Encoding [^ ]* DECK .*\)$/\1/p')
+[ -n "$advice" ] || fail "README.txt gives no advice for a UTF-8 deck"
+printf '\357\273\277CI\r\n' >"$top/examples/bom.dck"
+(cd "$top/examples" && "$@" ../cardtag.exe bom.dck bom >/dev/null 2>"$scratch/bom" </dev/null) ||
+  fail "cardtag.exe failed on a deck with a byte-order mark: $(cat "$scratch/bom")"
+grep -qF "in PowerShell, $(printf '%s' "$advice" | sed 's/DECK/bom.dck/'))" "$scratch/bom" ||
+  fail "README.txt's advice ($advice) is not cardtag.exe's: $(cat "$scratch/bom")"
+rm -f "$top/examples/bom.dck" "$top/examples/BOM.LRN"
 
 # The commands of the readme and of the manuals' examples, each text's in
 # order in a fresh unpacking, typed as they stand into cmd.exe. A command

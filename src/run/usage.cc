@@ -9,7 +9,8 @@ namespace cardtag {
 namespace {
 
 constexpr std::string_view kUsageStart =
-    "usage: cardtag DECK OUT\n"
+    "usage: cardtag DECK OUT\n";
+constexpr std::string_view kUsageText =
     "\n"
     "Gives every card (line) of the input deck DECK its card type from the table\n"
     "in LEARN.FND and writes the copy OUT.LRN, every card cut or padded to 98\n"
@@ -47,8 +48,12 @@ std::string exampleTable(std::string_view programFolder) {
 }
 
 std::string_view standaloneText(const std::vector<std::string>& words) {
+  // The second usage line with the host's own word for help.
   static const std::string usage =
-      std::string(kUsageStart) + std::string(kStopStatusesHelp) + std::string(kUsageEnd);
+      std::string(kUsageStart) + "       cardtag --help | -h" +
+      (kHostHelpWord.empty() ? std::string() : " | " + std::string(kHostHelpWord)) +
+      " | --version\n" + std::string(kUsageText) + std::string(kStopStatusesHelp) +
+      std::string(kUsageEnd);
   if (words.size() != 1) return {};
   if (words[0] == "--help" || words[0] == "-h" || isHostHelpWord(words[0])) return usage;
   if (words[0] == "--version") return kVersion;

@@ -12,6 +12,7 @@
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
 #include "tabletool/table_check.h"
+#include "tabletool/tool_help.h"
 #include "tabletool/tool_usage.h"
 
 namespace cardtag {
@@ -195,6 +196,18 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (args.empty()) return usageError(host, "missing command");
   const std::string& command = args[0];
   const bool alone = args.size() == 1;
+  // help COMMAND, and on Windows /? COMMAND: the command's whole reference.
+  if (command == "help" || (isHostHelpWord(command) && !alone)) {
+    if (args.size() > 2) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[2]));
+    if (alone) {
+      sink.text += helpText();
+      return 0;
+    }
+    const std::string reference = commandHelpText(args[1]);
+    if (reference.empty()) return usageError(host, command + ": unknown command " + quotedWord(host.files, args[1]));
+    sink.text += reference;
+    return 0;
+  }
   if (command == "--help" || command == "-h" || command == "--version" || isHostHelpWord(command)) {
     if (!alone) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[1]));
     sink.text += command == "--version" ? versionText() : helpText();

@@ -12,6 +12,7 @@
 #include "tabletool/build_table.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
+#include "tabletool/tool_help.h"
 #include "tool_run.h"
 
 namespace cardtag {
@@ -410,21 +411,75 @@ TEST_F(TableToolTest, UsageErrorsNameTheWordThenShowTheUsage) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tool(c.args), 2) << c.what;
-    EXPECT_EQ(err_, "cardtag-table: " + c.what + "\nusage: cardtag-table list [--json] FILE\n" +
-                        err_.substr(err_.find("\n       cardtag-table check") + 1))
-        << c.what;
-    EXPECT_NE(err_.find("       cardtag-table --help | --version\n"), std::string::npos) << err_;
+    EXPECT_EQ(err_, "cardtag-table: " + c.what + "\n" + usageText()) << c.what;
+    EXPECT_NE(err_.find("\n       cardtag-table help [COMMAND] | --help | -h | " +
+                        (kHostHelpWord.empty() ? "" : std::string(kHostHelpWord) + " | ") +
+                        "--version\n"),
+              std::string::npos)
+        << err_;
     EXPECT_EQ(out_, "") << c.what;
   }
 }
 
-TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
-  for (const char* word : {"--help", "-h"}) {
-    EXPECT_EQ(tool({word}), 0) << word;
-    EXPECT_EQ(out_.rfind("usage: cardtag-table list [--json] FILE\n", 0), 0u) << word;
-    EXPECT_NE(out_.find("Exit status:"), std::string::npos) << word;
-    EXPECT_EQ(err_, "") << word;
+// Every line of a text at most 80 columns wide (each byte a column: the
+// help is ASCII); the lines that are not.
+std::vector<std::string> widerThan80(const std::string& text) {
+  std::vector<std::string> wide;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() > 80) wide.push_back(line);
   }
+  return wide;
+}
+
+// The help fits a 25-row window and lists every command, each with its
+// words; help COMMAND (and the host's own help word before it) gives the
+// command's whole reference.
+TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
+  const std::vector<std::string> commands = {"list", "check", "build", "explain", "compare"};
+  std::vector<std::vector<std::string>> asked = {{"--help"}, {"-h"}, {"help"}};
+  if (!kHostHelpWord.empty()) asked.push_back({std::string(kHostHelpWord)});
+  for (const std::vector<std::string>& words : asked) {
+    SCOPED_TRACE(words[0]);
+    EXPECT_EQ(tool(words), 0);
+    EXPECT_EQ(out_, helpText());
+    EXPECT_EQ(err_, "");
+  }
+  const std::string help = out_;
+  EXPECT_LE(std::count(help.begin(), help.end(), '\n'), kShortHelpRows) << help;
+  EXPECT_EQ(widerThan80(help), std::vector<std::string>{});
+  for (const std::string& command : commands) {
+    EXPECT_NE(help.find("\n  " + command + " "), std::string::npos) << command << "\n" << help;
+    std::vector<std::vector<std::string>> forms = {{"help", command}};
+    if (!kHostHelpWord.empty()) forms.push_back({std::string(kHostHelpWord), command});
+    for (const std::vector<std::string>& words : forms) {
+      SCOPED_TRACE(words[0] + " " + command);
+      EXPECT_EQ(tool(words), 0);
+      EXPECT_EQ(out_.rfind("usage: cardtag-table " + command + " ", 0), 0u) << out_;
+      EXPECT_NE(out_.find("\nExit status:\n"), std::string::npos) << out_;
+      EXPECT_EQ(widerThan80(out_), std::vector<std::string>{});
+      EXPECT_EQ(err_, "");
+    }
+    // More than the short help says of it: the reference is the whole.
+    EXPECT_GT(std::count(out_.begin(), out_.end(), '\n'), 10) << out_;
+  }
+  // The names the rules give by their whole name, and the tie rules, come
+  // from the rule table.
+  EXPECT_EQ(tool({"help", "check"}), 0);
+  EXPECT_NE(out_.find("each of BLANK_LINE, ASCII_LINE, CI and * that no entry is named"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(tool({"help", "explain"}), 0);
+  EXPECT_NE(out_.find("  the card starts \"CI\": CI\n  the card starts \"*\": the first matching "
+                      "key longer than one character\n"),
+            std::string::npos)
+      << out_;
+
+  EXPECT_EQ(tool({"help", "nosuch"}), 2);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(err_, "cardtag-table: help: unknown command \"nosuch\"\n" + usageText());
+  EXPECT_EQ(tool({"help", "list", "check"}), 2);
+  EXPECT_EQ(err_.rfind("cardtag-table: help: extra operand \"check\"\n", 0), 0u) << err_;
   EXPECT_EQ(tool({"--version"}), 0);
   EXPECT_EQ(out_, "cardtag-table " CARDTAG_VERSION "\n");
   EXPECT_EQ(err_, "");

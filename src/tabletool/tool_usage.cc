@@ -4,59 +4,9 @@
 #include <cstdint>
 
 #include "base/shown_name.h"
+#include "tabletool/tool_help.h"
 
 namespace cardtag {
-
-namespace {
-
-constexpr std::string_view kHelp =
-    "\n"
-    "  list [--json] FILE\n"
-    "                the header values of the definitions file FILE, then every\n"
-    "                entry: number, key length, key, name (--json: for scripts)\n"
-    "  check FILE    what will surprise cardtag: a file shorter than its header,\n"
-    "                an empty name block, entries out of key order, entries that\n"
-    "                never match, names that stand twice, empty keys, a missing\n"
-    "                BLANK_LINE, ASCII_LINE, CI or *, and header values cardtag\n"
-    "                refuses\n"
-    "  build [--sort] NAMES OUT\n"
-    "                a definitions file OUT from NAMES, one name a line, in the\n"
-    "                order given (--sort: in ascending key order); blank lines,\n"
-    "                spaces around a name, control bytes and a name out of key\n"
-    "                order are warned about\n"
-    "  explain [--warnings | --summary] [--json] TABLE DECK [LINE...]\n"
-    "                why each card of DECK (or each LINE) gets its card type\n"
-    "                from TABLE (--warnings: only the cards with a warning;\n"
-    "                --summary: counts; --json: JSON for scripts)\n"
-    "  compare OLD NEW DECK\n"
-    "                the cards of DECK whose card type the change from table\n"
-    "                OLD to table NEW moves\n"
-    "\n"
-    "Names are read as cardtag reads them (\\ or / between folders, any case)\n"
-    "and refused for the same reasons. -- ends the options.\n"
-    "\n"
-    "Exit status: for every subcommand, 0 done and nothing found, 1 done and\n"
-    "something found (check: a finding; compare: a card that differs), 2 not\n"
-    "done: a usage error, a file that could not be read or written, a table\n"
-    "cardtag would refuse, a deck with no data or a line past its end.\n"
-    "\n"
-    "The manual: " CARDTAG_TABLE_MANUAL "\n";
-
-}  // namespace
-
-std::string usageText() {
-  return "usage: cardtag-table list [--json] FILE\n"
-         "       cardtag-table check FILE\n"
-         "       cardtag-table build [--sort] NAMES OUT\n"
-         "       cardtag-table explain [--warnings | --summary] [--json] TABLE DECK\n"
-         "                             [LINE...]\n"
-         "       cardtag-table compare OLD NEW DECK\n"
-         "       cardtag-table --help | --version\n";
-}
-
-std::string helpText() { return usageText() + std::string(kHelp); }
-
-std::string versionText() { return "cardtag-table " CARDTAG_VERSION "\n"; }
 
 std::string quotedWord(FileSystem& files, std::string_view word) {
   return "\"" + shownName(files.nameText(word)) + "\"";

@@ -1,6 +1,6 @@
-// cardtag-table's command line: the usage, the help and the version, and
-// each subcommand's words split into options and operands, with the word
-// that is wrong named when they do not fit.
+// cardtag-table's command line: each subcommand's words split into options
+// and operands, with the word that is wrong named when they do not fit,
+// followed by the usage (tool_help.h).
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,6 @@
 #include "host/host.h"
 
 namespace cardtag {
-
-std::string usageText();
-std::string helpText();    // the usage, then what each subcommand does
-std::string versionText();  // "cardtag-table 1.0.0\n"
 
 // A word of the command line as standard error shows it: in double quotes,
 // the host's text of it (FileSystem::nameText) as shownName() writes it.

@@ -61,7 +61,14 @@ SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveConsole())) {}
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
+// The tool's window, when it is its own, waits as cardtag's does.
 struct ToolHost::Parts {
+  ~Parts() {
+    diagnostics.flush();
+    // Not after a stop from outside (the console closing), as cardtag.
+    if (!stopRequested() || stopFromKeyboard()) holdOwnConsoleWindow();
+  }
+
   ToolKeyboard keyboard;
   WindowsFileSystem files;
   WindowsEnvironment environment;

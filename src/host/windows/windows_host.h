@@ -38,14 +38,18 @@ class WindowsKeyboard : public Keyboard {
   // reads them with echo on, and the program reads keys only without it
   // (a deck typed at the console too: windows_console_input.h).
   void hideTyping() override {}
-  // At the very end, when the console is the program's own (started by a
-  // double click, its window closes with the program): "Press any key to
-  // close this window" after whatever was printed, and a key wait.  Not
-  // when a key wait of the run held it already and nothing was written to
-  // the console after it, nor after a stop from outside;
-  // never when the console is shared, as with cmd.exe or a script.
+  // holdOwnConsoleWindow(), not after a stop from outside.
   void holdOwnWindow();
 };
+
+// At the very end, when the console is the program's own (started by a
+// double click, its window closes with the program): "Press any key to
+// close this window" after whatever was printed, and a key wait.  Not when
+// a key wait of the run held it already and nothing was written to the
+// console after it; never when the console is shared, as with cmd.exe or a
+// script.  Both programs end so: the table tool, which installs no console
+// handler, ends at a Ctrl-C there as any program does.
+void holdOwnConsoleWindow();
 
 // PATH as Windows has it: only the DOS form, entries between ";", an
 // entry wrapped in double quotes read without them, as cmd reads it.

@@ -112,7 +112,11 @@ void WindowsKeyboard::discardTyped() {
   if (const HANDLE in = consoleInput()) FlushConsoleInputBuffer(in);
 }
 
-void WindowsKeyboard::waitForKey() {
+namespace {
+
+// Ends at a key, or at a further stop (a Ctrl-C that the handler, where
+// one is installed, takes).
+void waitForConsoleKey() {
   waitedForKey = true;
   Sleep(200);
   const HANDLE in = consoleInput();
@@ -134,6 +138,10 @@ void WindowsKeyboard::waitForKey() {
   textsAtKey = consoleTextsWritten();
 }
 
+}  // namespace
+
+void WindowsKeyboard::waitForKey() { waitForConsoleKey(); }
+
 bool WindowsKeyboard::isConsole() {
   DWORD mode = 0;
   return consoleInput() != nullptr && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
@@ -145,17 +153,22 @@ bool WindowsKeyboard::isConsole() {
 // failure's line, the count, a note, which the window must show too.
 void WindowsKeyboard::holdOwnWindow() {
   const bool stoppedFromOutside = breaks.load() != 0 && !fromKeyboard(stopEvent.load());
+  if (!stoppedFromOutside) holdOwnConsoleWindow();
+}
+
+void holdOwnConsoleWindow() {
   const bool heldAlready = waitedForKey && consoleTextsWritten() == textsAtKey;
   DWORD processes[2];
-  if (heldAlready || stoppedFromOutside || GetConsoleProcessList(processes, 2) != 1 ||
-      !isConsole())
+  DWORD mode = 0;
+  if (heldAlready || GetConsoleProcessList(processes, 2) != 1 || consoleInput() == nullptr ||
+      !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
     return;
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info;
   const bool lineStart = GetConsoleScreenBufferInfo(out, &info) && info.dwCursorPosition.X == 0;
   writeConsoleText(out, lineStart ? "Press any key to close this window"
                                   : "\nPress any key to close this window");
-  waitForKey();
+  waitForConsoleKey();
 }
 
 std::string WindowsEnvironment::get(std::string_view name) {
