@@ -12,7 +12,8 @@
 // over the same lines, instructions per line counted by callgrind (when
 // valgrind is installed), and peak memory.  Last the small decks
 // (small_decks.h), each beside the floor, and the decks whose cards differ
-// (varied_decks.h); with `small` or `varied`, those alone.
+// (varied_decks.h), and the deck onto an output that already holds data
+// (existing_output.h); with `small`, `varied` or `existing`, those alone.
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "existing_output.h"
 #include "small_decks.h"
 #include "varied_decks.h"
 #include "cardtable/definitions_file.h"
@@ -85,8 +87,10 @@ void scanRow(const char* what, double secs) {
 int main(int argc, char** argv) {
   const std::string only = argc == 5 ? argv[4] : "";
   const bool smallOnly = only == "small", variedOnly = only == "varied";
-  if (argc != 4 && !smallOnly && !variedOnly) {
-    std::fprintf(stderr, "usage: cardtag_bench CARDTAG DISK_FLOOR WORKDIR [small | varied]\n");
+  const bool existingOnly = only == "existing";
+  if (argc != 4 && !smallOnly && !variedOnly && !existingOnly) {
+    std::fprintf(stderr,
+                 "usage: cardtag_bench CARDTAG DISK_FLOOR WORKDIR [small | varied | existing]\n");
     return 2;
   }
   char binaryPath[4096], floorPath[4096];
@@ -99,6 +103,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> big = bench::makeTable(rng, 500), small = bench::makeTable(rng, 20);
   constexpr int kSmallRounds = 41;
   if (variedOnly) return bench::benchVariedDecks(binary, floorBinary, dir, kRounds) ? 0 : 1;
+  if (existingOnly) return bench::benchExistingOutput(binary, floorBinary, dir, big, kRounds) ? 0 : 1;
   if (smallOnly) {
     return bench::benchSmallDecks(binary, floorBinary, dir, big, small, kSmallRounds) ? 0 : 1;
   }
@@ -233,5 +238,6 @@ int main(int argc, char** argv) {
   const bool smallExpected =
       bench::benchSmallDecks(binary, floorBinary, dir, big, small, kSmallRounds);
   const bool variedExpected = bench::benchVariedDecks(binary, floorBinary, dir, kRounds);
-  return allConverted && smallExpected && variedExpected ? 0 : 1;
+  const bool existingExpected = bench::benchExistingOutput(binary, floorBinary, dir, big, kRounds);
+  return allConverted && smallExpected && variedExpected && existingExpected ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
 #include "host/diagnostic_sink.h"
+#include "hostparts/write_behind.h"
 #include "run/diagnostics.h"
 
 namespace cardtag::e2e {
@@ -30,8 +33,11 @@ namespace {
 
 #ifdef CARDTAG_SANITIZE
 constexpr long long kHangBoundMs = 5'000;
+constexpr long long kStopBoundMs = 500;
 #else
 constexpr long long kHangBoundMs = 1'000;
+// What a stop promises where the host has nothing to wait for.
+constexpr long long kStopBoundMs = 100;
 #endif
 
 using Clock = std::chrono::steady_clock;
@@ -456,6 +462,124 @@ TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
   const Result r = finish(running);
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.errors;
   EXPECT_EQ(lrn.join().size() % 100, 0u);
+}
+
+// Whether `pid` holds a flock() lock on the file of inode `inode`, as
+// /proc/locks tells it: the file itself is not opened, since the close of
+// any open of a file that was cut to length 0 takes the write-back that
+// ext4 would otherwise make the run's last close wait for.
+bool holdsFileLock(pid_t pid, ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream words(line);
+    std::string number, kind, mode, access, holder, file;
+    words >> number >> kind >> mode >> access >> holder >> file;
+    if (kind == "FLOCK" && holder == std::to_string(pid) &&
+        file.substr(file.rfind(':') + 1) == std::to_string(inode))
+      return true;
+  }
+  return false;
+}
+
+// ext4 writes back at the close everything written to a file since it was
+// cut to length 0, and the close comes at the stop: the stop must not wait
+// for it.  A million lines come through a FIFO onto an output that held
+// 100 MB; once all but the last block is in the file, the stop comes.  The
+// output is still the same file (its inode, its second name, its mode, the
+// run's lock on it until the end) and holds whole lines of the full run's.
+TEST(SharedStreams, AStopOntoAnOutputThatHeldDataIsQuick) {
+  SKIP_UNDER_WINE("signals and named pipes");
+  constexpr long kLines = 1'000'000;
+  constexpr std::size_t kFull = kLines * kOutputRecordSize;
+  Sandbox box;
+  struct statfs fs;
+  ASSERT_EQ(statfs(box.path("").c_str(), &fs), 0);
+  if (fs.f_type != 0xEF53) GTEST_SKIP() << "the test folder " << box.path("") << " is not on ext4";
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+  // Every line is a CI card and gets its tag.
+  std::string tag;
+  {
+    Sandbox probe;
+    probe.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+    probe.write("deck", "CI 0\r\n");
+    ASSERT_EQ(runCardtag(probe, {"deck", "out"}).status, 0);
+    const std::string line = probe.read("OUT.LRN");
+    ASSERT_EQ(line.size(), kOutputRecordSize);
+    tag = line.substr(80, 18);
+    ASSERT_EQ(lrnLine("CI 0", tag), line);
+  }
+  std::string deck;
+  for (long i = 0; i < kLines; ++i) deck += "CI " + std::to_string(i) + "\r\n";
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string label = std::string("SIG") + sigabbrev_np(signal);
+    {
+      std::ofstream old(box.path("OUT.LRN"), std::ios::binary | std::ios::trunc);
+      const std::string block(1 << 20, 'o');
+      for (std::size_t at = 0; at < kFull; at += block.size())
+        old.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), kFull - at)));
+    }
+    ::unlink(box.path("LINK.LRN").c_str());
+    ASSERT_EQ(::link(box.path("OUT.LRN").c_str(), box.path("LINK.LRN").c_str()), 0);
+    ASSERT_EQ(::chmod(box.path("OUT.LRN").c_str(), 0640), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(box.path("OUT.LRN").c_str(), &before), 0);
+    ::unlink(box.path("deck").c_str());
+    ASSERT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
+
+    Running running = startCardtag(box, {"deck", "out"});
+    // Held open until the run has ended, so that only the signal ends it.
+    const int feed = ::open(box.path("deck").c_str(), O_WRONLY | O_CLOEXEC);
+    std::size_t fed = 0;
+    while (feed >= 0 && fed < deck.size()) {
+      const ssize_t n = ::write(feed, deck.data() + fed, deck.size() - fed);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      fed += static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(fed, deck.size()) << label << ": the run stopped reading";
+    // The run has read the deck, so it has cut the old bytes away: what the
+    // file holds now is the new output's.
+    EXPECT_TRUE(waitFor([&] {
+      struct stat st;
+      return ::stat(box.path("OUT.LRN").c_str(), &st) == 0 &&
+             static_cast<std::size_t>(st.st_size) + WriteBehindFile::kBlockSize >= kFull;
+    })) << label;
+    EXPECT_TRUE(holdsFileLock(running.pid, before.st_ino)) << label << ": the run's lock is gone";
+
+    const auto sent = Clock::now();
+    kill(running.pid, signal);
+    for (siginfo_t ended{}; ended.si_pid == 0; sleepMs(1)) {
+      if (msSince(sent) > 5000) kill(running.pid, SIGKILL);  // a hang fails, never blocks
+      if (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0)
+        break;
+    }
+    const long long stopMs = msSince(sent);
+    if (feed >= 0) ::close(feed);
+    std::printf("%s onto an output that held %zu bytes: ended %lld ms after the signal\n",
+                label.c_str(), kFull, stopMs);
+    EXPECT_LT(stopMs, kStopBoundMs) << label;
+    const Result r = finish(running);
+    EXPECT_EQ(r.status, 128 + signal) << label << "\n" << r.errors;
+
+    struct stat after, link;
+    ASSERT_EQ(::stat(box.path("OUT.LRN").c_str(), &after), 0);
+    ASSERT_EQ(::stat(box.path("LINK.LRN").c_str(), &link), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << label;
+    EXPECT_EQ(after.st_dev, before.st_dev) << label;
+    EXPECT_EQ(link.st_ino, before.st_ino) << label;
+    EXPECT_EQ(after.st_nlink, 2u) << label;
+    EXPECT_EQ(after.st_mode & 07777, 0640u) << label;
+    const std::string lrn = box.read("OUT.LRN");
+    EXPECT_EQ(lrn.size() % kOutputRecordSize, 0u) << label;
+    EXPECT_GE(lrn.size() + WriteBehindFile::kBlockSize, kFull) << label;
+    std::size_t wrong = lrn.size();
+    for (std::size_t at = 0; at < lrn.size() && wrong == lrn.size(); at += kOutputRecordSize) {
+      const std::string card = "CI " + std::to_string(at / kOutputRecordSize);
+      if (lrn.compare(at, kOutputRecordSize, lrnLine(card, tag)) != 0) wrong = at;
+    }
+    EXPECT_EQ(wrong, lrn.size()) << label << ": the line at byte " << wrong << " is "
+                                 << lrn.substr(wrong, kOutputRecordSize);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "base/dos_path.h"
@@ -103,6 +104,25 @@ class PosixRandomFile : public RandomFile {
   std::string name_;
 };
 
+// ext4 marks a file cut to length 0 for a write-back at the next close of
+// any open of it, and that close waits until everything written since is
+// on its way to the disk: the close at a stop or at the end would take
+// tens of milliseconds a hundred megabytes.  A second open of the same
+// file (through /proc, so that it is the open file itself whatever its
+// name is now), closed before anything is written, takes that close while
+// there is nothing to write back.  It keeps the lock, which flock() holds
+// for the first open alone.  Where /proc is missing, or refuses to open
+// the file for reading, the last close pays as before.
+void releaseCutFile(int fd) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  int again;
+  do {
+    again = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (again < 0 && errno == EINTR);
+  if (again >= 0) ::close(again);
+}
+
 // A file on disk is written as it is given.  Anything else (a pipe, a
 // terminal) is open without blocking, so that a wait for its reader is one
 // a stop can end: the writer waits for room in slices and gives up when a
@@ -127,7 +147,7 @@ class PosixOutputFile : public OutputFile {
   // As O_TRUNC would: only a file on disk is cut, and only one that holds
   // something.  Cutting an empty file changes none of its bytes, but ext4
   // takes any cut to 0 for a rewrite in place and starts writing back all
-  // the new data at the close, in this thread.
+  // the new data at the close, in this thread (releaseCutFile).
   Failure empty(std::uint64_t& emptied) override {
     emptied = 0;
     struct stat st;
@@ -136,6 +156,7 @@ class PosixOutputFile : public OutputFile {
     while (::ftruncate(fd_, 0) != 0) {
       if (errno != EINTR) return failureFromErrno(errno, FileOp::create);
     }
+    releaseCutFile(fd_);
     emptied = static_cast<std::uint64_t>(st.st_size);
     return kOk;
   }

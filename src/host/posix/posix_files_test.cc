@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -312,6 +317,57 @@ TEST_F(PosixFilesTest, AFileThatMayNotBeReadIsCode75) {
   box_.write("locked", "x");
   chmod((dir_ + "/locked").c_str(), 0);
   EXPECT_EQ(fs_.openInput(dir_ + "/locked", in), kPathFileAccessError);
+}
+
+// Whether some of the file's bytes still wait for the file system to give
+// them blocks (ext4's delayed allocation), as FIEMAP tells it.
+bool waitsForBlocks(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  constexpr std::uint32_t kExtents = 64;
+  std::vector<std::uint64_t> storage((sizeof(fiemap) + kExtents * sizeof(fiemap_extent)) / 8 + 1);
+  auto* map = reinterpret_cast<fiemap*>(storage.data());
+  map->fm_length = FIEMAP_MAX_OFFSET;
+  map->fm_extent_count = kExtents;
+  const bool mapped = ioctl(fd, FS_IOC_FIEMAP, map) == 0;
+  close(fd);
+  for (std::uint32_t i = 0; mapped && i < map->fm_mapped_extents; ++i) {
+    if (map->fm_extents[i].fe_flags & FIEMAP_EXTENT_DELALLOC) return true;
+  }
+  return false;
+}
+
+// ext4 marks a file cut to length 0 for a write-back at the next close,
+// which then waits until all written since the cut has its blocks: the
+// output's last close, at a stop, would wait for that.  So the emptied
+// output is closed once at once, while there is nothing to write back,
+// and after its last close what was written still waits for its blocks.
+// A sync elsewhere on the machine gives them blocks too, so it is tried
+// three times.
+TEST_F(PosixFilesTest, TheLastCloseOfAnEmptiedOutputWritesNothingBack) {
+  struct statfs fs;
+  ASSERT_EQ(statfs(dir_.c_str(), &fs), 0);
+  if (fs.f_type != 0xEF53) GTEST_SKIP() << "the test folder " << dir_ << " is not on ext4";
+  const std::string path = dir_ + "/OUT.LRN";
+  const std::string bytes(8 << 20, 'n');
+  // A new file, never cut, shows whether blocks are given as bytes are written.
+  box_.write("NEW", bytes);
+  if (!waitsForBlocks(dir_ + "/NEW"))
+    GTEST_SKIP() << "the test folder's file system gives blocks as they are written";
+  bool waits = false;
+  for (int attempt = 0; attempt < 3 && !waits; ++attempt) {
+    box_.write("OUT.LRN", std::string(8 << 20, 'o'));
+    std::unique_ptr<OutputFile> out;
+    ASSERT_EQ(fs_.openOutput(path, out), kOk);
+    std::uint64_t emptied = 0;
+    ASSERT_EQ(out->empty(emptied), kOk);
+    EXPECT_EQ(emptied, bytes.size());
+    ASSERT_EQ(out->write(bytes.data(), bytes.size()), kOk);
+    ASSERT_EQ(out->close(), kOk);
+    waits = waitsForBlocks(path);
+  }
+  EXPECT_TRUE(waits) << "the last close waited for the blocks of all written since the cut";
+  EXPECT_EQ(box_.read("OUT.LRN"), bytes);
 }
 
 TEST(PosixOutputFile, AFullDiskIsCode61) {
