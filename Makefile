@@ -14,7 +14,7 @@ TSAN = -fsanitize=thread -fno-omit-frame-pointer
 # run in make test alone: the other builds would build the package again.
 AROUND = --label-exclude packaging
 
-.PHONY: all build tools test test-plain demo bench install uninstall package sanitize tsan fuzz \
+.PHONY: all build tools test test-plain demo pictures bench install uninstall package sanitize tsan fuzz \
         fuzz-ci fuzz-build clean
 
 all: build
@@ -46,6 +46,11 @@ demo:
 	      cmake --build $(BUILD) --target cardtag -j $(JOBS); } >$$log 2>&1 || \
 	    { cat $$log; rm -f $$log; exit 1; }; } && \
 	  rm -f $$log && sh examples/demo.sh $(BUILD)/cardtag examples/LEARN.FND
+
+# The pictures of the example deck's report in docs/, from the program
+# built here and Debian's Chromium.
+pictures: build
+	sh examples/pictures.sh $(BUILD)/cardtag-table $(BUILD)/examples/LEARN.FND docs
 
 bench: build
 	cmake --build $(BUILD) --target cardtag_bench disk_floor -j $(JOBS)

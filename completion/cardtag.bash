@@ -59,22 +59,16 @@ _cardtag() {
 }
 
 # cardtag-table COMMAND [OPTIONS] FILES: the commands, each one's options,
-# and its files: tables (.FND), decks (.DCK), and for build any names file.
+# and its files: tables (.FND), decks (.DCK), and for build any names file;
+# report's -o any file, its --cards a number, and --compare two tables.
 _cardtag_table() {
     local cur prev words cword
     _init_completion || return
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'list check build explain compare help --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'list check build explain compare report help --help --version' -- "$cur"))
         return
     fi
-    local command=${words[1]} options='' i place=0 ended=''
-    for ((i = 2; i < cword; i++)); do
-        if [[ -z $ended && ${words[i]} == -- ]]; then
-            ended=yes
-        elif [[ -n $ended || ${words[i]} != -* ]]; then
-            ((place++))
-        fi
-    done
+    local command=${words[1]} options='' valued='' i place=0 ended='' compare='' after=''
     local -a files=()
     case $command in
         list) options='--json' files=(fnd) ;;
@@ -82,13 +76,33 @@ _cardtag_table() {
         build) options='--sort' files=('' fnd) ;;
         explain) options='--warnings --summary --json' files=(fnd dck) ;;
         compare) files=(fnd fnd dck) ;;
+        report) options='--cards -o --compare' valued='--cards -o' files=(fnd dck) ;;
         help)
-            ((place == 0)) && COMPREPLY=($(compgen -W 'list check build explain compare' -- "$cur"))
+            ((cword == 2)) && COMPREPLY=($(compgen -W 'list check build explain compare report' -- "$cur"))
             return
             ;;
         *) return ;;
     esac
-    if [[ -z $ended && $cur == -* ]]; then
+    for ((i = 2; i < cword; i++)); do
+        if [[ -z $ended && ${words[i]} == -- ]]; then
+            ended=yes
+        elif [[ -z $ended && -n $valued && " $valued " == *" ${words[i]} "* ]]; then
+            # The word after it is its value: the one under the cursor, or none
+            # of the places.
+            ((i + 1 == cword)) && after=${words[i]}
+            ((i++))
+        elif [[ -n $ended || ${words[i]} != -* ]]; then
+            ((place++))
+        elif [[ ${words[i]} == --compare ]]; then
+            compare=yes
+        fi
+    done
+    [[ -z $compare ]] || files=(fnd fnd dck)
+    if [[ $after == -o ]]; then
+        _cardtag_files ''
+    elif [[ -n $after ]]; then
+        return
+    elif [[ -z $ended && $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options --" -- "$cur"))
     elif ((place < ${#files[@]})); then
         _cardtag_files "${files[place]}"

@@ -54,8 +54,9 @@ cardtag payroll.dck pa|payroll
 cardtag payroll.dck O|OUT.LRN 
 cardtag decks/a.dck |OUT.LRN a decks 
 cardtag a b |
-cardtag-table |--help --version build check compare explain help list 
+cardtag-table |--help --version build check compare explain help list report 
 cardtag-table help c|check compare 
+cardtag-table help r|report 
 cardtag-table help check |
 cardtag-table ch|check 
 cardtag-table e|explain 
@@ -74,6 +75,17 @@ cardtag-table explain LEARN.FND |B.DCK decks my deck.dck payroll.dck
 cardtag-table explain --summary LEARN.FND payroll.dck |
 cardtag-table compare old.fnd LEARN.FND |B.DCK decks my deck.dck payroll.dck 
 cardtag-table compare old.fnd |LEARN.FND decks old.fnd 
+cardtag-table r|report 
+cardtag-table report -|-- --cards --compare -o 
+cardtag-table report |LEARN.FND decks old.fnd 
+cardtag-table report LEARN.FND |B.DCK decks my deck.dck payroll.dck 
+cardtag-table report -o |B.DCK LEARN.FND OUT.LRN decks my deck.dck names.txt notes.lrn.txt old.fnd payroll.dck 
+cardtag-table report --cards |
+cardtag-table report --cards 10 -o page.html |LEARN.FND decks old.fnd 
+cardtag-table report -o old.fnd LEARN.FND |B.DCK decks my deck.dck payroll.dck 
+cardtag-table report --compare old.fnd |LEARN.FND decks old.fnd 
+cardtag-table report --compare old.fnd LEARN.FND |B.DCK decks my deck.dck payroll.dck 
+cardtag-table report --compare old.fnd LEARN.FND payroll.dck |
 CASES
 
 # -- Typed in an interactive bash ---------------------------------------------

@@ -113,6 +113,41 @@ TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
   }
 }
 
+// A report's page and memory grow with the cards it shows, not with the
+// deck: a deck ten times as long gives the same page but for its counts.
+TEST(TableToolMemory, AReportOfALargeDeckHoldsWhatItShows) {
+  SKIP_UNDER_WINE("the peak of a process under Wine is Wine's");
+#ifdef CARDTAG_SANITIZE
+  GTEST_SKIP() << "the sanitizers' own memory is no measure of the program's";
+#endif
+  Sandbox box;
+  box.write("OLD.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "ZZ"}));
+  box.write("NEW.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "ZY"}));
+  for (const int cards : {20'000, 200'000}) {
+    std::ofstream deck(box.path("deck" + std::to_string(cards)), std::ios::binary);
+    for (int i = 0; i < cards; ++i) deck << (i % 2 ? "CI " : "ZZ ") << i % 10 << "\r\n";
+  }
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  options.peakOnly = true;
+  for (const char* form : {"explain", "compare"}) {
+    std::vector<std::size_t> sizes;
+    for (const char* deck : {"deck20000", "deck200000"}) {
+      std::vector<std::string> args = {"report", "OLD.FND", deck};
+      if (form == std::string("compare")) args = {"report", "--compare", "OLD.FND", "NEW.FND", deck};
+      const Result r = runCardtag(box, args, options);
+      EXPECT_EQ(r.status, form == std::string("compare") ? 1 : 0) << form << " " << deck;
+      EXPECT_GT(std::count(r.screen.begin(), r.screen.end(), '\n'), 5000) << form;
+      EXPECT_GT(r.peakKb, 0) << deck << ": no figure";
+      EXPECT_LT(r.peakKb, 8192) << form << " " << deck;
+      RecordProperty(std::string("peak_kb_report_") + form + "_" + deck, static_cast<int>(r.peakKb));
+      sizes.push_back(r.screen.size());
+    }
+    // The counts have a digit more, and each one stands a few times.
+    EXPECT_NEAR(static_cast<double>(sizes[1]), static_cast<double>(sizes[0]), 64) << form;
+  }
+}
+
 // The help and a list are written whole at the end: a full disk there is
 // told, in the words cardtag uses, and fails the run as it does for the
 // reports written as they go.

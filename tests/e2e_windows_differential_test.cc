@@ -83,7 +83,7 @@ class Generator {
   }
 
   std::vector<std::string> tableToolArgs() {
-    switch (below(5)) {
+    switch (below(7)) {
       case 0:
         return {"list", "T.FND"};
       case 1:
@@ -92,8 +92,12 @@ class Generator {
         return {"explain", "T.FND", "deck"};
       case 3:
         return {"explain", below(2) ? "--warnings" : "--summary", "--json", "T.FND", "deck"};
-      default:
+      case 4:
         return {"compare", "T.FND", "U.FND", "deck"};
+      case 5:
+        return {"report", "--cards", std::to_string(below(30)), "T.FND", "deck"};
+      default:
+        return {"report", "--compare", "T.FND", "U.FND", "deck"};
     }
   }
 
@@ -114,9 +118,24 @@ void lay(const Sandbox& box, const Case& c) {
   box.write("deck", c.deck);
 }
 
+// Text as a report page holds it.
+std::string asHtml(std::string text) {
+  std::string html;
+  for (char c : text) {
+    switch (c) {
+      case '&': html += "&amp;"; break;
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      case '"': html += "&quot;"; break;
+      default: html += c;
+    }
+  }
+  return html;
+}
+
 // The notes end in the host's own advice: the Windows build's is read as
-// the Linux build's.
-std::string inLinuxWords(std::string errors) {
+// the Linux build's, on standard error and in a report page.
+std::string inLinuxWords(std::string errors, bool page = false) {
   const std::pair<std::string, std::string> advice[] = {
       {"in PowerShell, Get-Content -Encoding Unicode deck | Set-Content -Encoding OEM NEW.DCK",
        "iconv -f UTF-16 -t CP437 deck | unix2dos > NEW.DCK"},
@@ -125,7 +144,11 @@ std::string inLinuxWords(std::string errors) {
       {"in PowerShell, Get-Content -Encoding UTF8 deck | Set-Content -Encoding OEM NEW.DCK",
        "sed -i '1s/^\\xEF\\xBB\\xBF//' deck"},
   };
-  for (const auto& [windows, posix] : advice) {
+  for (auto [windows, posix] : advice) {
+    if (page) {
+      windows = asHtml(windows);
+      posix = asHtml(posix);
+    }
     for (std::size_t at = errors.find(windows); at != std::string::npos;
          at = errors.find(windows, at + posix.size()))
       errors.replace(at, windows.size(), posix);
@@ -134,7 +157,7 @@ std::string inLinuxWords(std::string errors) {
 }
 
 Outcome outcome(const Result& r, const Sandbox& box) {
-  return {r.status, r.screen, inLinuxWords(r.errors),
+  return {r.status, inLinuxWords(r.screen, true), inLinuxWords(r.errors),
           box.exists("OUT.LRN") ? box.read("OUT.LRN") : "(none)"};
 }
 

@@ -108,7 +108,7 @@ rm -f "$top/examples/bom.dck" "$top/examples/BOM.LRN"
 # folder of the profile, and the commands may make only the files the text
 # says they make.
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
-expected_README_txt='examples/PAYROLL.LRN'
+expected_README_txt='examples/PAYROLL.LRN examples/PAYROLL.HTML'
 expected_cardtag_txt='PAYROLL.LRN examples/PAYROLL.LRN'
 expected_cardtag_table_txt='examples/NEW.FND'
 for text in README.txt cardtag.txt cardtag-table.txt; do

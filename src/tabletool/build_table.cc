@@ -34,20 +34,17 @@ std::string oddities(const std::string& name) {
   return text;
 }
 
-// Whether the file `name` reaches now is `id`: asked of the file opened
-// there, so a second name of the same file (a hard link, a symbolic link)
-// is known.
-bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
-  std::unique_ptr<RandomFile> file;
-  FileId there;
-  return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
-}
-
 std::string_view keyOf(const std::string& name) {
   return std::string_view(name).substr(0, keyLengthOf(name));
 }
 
 }  // namespace
+
+bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
+  std::unique_ptr<RandomFile> file;
+  FileId there;
+  return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
+}
 
 NamesRefusal NamesReader::take(std::string_view block) {
   while (!block.empty()) {
@@ -131,16 +128,6 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
 }
 
 namespace {
-
-// The stop that came while the table was being written: its line, and the
-// status of a stopped run.
-int reportStop(Host& host) {
-  std::string line = "cardtag-table: stopped by ";
-  const std::string_view cause = host.keyboard.breakCause();
-  line += cause.empty() ? std::string_view("a request to stop") : cause;
-  host.diagnostics.writeLine(line);
-  return host.keyboard.breakExitStatus();
-}
 
 // Reads the names file to its end, or to the first byte that makes it no
 // names file, or to a stop: the status to end with, or -1 to go on.  A

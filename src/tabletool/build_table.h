@@ -55,6 +55,11 @@ void sortByKey(std::vector<std::string>& names);
 std::vector<std::string> namesWarnings(const std::string& namesFile,
                                        const std::vector<std::string>& names, bool sorted);
 
+// Whether the file `name` reaches now is `id`: asked of the file opened
+// there, so a second name of the same file (a hard link, a symbolic link)
+// is known.
+bool isFile(FileSystem& files, const std::string& name, const FileId& id);
+
 // Builds OUT from NAMES (sorted with `sort`), both found as cardtag finds
 // a file (the host's file system), OUT replaced whole
 // (FileSystem::openReplacement): 0, or 2 with the reason on standard

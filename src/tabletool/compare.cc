@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t kShownColumns = 20;
 
+}  // namespace
+
 bool sameOutcome(const CardTypeTable& oldTable, const Decision& a, const CardTypeTable& newTable,
                  const Decision& b) {
   if (a.outcome != b.outcome) return false;
@@ -28,8 +30,6 @@ bool sameOutcome(const CardTypeTable& oldTable, const Decision& a, const CardTyp
       return true;
   }
 }
-
-}  // namespace
 
 Failure compareTables(const CardTypeTable& oldTable, const CardTypeTable& newTable, InputFile& deck,
                       ToolOutput& out, CompareResult& result) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cardtable/card_type_table.h"
+#include "convert/classifier.h"
 #include "convert/deck_reader.h"
 #include "host/files.h"
 #include "tabletool/tool_output.h"
@@ -16,6 +17,11 @@ struct CompareResult {
   std::uint64_t differing = 0;
   LineFeedLines lineFeeds;  // the cards that hold a line feed
 };
+
+// Whether the two tables give a card the same outcome: the same kind, the
+// same type's number and name, or the same missing name.
+bool sameOutcome(const CardTypeTable& oldTable, const Decision& a, const CardTypeTable& newTable,
+                 const Decision& b);
 
 // Prints one line per card whose outcome differs ("LINE: OLD -> NEW | CARD",
 // the card's first 20 columns in screen glyphs), then the count of each

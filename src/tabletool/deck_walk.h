@@ -13,21 +13,24 @@ namespace cardtag {
 // Calls visit(lineNumber, rawLine, cardImage) for every card, from line 1,
 // until the deck ends or visit returns false.  `keep` is the reader's keep
 // limit (bytesNeededPerLine of each classifier the visit uses); the lines
-// read that hold a line feed are counted in `lineFeeds`.  Fails with 62 for
-// a deck with no data, as cardtag does, or with the read's code.
+// read that hold a line feed are counted in `lineFeeds`, and how the deck
+// was saved is judged into `*saved` when it is given.  Fails with 62 for a
+// deck with no data, as cardtag does, or with the read's code.
 template <class Visit>
 [[nodiscard]] Failure walkDeck(InputFile& file, std::size_t keep, LineFeedLines& lineFeeds,
-                               Visit&& visit) {
+                               Visit&& visit, DeckSaved* saved = nullptr) {
   DeckReader reader(file, keep);
   std::uint64_t taken = 0;
   reader.linesTaken = &taken;
   reader.lineFeedLines = &lineFeeds;
+  reader.saved = saved;
   RawLine line;
   std::array<char, kCardWidth> text;
   for (std::uint64_t number = 1;; ++number) {
     taken = number - 1;
-    if (const DeckRead r = readDeckLine(reader, line); r == DeckRead::ended) {
-      return number == 1 ? kInputPastEndOfFile : kOk;
+    const DeckRead r = number == 1 ? readFirstDeckLine(reader, line) : readDeckLine(reader, line);
+    if (r == DeckRead::ended) {
+      return kOk;
     } else if (r != DeckRead::line) {
       return reader.failure;
     }

@@ -39,6 +39,90 @@ void appendTie(std::string& out, const Decision& d) {
   }
 }
 
+bool isWarning(const Decision& d) { return d.outcome != Outcome::tagged; }
+
+// The state of one explain run over a deck.
+struct Explainer {
+  Explainer(const CardTypeTable& t, const ExplainOptions& o, ToolOutput& sink)
+      : table(t), options(o), out(sink), cards(t) {
+    counts.byNumber.assign(static_cast<std::size_t>(table.count()) + 1, 0);
+  }
+
+  const CardTypeTable& table;
+  const ExplainOptions& options;
+  ToolOutput& out;
+  CardExplainer cards;
+  ExplainCounts counts;
+  std::size_t nextAsked = 0;  // in options.lines
+  std::uint64_t read = 0;
+
+  // Decides one card and reports it if asked; false once the last line
+  // asked for is done.
+  bool visit(std::uint64_t number, const RawLine& line, const CardImage& image) {
+    read = number;
+    const Decision d = cards.decide(number, line, image);
+    const bool every = options.lines.empty();
+    const bool asked = every || options.lines[nextAsked] == number;
+    if (asked && !every) ++nextAsked;
+    if (asked && (!options.warningsOnly || isWarning(d))) report(number, line, d);
+    return every || nextAsked < options.lines.size();
+  }
+
+  void report(std::uint64_t number, const RawLine& line, const Decision& d) {
+    if (options.summary) {
+      countOutcome(counts, d);
+      return;
+    }
+    const CardExplanation card = cards.explain(number, line, d);
+    if (options.json) {
+      appendExplainJson(out.text, table, card);
+    } else {
+      appendExplainText(out.text, table, card);
+    }
+    drainOutput(out);
+  }
+};
+
+}  // namespace
+
+CardExplainer::CardExplainer(const CardTypeTable& t) : table(t), classifier(prepareClassifier(t)) {
+  for (int n = 1; n <= table.count(); ++n) {
+    const std::string_view key = table.entry(n).key();
+    auto& list = key.empty() ? emptyKeys : byFirstByte[static_cast<unsigned char>(key[0])];
+    list.push_back(static_cast<std::int16_t>(n));
+  }
+}
+
+Decision CardExplainer::decide(std::uint64_t number, const RawLine& line, const CardImage& image) {
+  const Decision d = decideCard(classifier, line, image);
+  if (!classifier.freeFormat) {
+    freeSince = 0;
+  } else if (freeSince == 0) {
+    freeSince = number;
+  }
+  return d;
+}
+
+CardExplanation CardExplainer::explain(std::uint64_t number, const RawLine& line,
+                                       const Decision& d) {
+  // The entries after the scan's stop whose keys the line begins with.
+  unreached.clear();
+  const std::int16_t stop = classifier.matchList.stoppedBy;
+  if (keyScanRan(d.rule) && stop != kNoStop) {
+    for (std::int16_t n : emptyKeys) {
+      if (n > stop) unreached.push_back(n);
+    }
+    if (line.kept() > 0) {
+      for (std::int16_t n : byFirstByte[static_cast<unsigned char>(line.data()[0])]) {
+        const std::string_view key = table.entry(n).key();
+        if (n > stop && line.first(key.size()) == key) unreached.push_back(n);
+      }
+    }
+    std::sort(unreached.begin(), unreached.end());
+  }
+  return {number, d, &classifier.matchList, freeSince, line.first(kCardWidth), &unreached};
+}
+
 void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanation& card) {
   const Decision& d = card.decision;
   if (d.formatSwitch != FormatSwitch::none) {
@@ -85,9 +169,7 @@ void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanati
   if (m.count > 1) appendTie(out, d);
 }
 
-bool isWarning(const Decision& d) { return d.outcome != Outcome::tagged; }
-
-void count(ExplainCounts& counts, const Decision& d) {
+void countOutcome(ExplainCounts& counts, const Decision& d) {
   switch (d.outcome) {
     case Outcome::tagged:
       ++counts.byNumber[static_cast<std::size_t>(d.number)];
@@ -103,84 +185,6 @@ void count(ExplainCounts& counts, const Decision& d) {
       break;
   }
 }
-
-// The state of one explain run over a deck.
-struct Explainer {
-  Explainer(const CardTypeTable& t, const ExplainOptions& o, ToolOutput& sink)
-      : table(t), options(o), out(sink), classifier(prepareClassifier(t)) {
-    counts.byNumber.assign(static_cast<std::size_t>(table.count()) + 1, 0);
-    for (int n = 1; n <= table.count(); ++n) {
-      const std::string_view key = table.entry(n).key();
-      auto& list = key.empty() ? emptyKeys : byFirstByte[static_cast<unsigned char>(key[0])];
-      list.push_back(static_cast<std::int16_t>(n));
-    }
-  }
-
-  const CardTypeTable& table;
-  const ExplainOptions& options;
-  ToolOutput& out;
-  CardClassifier classifier;
-  ExplainCounts counts;
-  std::size_t nextAsked = 0;    // in options.lines
-  std::uint64_t freeSince = 0;  // the line that turned free format on; 0 while off
-  std::uint64_t cards = 0;
-  // Table numbers by the first byte of their key, and those with an empty
-  // key, in table order: where to look for what the early stop kept.
-  std::array<std::vector<std::int16_t>, 256> byFirstByte{};
-  std::vector<std::int16_t> emptyKeys;
-  std::vector<std::int16_t> unreached;
-
-  // The entries after the scan's stop whose keys the line begins with.
-  void findUnreached(const RawLine& line, const Decision& d) {
-    unreached.clear();
-    const std::int16_t stop = classifier.matchList.stoppedBy;
-    if (!keyScanRan(d.rule) || stop == kNoStop) return;
-    for (std::int16_t n : emptyKeys) {
-      if (n > stop) unreached.push_back(n);
-    }
-    if (line.kept() == 0) return;
-    for (std::int16_t n : byFirstByte[static_cast<unsigned char>(line.data()[0])]) {
-      const std::string_view key = table.entry(n).key();
-      if (n > stop && line.first(key.size()) == key) unreached.push_back(n);
-    }
-    std::sort(unreached.begin(), unreached.end());
-  }
-
-  // Decides one card and reports it if asked; false once the last line
-  // asked for is done.
-  bool visit(std::uint64_t number, const RawLine& line, const CardImage& image) {
-    cards = number;
-    const Decision d = decideCard(classifier, line, image);
-    if (!classifier.freeFormat) {
-      freeSince = 0;
-    } else if (freeSince == 0) {
-      freeSince = number;
-    }
-    const bool every = options.lines.empty();
-    const bool asked = every || options.lines[nextAsked] == number;
-    if (asked && !every) ++nextAsked;
-    if (asked && (!options.warningsOnly || isWarning(d))) report(number, line, d);
-    return every || nextAsked < options.lines.size();
-  }
-
-  void report(std::uint64_t number, const RawLine& line, const Decision& d) {
-    if (options.summary) {
-      count(counts, d);
-      return;
-    }
-    findUnreached(line, d);
-    const CardExplanation card{
-        number, d, &classifier.matchList, freeSince, line.first(kCardWidth), &unreached};
-    if (options.json) {
-      appendExplainJson(out.text, table, card);
-    } else {
-      appendExplainText(out.text, table, card);
-    }
-    drainOutput(out);
-  }
-};
-
-}  // namespace
 
 void appendOutcome(std::string& out, const CardTypeTable& table, const Decision& decision) {
   switch (decision.outcome) {
@@ -305,11 +309,11 @@ Failure explainDeck(const CardTypeTable& table, InputFile& deck, const ExplainOp
                     ToolOutput& out, std::uint64_t& cards, LineFeedLines& lineFeeds) {
   Explainer explainer(table, options, out);
   const Failure f =
-      walkDeck(deck, bytesNeededPerLine(explainer.classifier), lineFeeds,
+      walkDeck(deck, bytesNeededPerLine(explainer.cards.classifier), lineFeeds,
                [&](std::uint64_t number, const RawLine& line, const CardImage& image) {
                  return explainer.visit(number, line, image);
                });
-  cards = explainer.cards;
+  cards = explainer.read;
   if (f != kOk) return f;
   if (options.summary)
     out.text +=

@@ -5,6 +5,7 @@
 // the rules, so it cannot disagree with what cardtag writes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,9 +39,33 @@ struct CardExplanation {
   const std::vector<std::int16_t>* unreached = nullptr;
 };
 
+// The classifier as explain runs it: cardtag's own, card by card from the
+// deck's first line, with what explain's words need beside it.  Every
+// report of a deck's cards (explain, compare, report) decides them here.
+struct CardExplainer {
+  explicit CardExplainer(const CardTypeTable& table);
+
+  const CardTypeTable& table;
+  CardClassifier classifier;
+  std::uint64_t freeSince = 0;  // the line that turned free format on; 0 while off
+  // Table numbers by the first byte of their key, and those with an empty
+  // key, in table order: where to look for what the early stop kept.
+  std::array<std::vector<std::int16_t>, 256> byFirstByte{};
+  std::vector<std::int16_t> emptyKeys;
+  std::vector<std::int16_t> unreached;
+
+  // Decides card `number`, the card after the one decided last.
+  Decision decide(std::uint64_t number, const RawLine& line, const CardImage& image);
+  // The card just decided, in full: valid until the next decide().
+  CardExplanation explain(std::uint64_t number, const RawLine& line, const Decision& decision);
+};
+
 // The outcome in words: `tagged 011 "T1_TITLE"`, `no match`, `mults` or
 // `internal error: no entry named "CI"`.
 void appendOutcome(std::string& out, const CardTypeTable& table, const Decision& decision);
+
+// Why the card got its outcome, in words: the middle of explain's line.
+void appendWhy(std::string& out, const CardTypeTable& table, const CardExplanation& card);
 
 // One line of text: "LINE: OUTCOME: WHY | CARD", the card in its screen
 // glyphs without trailing spaces.
@@ -62,6 +87,9 @@ struct ExplainCounts {
   std::uint64_t mults = 0;
   std::map<std::string_view, std::uint64_t> internalErrors;  // by assigned name
 };
+
+// Counts the outcome.
+void countOutcome(ExplainCounts& counts, const Decision& decision);
 
 // One line per card type in table order ("COUNT  NNN NAME"), then one per
 // warning kind; or the same as one JSON object.

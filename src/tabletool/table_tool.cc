@@ -4,6 +4,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "cardtable/load_failure.h"
+#include "base/shown_name.h"
 #include "convert/deck_reader.h"
 #include "host/host_words.h"
 #include "messages/deck_notes.h"
@@ -11,6 +12,8 @@
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
+#include "tabletool/report_deck.h"
+#include "tabletool/report_page.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_help.h"
 #include "tabletool/tool_usage.h"
@@ -24,6 +27,8 @@ struct Loaded {
   Failure code = kOk;
   CardTypeTable table;
   std::string name;  // as standard error names it (nameOf)
+  FileId id;
+  bool hasId = false;  // whether the host told the file's identity
 };
 
 bool loadFile(Host& host, const std::string& path, Loaded& loaded) {
@@ -34,6 +39,7 @@ bool loadFile(Host& host, const std::string& path, Loaded& loaded) {
   }
   loaded.name = nameOf(*file, path);
   if (!streamsClear(host, *file, loaded.name)) return false;
+  loaded.hasId = file->id(loaded.id) == kOk;
   const Failure f = loadCardTypeTable(*file, loaded.table, &loaded.header);
   loaded.code = f;
   if (f != kOk && !isTableRefusal(f)) {
@@ -142,6 +148,121 @@ int compare(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   return result.differing == 0 ? 0 : 1;
 }
 
+// The page's own words for a file it names: as standard error names it.
+std::string pageName(Host& host, const std::string& name) {
+  return shownName(host.files.nameText(name));
+}
+
+// What cardtag would note of the deck, in its own lines.
+std::vector<std::string> pageNotes(Host& host, const std::string& deckName,
+                                   const DeckFacts& facts) {
+  std::vector<std::string> notes;
+  const std::string deck = host.files.nameText(deckName);
+  if (facts.saved != DeckSaved::asBytes) notes.push_back(deckSavedNote(deck, facts.saved));
+  if (facts.lineFeeds.count > 0 && facts.saved != DeckSaved::asUtf16)
+    notes.push_back(lineFeedNote(deck, facts.lineFeeds.first, facts.lineFeeds.count));
+  return notes;
+}
+
+// --cards: 0 to kMostShownCards.
+bool parseShownCards(const std::string& word, std::uint64_t& shown) {
+  if (word.empty() || word.size() > 7 ||
+      !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  shown = std::stoull(word);
+  return shown <= kMostShownCards;
+}
+
+// The file -o names, refused when it is a file the report reads.
+int refuseReadFile(Host& host, const std::string& out, InputFile& deck,
+                   std::initializer_list<const Loaded*> tables) {
+  FileId id;
+  if (deck.id(id) == kOk && isFile(host.files, out, id))
+    return reportTrouble(host, out, "the output file is the deck");
+  for (const Loaded* table : tables) {
+    if (table->hasId && isFile(host.files, out, table->id))
+      return reportTrouble(host, out, "the output file is a table the report reads");
+  }
+  return 0;
+}
+
+// The page to -o FILE, written beside it and renamed, or to standard
+// output as it is made.
+template <class Page, class Write>
+int writePage(Host& host, const std::string* file, const Page& page, ToolOutput& sink,
+              Write write) {
+  if (file == nullptr) {
+    write(page, sink.text, [&](std::string&) { drainOutput(sink); });
+    return 0;
+  }
+  std::string text;
+  write(page, text, [](std::string&) {});
+  return replaceWith(host, *file, text);
+}
+
+int report(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
+  // Which form is given decides the operands' names.
+  Words seen;
+  std::string problem;
+  (void)splitWords(host.files, args, {"report", {"--compare"}, {"TABLE"}, true, {"--cards", "-o"}},
+                   seen, problem);
+  const bool comparing = seen.has("--compare");
+  Words words;
+  problem.clear();
+  const bool split =
+      comparing ? splitWords(host.files, args,
+                             {"report", {"--compare"}, {"OLD", "NEW", "DECK"}, false, {"--cards", "-o"}},
+                             words, problem)
+                : splitWords(host.files, args,
+                             {"report", {"--compare"}, {"TABLE", "DECK"}, false, {"--cards", "-o"}},
+                             words, problem);
+  if (!split) return usageError(host, problem);
+  std::uint64_t shown = kDefaultShownCards;
+  if (const std::string* given = words.value("--cards"); given && !parseShownCards(*given, shown))
+    return usageError(host, "report: --cards takes a number from 0 to 1000000, not " +
+                                quotedWord(host.files, *given));
+  const std::string* output = words.value("-o");
+  const std::vector<std::string>& files = words.operands;
+
+  Loaded first, second;
+  if (!loadUsable(host, files[0], first)) return 2;
+  if (comparing && !loadUsable(host, files[1], second)) return 2;
+  const std::string& deckPath = files.back();
+  const auto deck = openDeck(host, deckPath);
+  if (!deck) return 2;
+  const std::string deckName = nameOf(*deck, deckPath);
+  if (output != nullptr) {
+    const int refused = comparing ? refuseReadFile(host, *output, *deck, {&first, &second})
+                                  : refuseReadFile(host, *output, *deck, {&first});
+    if (refused != 0) return refused;
+  }
+  DeckFacts facts;
+  if (!comparing) {
+    ExplainPage page;
+    page.table = &first.table;
+    page.shownCards = shown;
+    if (const Failure f = readExplainPage(*deck, page, facts); f != kOk)
+      return deckTrouble(host, deckName, f);
+    page.head.deck = pageName(host, deckName);
+    page.head.tables = {pageName(host, first.name)};
+    page.head.notes = pageNotes(host, deckName, facts);
+    noteLineFeeds(host, deckName, facts.lineFeeds);
+    return writePage(host, output, page, sink, writeExplainPage);
+  }
+  ComparePage page;
+  page.oldTable = &first.table;
+  page.newTable = &second.table;
+  page.shownCards = shown;
+  if (const Failure f = readComparePage(*deck, page, facts); f != kOk)
+    return deckTrouble(host, deckName, f);
+  page.head.deck = pageName(host, deckName);
+  page.head.tables = {pageName(host, first.name), pageName(host, second.name)};
+  page.head.notes = pageNotes(host, deckName, facts);
+  noteLineFeeds(host, deckName, facts.lineFeeds);
+  const int status = writePage(host, output, page, sink, writeComparePage);
+  return status != 0 ? status : page.changed == 0 ? 0 : 1;
+}
+
 int list(Host& host, const std::vector<std::string>& args, std::string& out) {
   Words words;
   std::string problem;
@@ -215,6 +336,7 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   }
   if (command == "explain") return explain(host, args, sink);
   if (command == "compare") return compare(host, args, sink);
+  if (command == "report") return report(host, args, sink);
   if (command == "list") return list(host, args, sink.text);
   if (command == "check") return check(host, args, sink.text);
   if (command == "build") return build(host, args);

@@ -561,6 +561,10 @@ TEST(TableToolStreams, AStreamThatIsAFileTheCommandReadsIsNeverWritten) {
       {{"compare", "t.fnd", "new.fnd", "deck"}, "new.fnd", false, "standard output is new.fnd"},
       {{"compare", "t.fnd", "new.fnd", "deck"}, "deck", true, "standard error is deck"},
       {{"build", "names.txt", "b.fnd"}, "names.txt", true, "standard error is names.txt"},
+      {{"report", "t.fnd", "deck"}, "deck", false, "standard output is deck"},
+      {{"report", "-o", "p.htm", "t.fnd", "deck"}, "t.fnd", true, "standard error is t.fnd"},
+      {{"report", "--compare", "t.fnd", "new.fnd", "deck"}, "new.fnd", false,
+       "standard output is new.fnd"},
   };
   for (const Case& c : cases) {
     ToolRun tool;

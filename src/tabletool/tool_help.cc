@@ -112,6 +112,33 @@ constexpr CommandHelp kCommands[] = {
      "cards differ\".\n",
      "0 no card differs; 1 a card differs; 2 not done: a usage error, a file that\n"
      "could not be read, a table cardtag would refuse, a deck with no data.\n"},
+    {"report",
+     "report [--cards N] [-o FILE] TABLE DECK\n"
+     "report [--cards N] [-o FILE] --compare OLD NEW DECK",
+     "explain or compare as one HTML page",
+     "Writes what explain tells of DECK with TABLE as one HTML page, in UTF-8, to\n"
+     "open in a browser: the deck's and the table's names, the number of lines, of\n"
+     "tagged cards and of each warning kind, and cardtag's notes on the deck; a bar\n"
+     "chart of the cards of each type the deck uses and of each warning kind, the\n"
+     "same figures as a table, and the types it never uses; every warning, with\n"
+     "its line number linking to the card, its first 80 columns and explain's words\n"
+     "for it; and the deck: the first N cards and every warned one, each with its\n"
+     "80 columns in a monospace grid and its tag of columns 81 to 98 in its type's\n"
+     "colour.  The counts are explain --summary's.  The page needs nothing from\n"
+     "outside it and reads the same with scripts off; every byte of a card or a\n"
+     "name is its code page 437 glyph, escaped for HTML.\n"
+     "\n"
+     "  --cards N  the cards the deck view shows besides the warned: 0 to 1000000\n"
+     "             (default 5000)\n"
+     "  -o FILE    the page to FILE, written beside it and then renamed, so that it\n"
+     "             is the whole page or as it was; refused when FILE is the deck or\n"
+     "             a table (a link to one too).  Without it, standard output\n"
+     "  --compare  what compare tells of DECK with the tables OLD and NEW: how many\n"
+     "             cards change, a bar per pair of old and new outcome, and the\n"
+     "             first N cards that change, each with both tags and why\n",
+     "0 written (--compare: and no card differs); 1 written, and a card differs\n"
+     "(--compare); 2 no page: a usage error, a file that could not be read or\n"
+     "written, a table cardtag would refuse, a deck with no data.\n"},
 };
 
 constexpr std::string_view kProgram = "cardtag-table ";

@@ -36,6 +36,16 @@ int reportFailure(Host& host, std::string_view file, Failure failure);
 // would have been created (FileSystem::failedName), else as given.
 int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool toCreate);
 
+// Tells of a stop that came while a file was being replaced
+// ("cardtag-table: stopped by SIGTERM") and gives the status of a stopped
+// run (Keyboard::breakExitStatus()).
+int reportStop(Host& host);
+
+// Makes `bytes` the whole of the file `name` reaches, by a replacement
+// (FileSystem::openReplacement: written beside it, then given its name):
+// 0, or the status of a refusal or a stop, told.
+int replaceWith(Host& host, const std::string& name, std::string_view bytes);
+
 // Whether `file`, an input just opened and named `name` as standard error
 // names it, is neither standard stream.  When it is one, the reason is told
 // on the other (messages/standard_streams.h), nothing else is written from then

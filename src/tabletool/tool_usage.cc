@@ -29,6 +29,13 @@ bool Words::has(std::string_view option) const {
   return std::find(options.begin(), options.end(), option) != options.end();
 }
 
+const std::string* Words::value(std::string_view option) const {
+  for (const auto& [name, given] : values) {
+    if (name == option) return &given;
+  }
+  return nullptr;
+}
+
 bool splitWords(FileSystem& files, const std::vector<std::string>& args,
                 const WordsWanted& wanted, Words& words, std::string& problem) {
   const std::string command = std::string(wanted.command) + ": ";
@@ -39,17 +46,25 @@ bool splitWords(FileSystem& files, const std::vector<std::string>& args,
       optionsEnded = true;
       continue;
     }
-    if (optionsEnded || word.rfind("--", 0) != 0) {
+    const bool valued = !optionsEnded && std::find(wanted.valued.begin(), wanted.valued.end(),
+                                                   word) != wanted.valued.end();
+    if (!valued && (optionsEnded || word.rfind("--", 0) != 0)) {
       words.operands.push_back(word);
       continue;
     }
-    const bool known = std::find(wanted.options.begin(), wanted.options.end(), word) !=
-                       wanted.options.end();
+    const bool known = valued || std::find(wanted.options.begin(), wanted.options.end(), word) !=
+                                     wanted.options.end();
     if (!known) {
       problem = command + "unknown option " + quotedWord(files, word);
     } else if (!words.operands.empty()) {
       problem = command + "option " + quotedWord(files, word) + " after " +
                 std::string(*wanted.operands.begin()) + ": options come first";
+    } else if (valued && i + 1 == args.size()) {
+      problem = command + "option " + quotedWord(files, word) + " needs a value";
+    } else if (valued) {
+      std::erase_if(words.values, [&](const auto& given) { return given.first == word; });
+      words.values.emplace_back(word, args[++i]);
+      continue;
     } else {
       if (!words.has(word)) words.options.push_back(word);
       continue;
