@@ -5,12 +5,16 @@
 // defines these; each is a plain load, safe from any thread.
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 namespace cardtag {
 
 // True once a stop has been asked for.
 bool stopRequested();
+// The word the handlers set, not 0 once a stop has been asked for: the
+// stop word of the host's keyboards (keyboard.h).
+const std::atomic<int>& stopWord();
 // Once stopRequested(): whether it came from the keyboard (Ctrl-C,
 // SIGINT), the exit status of a process it stopped (130, 143, 129), and
 // what asked, as the line "stopped by ..." names it.

@@ -409,14 +409,15 @@ TEST_F(TableToolTest, UsageErrorsNameTheWordThenShowTheUsage) {
       {{"explain", "--json", "--summary", "--warnings", "T", "D"},
        "explain: --warnings and --summary cannot be given together"},
   };
+  // Built by appends: linked with LTO, GCC 12 takes a chain of
+  // std::string operator+ here for an overflow, falsely.
+  std::string helpLine = "\n       cardtag-table help [COMMAND] | --help | -h | ";
+  if (!kHostHelpWord.empty()) helpLine.append(kHostHelpWord).append(" | ");
+  helpLine += "--version\n";
   for (const Case& c : cases) {
     EXPECT_EQ(tool(c.args), 2) << c.what;
     EXPECT_EQ(err_, "cardtag-table: " + c.what + "\n" + usageText()) << c.what;
-    EXPECT_NE(err_.find("\n       cardtag-table help [COMMAND] | --help | -h | " +
-                        (kHostHelpWord.empty() ? "" : std::string(kHostHelpWord) + " | ") +
-                        "--version\n"),
-              std::string::npos)
-        << err_;
+    EXPECT_NE(err_.find(helpLine), std::string::npos) << err_;
     EXPECT_EQ(out_, "") << c.what;
   }
 }

@@ -130,7 +130,7 @@ class FakeKeyboard : public Keyboard {
   int typingHidden = 0;
   bool breakSeen = false;
 
-  bool breakPending() override {
+  bool polledBreak() override {
     ++polls;
     if (breakWhen && !breakSeen) breakSeen = breakWhen();
     return breakSeen || (breakAtPoll != 0 && polls >= breakAtPoll);

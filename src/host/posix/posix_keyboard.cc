@@ -133,6 +133,8 @@ void restoreAtExit() {
 
 bool stopRequested() { return stopSignal.load(std::memory_order_relaxed) != 0; }
 
+const std::atomic<int>& stopWord() { return stopSignal; }
+
 bool stopFromKeyboard() { return stopSignal.load(std::memory_order_relaxed) == SIGINT; }
 
 int stopExitStatus() { return 128 + stopSignal.load(std::memory_order_relaxed); }
@@ -200,7 +202,7 @@ SignalsHeldForNewThread::~SignalsHeldForNewThread() {
   pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
 }
 
-PosixKeyboard::PosixKeyboard() {
+PosixKeyboard::PosixKeyboard() : Keyboard(stopSignal) {
   const struct sigaction action = stopAction();
   // A signal ignored when we start stays ignored (nohup, a job started in
   // the background by a script).
@@ -213,8 +215,6 @@ PosixKeyboard::PosixKeyboard() {
 }
 
 PosixKeyboard::~PosixKeyboard() { restoreTerminal(); }
-
-bool PosixKeyboard::breakPending() { return stopRequested(); }
 
 bool PosixKeyboard::breakFromKeyboard() { return stopFromKeyboard(); }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Counted, not only flagged, so that the key wait after a break can tell a
 // further break from the one it follows.
-std::atomic<unsigned> breaks{0};
+std::atomic<int> breaks{0};
 // The first event that asked to stop, or -1.
 std::atomic<long> stopEvent{-1};
 // Whether the run has waited for a key already.
@@ -74,7 +74,9 @@ std::string_view stopCause() {
   }
 }
 
-WindowsKeyboard::WindowsKeyboard() { SetConsoleCtrlHandler(onControl, TRUE); }
+// The run reads `breaks` as its stop word, with acquire: the event is
+// seen once the count is.
+WindowsKeyboard::WindowsKeyboard() : Keyboard(breaks) { SetConsoleCtrlHandler(onControl, TRUE); }
 
 // The keyboard's handler, the console closing included, for which it
 // waits while the work ends the process: installed by the first StopsTaken
@@ -93,12 +95,12 @@ StopsTaken::~StopsTaken() {
 // Acquire: the event is seen once the count is.
 bool stopRequested() { return breaks.load(std::memory_order_acquire) != 0; }
 
+const std::atomic<int>& stopWord() { return breaks; }
+
 // Windows has no signals to hold off a thread: its stops come to a thread
 // the system starts for each.
 SignalsHeldForNewThread::SignalsHeldForNewThread() : before_{} {}
 SignalsHeldForNewThread::~SignalsHeldForNewThread() = default;
-
-bool WindowsKeyboard::breakPending() { return stopRequested(); }
 
 bool stopFromKeyboard() { return fromKeyboard(stopEvent.load()); }
 
@@ -126,7 +128,7 @@ void waitForConsoleKey() {
   // Processed input stays on, so that Ctrl-C still reaches the handler.
   SetConsoleMode(in, saved & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
   FlushConsoleInputBuffer(in);
-  const unsigned before = breaks.load();
+  const int before = breaks.load();
   for (bool pressed = false; !pressed && breaks.load() == before;) {
     if (WaitForSingleObject(in, 100) != WAIT_OBJECT_0) continue;
     INPUT_RECORD record;
