@@ -148,6 +148,34 @@ TEST(TableToolMemory, AReportOfALargeDeckHoldsWhatItShows) {
   }
 }
 
+// report -o is written as build writes a table: through a symbolic link
+// to the file it names, which keeps its mode, the link staying a link.
+TEST(TableToolReport, ThePageReplacesALinksTargetAndKeepsItsMode) {
+  SKIP_UNDER_WINE("symbolic links and permission bits");
+  Sandbox box;
+  box.write("T.FND", definitionsFileFor(kSmallTableNames));
+  box.write("deck", "CI 1\r\nZZ 2\r\n");
+  box.mkdir("pages");
+  box.write("pages/page.html", "old page");
+  box.chmod("pages/page.html", 0600);
+  ASSERT_EQ(symlink("pages/page.html", box.path("latest.html").c_str()), 0);
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  const Result r = runCardtag(box, {"report", "-o", "latest.html", "T.FND", "deck"}, options);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.screen, "");
+  struct stat link {}, target {};
+  ASSERT_EQ(lstat(box.path("latest.html").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  ASSERT_EQ(stat(box.path("pages/page.html").c_str(), &target), 0);
+  EXPECT_EQ(target.st_mode & 07777, 0600u);
+  EXPECT_EQ(box.read("pages/page.html").substr(0, 15), "<!DOCTYPE html>");
+  // Nothing left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.path("pages")),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // The help and a list are written whole at the end: a full disk there is
 // told, in the words cardtag uses, and fails the run as it does for the
 // reports written as they go.

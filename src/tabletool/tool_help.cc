@@ -130,15 +130,16 @@ constexpr CommandHelp kCommands[] = {
      "\n"
      "  --cards N  the cards the deck view shows besides the warned: 0 to 1000000\n"
      "             (default 5000)\n"
-     "  -o FILE    the page to FILE, written beside it and then renamed, so that it\n"
-     "             is the whole page or as it was; refused when FILE is the deck or\n"
+     "  -o FILE    the page to FILE, replaced as build replaces its table: whole\n"
+     "             or as it was, a stop included; refused when FILE is the deck or\n"
      "             a table (a link to one too).  Without it, standard output\n"
      "  --compare  what compare tells of DECK with the tables OLD and NEW: how many\n"
      "             cards change, a bar per pair of old and new outcome, and the\n"
      "             first N cards that change, each with both tags and why\n",
      "0 written (--compare: and no card differs); 1 written, and a card differs\n"
      "(--compare); 2 no page: a usage error, a file that could not be read or\n"
-     "written, a table cardtag would refuse, a deck with no data.\n"},
+     "written, a table cardtag would refuse, a deck with no data; 130, 143, 129\n"
+     "stopped while FILE was written, FILE as it was.\n"},
 };
 
 constexpr std::string_view kProgram = "cardtag-table ";

@@ -49,9 +49,16 @@ int reportStop(Host& host) {
 }
 
 int replaceWith(Host& host, const std::string& name, std::string_view bytes) {
+  return replaceWith(host, name, [&](ReplacingFile& file) {
+    return file.write(bytes.data(), bytes.size());
+  });
+}
+
+int replaceWith(Host& host, const std::string& name,
+                const std::function<Failure(ReplacingFile&)>& fill) {
   std::unique_ptr<ReplacingFile> file;
   Failure f = host.files.openReplacement(name, file);
-  if (f == kOk) f = file->write(bytes.data(), bytes.size());
+  if (f == kOk) f = fill(*file);
   if (f == kOk) f = file->commit();
   if (f == kBreakPending) return reportStop(host);
   return f == kOk ? 0 : reportOpenFailure(host, name, f, true);

@@ -6,6 +6,7 @@
 // time, so a report on a deck of any length takes constant memory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ int reportStop(Host& host);
 // (FileSystem::openReplacement: written beside it, then given its name):
 // 0, or the status of a refusal or a stop, told.
 int replaceWith(Host& host, const std::string& name, std::string_view bytes);
+// The same for bytes made as they are written: `fill` writes them all into
+// the replacement and answers the first write's failure, or kOk.
+int replaceWith(Host& host, const std::string& name,
+                const std::function<Failure(ReplacingFile&)>& fill);
 
 // Whether `file`, an input just opened and named `name` as standard error
 // names it, is neither standard stream.  When it is one, the reason is told
