@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cardtable/card_type_table.h"
 #include "convert/card.h"
 #include "fakes/fake_host.h"
+#include "host/files.h"
 #include "messages/deck_notes.h"
 #include "messages/failure_texts.h"
 #include "run/diagnostics.h"
@@ -42,6 +44,15 @@ struct HeldLine {
 
   PaddedBytes bytes;
 };
+
+// The whole of `bytes` in the file `name` reaches, by a replacement.
+inline Failure replaceWith(FileSystem& fs, const std::string& name, const std::string& bytes) {
+  std::unique_ptr<ReplacingFile> file;
+  Failure f = fs.openReplacement(name, file);
+  if (f == kOk) f = file->write(bytes.data(), bytes.size());
+  if (f == kOk) f = file->commit();
+  return f;
+}
 
 // Row r of the screen without its trailing spaces.
 inline std::string trimmedRow(const Screen& screen, int r) {

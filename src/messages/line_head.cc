@@ -17,6 +17,13 @@ std::string lineHead(std::string_view program, std::string_view file) {
   return line;
 }
 
+std::string stoppedLine(std::string_view program, std::string_view cause) {
+  std::string line = lineHead(program);
+  line += "stopped by ";
+  line += cause.empty() ? std::string_view("a request to stop") : cause;
+  return line;
+}
+
 std::string writeErrorLine(std::string_view program, std::string_view reason) {
   std::string line = lineHead(program);
   line += "write error: ";

@@ -17,6 +17,10 @@ inline constexpr std::string_view kTableToolName = "cardtag-table";
 std::string lineHead(std::string_view program);
 std::string lineHead(std::string_view program, std::string_view file);
 
+// The line for a run stopped by `cause` (Keyboard::breakCause(), empty for
+// a stop that names no cause): "PROGRAM: stopped by SIGTERM".
+std::string stoppedLine(std::string_view program, std::string_view cause);
+
 // The line for a standard output that refused what the program wrote:
 // "PROGRAM: write error: REASON".
 std::string writeErrorLine(std::string_view program, std::string_view reason);

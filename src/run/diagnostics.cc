@@ -118,9 +118,7 @@ std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& 
 }
 
 std::string interruptedDiagnostic(std::string_view cause) {
-  std::string what = "stopped by ";
-  what += cause.empty() ? std::string_view("a request to stop") : cause;
-  return named("", what);
+  return stoppedLine(kCardtagName, cause);
 }
 
 void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,

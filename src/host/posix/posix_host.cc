@@ -1,5 +1,6 @@
 #include "host/posix/posix_host.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,19 +29,23 @@ struct SystemHost::Parts {
       : live(use == HostFor::run && liveScreenHere()),
         runKeyboard(use == HostFor::run ? std::optional<PosixKeyboard>(std::in_place)
                                         : std::nullopt),
-        diagnostics(STDERR_FILENO, live && sameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
+        diagnostics(STDERR_FILENO, live && sameTerminal(STDOUT_FILENO, STDERR_FILENO)) {
+    // A write past the file-size limit fails instead of ending the tool
+    // (code 61, as a full disk); every other signal is left as it was.
+    if (use == HostFor::tool) ::signal(SIGXFSZ, SIG_IGN);
+  }
 
   bool live;
-  // The run's keyboard; the table tool's is still.
+  // The run's keyboard, and the table tool's.
   std::optional<PosixKeyboard> runKeyboard;
-  StillKeyboard stillKeyboard;
+  ToolKeyboard toolKeyboard;
   PosixFileSystem files;
   PosixEnvironment environment;
   TerminalDisplay terminal{STDOUT_FILENO};
   SnapshotDisplay snapshot{STDOUT_FILENO};
   BufferedDiagnosticSink diagnostics;
   Host host{live ? static_cast<Display&>(terminal) : snapshot,
-            runKeyboard ? static_cast<Keyboard&>(*runKeyboard) : stillKeyboard, files,
+            runKeyboard ? static_cast<Keyboard&>(*runKeyboard) : toolKeyboard, files,
             environment, diagnostics};
 };
 

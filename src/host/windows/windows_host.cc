@@ -45,21 +45,22 @@ struct SystemHost::Parts {
         console(live != nullptr ? std::make_unique<WindowsConsoleDisplay>(live) : nullptr),
         diagnostics(2, console && isConsole(GetStdHandle(STD_ERROR_HANDLE))),
         host{console ? static_cast<Display&>(*console) : snapshot,
-             runKeyboard ? static_cast<Keyboard&>(*runKeyboard) : stillKeyboard, files,
+             runKeyboard ? static_cast<Keyboard&>(*runKeyboard) : toolKeyboard, files,
              environment, diagnostics} {}
   ~Parts() {
     diagnostics.flush();
-    // The tool's window, when it is its own, waits as cardtag's does.
+    // The tool's window, when it is its own, waits as cardtag's does: not
+    // after a stop from outside (the console closing).
     if (runKeyboard) {
       runKeyboard->holdOwnWindow();
-    } else {
+    } else if (!stopRequested() || stopFromKeyboard()) {
       holdOwnConsoleWindow();
     }
   }
 
-  // The run's keyboard; the table tool's is still.
+  // The run's keyboard, and the table tool's.
   std::optional<WindowsKeyboard> runKeyboard;
-  StillKeyboard stillKeyboard;
+  ToolKeyboard toolKeyboard;
   WindowsFileSystem files;
   WindowsEnvironment environment;
   std::unique_ptr<WindowsConsoleDisplay> console;

@@ -54,7 +54,7 @@ constexpr OpenMode kModes[] = {
     // writeNewAlone: made here and nowhere else (an existing file of the
     // name is refused, not written over), and shared with nobody while it
     // is written: no one reads it half made before it takes the name of
-    // the file it replaces (FileSystem::replaceFile).
+    // the file it replaces (FileSystem::openReplacement).
     {Opening::writeNewAlone, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL},
 };
 static_assert(std::size(kModes) == static_cast<std::size_t>(Opening::count),
