@@ -11,8 +11,8 @@
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
 #include "messages/failure_texts.h"
+#include "messages/installed_files.h"
 #include "run/diagnostics.h"
-#include "run/usage.h"
 
 namespace cardtag {
 namespace {
