@@ -14,7 +14,8 @@ TSAN = -fsanitize=thread -fno-omit-frame-pointer
 # run in make test alone: the other builds would build the package again.
 AROUND = --label-exclude packaging
 
-.PHONY: all build tools test test-plain demo pictures bench install uninstall package sanitize tsan fuzz \
+.PHONY: all build tools test test-plain demo pictures bench same-output install uninstall package \
+        sanitize tsan fuzz \
         fuzz-ci fuzz-build clean
 
 all: build
@@ -56,6 +57,14 @@ bench: build
 	cmake --build $(BUILD) --target cardtag_bench disk_floor -j $(JOBS)
 	mkdir -p $(BUILD)/bench-data
 	$(BUILD)/cardtag_bench $(BUILD)/cardtag $(BUILD)/disk_floor $(BUILD)/bench-data
+
+# For a change meant only to make cardtag faster: the build's cardtag against
+# REFERENCE (a build of the code before the change) on the same decks,
+# the bench's among them; every .LRN, screen, standard error and exit
+# status must be the same.
+same-output: build
+	@test -n "$(REFERENCE)" || { echo "usage: make same-output REFERENCE=path/to/older/cardtag"; exit 2; }
+	bash bench/same_output.sh "$(REFERENCE)" $(BUILD)/cardtag $(BUILD)/bench-data
 
 # cmake --install, binaries stripped, under PREFIX, DESTDIR in front when
 # set. It keeps a record beside the install for make uninstall

@@ -410,6 +410,31 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
             lrnLine("CI 1", "CI             004") + lrnLine("CI hello", "CI             004"));
 }
 
+// Ctrl-C while cardtag-table build waits for names typed at the console
+// takes its file beside away: the old table stays, and it ends with 130
+// and its line.
+TEST_F(WindowsConsole, CtrlCWhileBuildWaitsForNamesKeepsTheOldTable) {
+  const std::string old = definitionsFileFor({"OLD"});
+  box_.write("NEW.FND", old);
+  const auto beside = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(box_.path("")))
+      if (e.path().filename().string().starts_with(".NEW.FND.cardtag-")) return true;
+    return false;
+  };
+  start("80x25", CARDTAG_TABLE_BINARY, "build 'conin$' NEW.FND", false);
+  ASSERT_TRUE(waitFor(beside)) << pane();
+  tmux("send-keys -t run C-c");
+  // Its window is its own: it waits for a key once the line is shown.
+  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+  EXPECT_TRUE(shows("cardtag-table: stopped by Ctrl-C")) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+  EXPECT_EQ(box_.read("status"), "130\n");
+  EXPECT_EQ(box_.read("NEW.FND"), old);
+  EXPECT_FALSE(beside());
+}
+
 // Started alone in a console of its own, as by a double click, each
 // program waits for a key before its window closes, after its last line;
 // started by cmd.exe it never does.

@@ -1,12 +1,14 @@
 // Small helpers shared by the unit tests.
 #pragma once
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cardtable/card_type_table.h"
 #include "convert/card.h"
+#include "host/files.h"
 #include "screen/screen.h"
 
 namespace cardtag {
@@ -35,6 +37,15 @@ struct HeldLine {
 
   PaddedBytes bytes;
 };
+
+// The whole of `bytes` in the file `name` reaches, by a replacement.
+inline Failure replaceWith(FileSystem& fs, const std::string& name, const std::string& bytes) {
+  std::unique_ptr<ReplacingFile> file;
+  Failure f = fs.openReplacement(name, file);
+  if (f == kOk) f = file->write(bytes.data(), bytes.size());
+  if (f == kOk) f = file->commit();
+  return f;
+}
 
 // Row r of the screen without its trailing spaces.
 inline std::string trimmedRow(const Screen& screen, int r) {

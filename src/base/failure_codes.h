@@ -44,6 +44,8 @@ enum class HostReason : std::uint8_t {
   // A name typed with characters the host's code page cannot hold.
   notInCodePage,
   symlinkLoop,
+  // A symbolic link that names no file.
+  danglingLink,
   noDevice,
   notRegularFile,
   // A pipe written to whose reader has gone away.

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -49,6 +50,13 @@ class LineBuffer {
     end_ += text.size();
   }
   void append(char c) { *room(1) = c, ++end_; }
+  // n bytes, n known where this is compiled: one copy of that size.
+  template <std::size_t n>
+  void appendFixed(const char* text) {
+    char* const out = room(n);
+    std::memcpy(out, text, n);
+    end_ = out + n;
+  }
   void appendDecimal(std::uint64_t n) {
     char* const out = room(kLongestDecimal);
     assert(limit_ - out >= static_cast<std::ptrdiff_t>(kLongestDecimal));
@@ -66,6 +74,16 @@ class LineBuffer {
   static constexpr std::size_t kGlyphBlock = kGlyphCopyOverrun + 1;
   static constexpr std::size_t kGlyphOverrun = kGlyphCopyOverrun;
   void appendGlyphsPadded(const char* text, std::size_t n);
+  // The n bytes at `text`, n at most kPieceBlock, where kPieceBlock bytes
+  // are readable: they are copied as one block of that size, written whole
+  // (room the buffer takes for itself), with no test of their length.
+  static constexpr std::size_t kPieceBlock = 32;
+  void appendPadded(const char* text, std::size_t n) {
+    assert(n <= kPieceBlock);
+    char* const out = room(kPieceBlock);
+    std::memcpy(out, text, kPieceBlock);
+    end_ = out + n;
+  }
 
  private:
   // The UTF-8 of a glyph is at most this long.

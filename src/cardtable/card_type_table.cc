@@ -3,7 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 
@@ -21,14 +20,9 @@ bool readsAsOneName(std::string_view name) {
   return !name.empty();
 }
 
-bool listedAsItsOwnBytes(std::string_view name) {
-  return allOwnGlyphs(name) && readsAsOneName(name);
-}
-
 CardType cardTypeNamed(std::string name) {
   const std::int16_t keyLength = keyLengthOf(name);
-  const bool listedAsIs = listedAsItsOwnBytes(name);
-  return CardType{std::move(name), keyLength, listedAsIs};
+  return CardType{std::move(name), keyLength};
 }
 
 int compareText(std::string_view a, std::string_view b) {

@@ -16,11 +16,6 @@ struct CardType {
   std::string name;
   // The characters in front of the first "_", or the whole name: the key.
   std::int16_t keyLength = 0;
-  // Whether a list of names in a warning shows the name as its own bytes:
-  // it reads as one name (readsAsOneName) and each byte is its own glyph.
-  // Every warning of several matches asks it of each name it lists, so it
-  // is decided once, with keyLength.
-  bool listedAsIs = false;
 
   std::string_view key() const { return std::string_view(name).substr(0, keyLength); }
 };
@@ -38,9 +33,7 @@ std::int16_t keyLengthOf(std::string_view name);
 // Whether a name in a list of names reads as one name without quotes: it
 // is not empty and holds no space, comma or double quote.
 bool readsAsOneName(std::string_view name);
-// Whether a list of names shows this one as its own bytes (listedAsIs).
-bool listedAsItsOwnBytes(std::string_view name);
-// An entry of this name, its key length and listedAsIs decided.
+// An entry of this name, its key length decided.
 CardType cardTypeNamed(std::string name);
 
 // The text comparison of names, keys and lines: character by character on

@@ -91,7 +91,6 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHea
   }
   for (CardType& entry : table.entries) {
     entry.keyLength = keyLengthOf(entry.name);
-    entry.listedAsIs = listedAsItsOwnBytes(entry.name);
   }
   return kOk;
 }

@@ -15,7 +15,6 @@ struct Loaded {
   Failure code;
   std::vector<std::string> names;
   std::vector<int> keyLengths;
-  std::vector<bool> listedAsIs;
 };
 
 Loaded load(const std::string& bytes) {
@@ -24,12 +23,11 @@ Loaded load(const std::string& bytes) {
   std::unique_ptr<RandomFile> file;
   EXPECT_EQ(fs.openRandom("LEARN.FND", file), kOk);
   CardTypeTable table;
-  Loaded result{loadCardTypeTable(*file, table), {}, {}, {}};
+  Loaded result{loadCardTypeTable(*file, table), {}, {}};
   if (result.code == kOk) {
     for (const CardType& e : table.entries) {
       result.names.push_back(e.name);
       result.keyLengths.push_back(e.keyLength);
-      result.listedAsIs.push_back(e.listedAsIs);
     }
   }
   return result;
@@ -153,28 +151,6 @@ TEST(KeyLengthOf, CharactersBeforeTheFirstUnderscore) {
   EXPECT_EQ(keyLengthOf(""), 0);
   EXPECT_EQ(load(definitionsFileFor({"BLANK_LINE", "_", "*"})).keyLengths,
             (std::vector<int>{5, 0, 1}));
-}
-
-// A name shown in a warning's list as its own bytes is decided at load:
-// one that needs quotes or a glyph other than itself is never taken as is.
-TEST(LoadCardTypeTable, EachEntryKnowsWhetherAListShowsItAsItsOwnBytes) {
-  struct Case {
-    std::string name;
-    bool asIs;
-  } cases[] = {
-      {"ABC_CARD", true},  {"*", true},         {"x\\y", true},       {"A'B", true},
-      {"", false},         {"A B", false},      {" ", false},          {"A,B", false},
-      {"A\"B", false},     {"\x9b", false},     {"LONG_NAME_OF\x7f", false},
-      {"A\tB", false},     {"SIXTEEN_LETTERS_AND\xe9", false},
-  };
-  for (const Case& c : cases) {
-    const Loaded loaded = load(definitionsFileFor({c.name, "ER"}));
-    ASSERT_EQ(loaded.code, kOk) << c.name;
-    ASSERT_EQ(loaded.names.size(), 2u) << c.name;
-    EXPECT_EQ(loaded.names[0], c.name);
-    EXPECT_EQ(loaded.listedAsIs[0], c.asIs) << c.name;
-    EXPECT_TRUE(loaded.listedAsIs[1]) << c.name;
-  }
 }
 
 TEST(DefinitionsFile, TheHeaderTellsHowManyOfItsBytesTheFileHolds) {

@@ -29,7 +29,8 @@ Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lin
     std::memcpy(text.card.data(), card.data(), card.size());
   }
   display.warningsPending |= 1u << (row - kFirstWarningRow);
-  display.warningLast = true;
+  display.lastWarningLine = lineCount;
+  ++display.warningsShown;
   return kOk;
 }
 
@@ -37,14 +38,18 @@ Failure showWarning(ConsoleDisplay& display, WarningKind kind, std::uint64_t lin
 
 Screen& settledScreen(ConsoleDisplay& display) {
   Screen& screen = display.screen;
-  if (!display.statusPending && display.warningsPending == 0) return screen;
+  const std::uint64_t line = display.lines;
+  const bool statusDue = display.statusShown != line;
+  if (!statusDue && display.warningsPending == 0) return screen;
+  // A warning row of the line being shown came after its status line.
+  const bool warningLast = display.lastWarningLine == line;
   // Every row placed below lies on the screen: placing the cursor cannot
   // fail.
-  if (display.statusPending) {
-    display.statusPending = false;
+  if (statusDue) {
+    display.statusShown = line;
     (void)screen.placeCursor(2, 1);
     const std::string_view card(display.statusCard.data(), display.statusCard.size());
-    screen.print(fillStatusLine(display.statusLineCount, card, display.statusErrorCount).view());
+    screen.print(fillStatusLine(line, card, display.warningsShown - (warningLast ? 1 : 0)).view());
     screen.lineEnd();
   }
   // The line is shorter than a row (69 characters at most): blanking the
@@ -61,7 +66,7 @@ Screen& settledScreen(ConsoleDisplay& display) {
   }
   display.warningsPending = 0;
   // Where the latest of them, in the order they came, left it.
-  (void)screen.placeCursor(display.warningLast ? display.warningRow + 1 : 3, 1);
+  (void)screen.placeCursor(warningLast ? display.warningRow + 1 : 3, 1);
   return screen;
 }
 
@@ -87,6 +92,7 @@ Failure showInternalError(ConsoleDisplay& display, std::string_view assignedName
   screen.printPlain(assignedName);
   screen.lineEnd();
   row += 3;
+  ++display.warningsShown;
   return kOk;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/failure_codes.h"
@@ -17,7 +18,9 @@ inline constexpr int kFirstWarningRow = 5;
 inline constexpr int kLastWarningRow = 20;
 
 struct ConsoleDisplay {
-  explicit ConsoleDisplay(Screen& s) : screen(s) {}
+  // `lineCount` is the count of lines taken, which the status line shows
+  // (the run's): read only when the screen is settled.
+  ConsoleDisplay(Screen& s, const std::uint64_t& lineCount) : screen(s), lines(lineCount) {}
 
   // What a warning row is to show: the fields of its warning line.
   struct WarningText {
@@ -25,8 +28,10 @@ struct ConsoleDisplay {
     std::uint64_t lineCount = 0;
     std::array<char, kWarningCardWidth> card{};
   };
+  static constexpr std::uint64_t kNoLine = ~std::uint64_t{0};
 
   Screen& screen;
+  const std::uint64_t& lines;
   // The row of the latest warning; after an internal-error block, 3 more
   // than the row the block began on.  0 before the first of either.
   int warningRow = 0;
@@ -34,14 +39,15 @@ struct ConsoleDisplay {
   // every warning, but only the last of each before anything else uses the
   // screen can be seen: what they show is kept here, and they are filled
   // and printed then.  They lie on rows of their own, so only the cursor
-  // tells in which order they came.
-  std::uint64_t statusLineCount = 0;
-  std::uint64_t statusErrorCount = 0;
+  // tells in which order they came.  The status line is due when the count
+  // of lines has moved since it was printed; its count of warnings is the
+  // warnings shown before the line's own.
+  std::uint64_t statusShown = 0;   // the line count the status line printed last
+  std::uint64_t warningsShown = 0;  // warning rows and internal-error blocks
+  std::uint64_t lastWarningLine = kNoLine;  // the line of the latest warning row
   std::array<char, 2> statusCard{};
-  bool statusPending = false;
   std::array<WarningText, kLastWarningRow - kFirstWarningRow + 1> warnings;
   std::uint32_t warningsPending = 0;  // bit r - kFirstWarningRow for row r
-  bool warningLast = false;           // a warning came after the status line
 };
 
 // The screen with every pending status line and warning row printed, and
@@ -49,17 +55,13 @@ struct ConsoleDisplay {
 // operations below reaches the screen through this.
 Screen& settledScreen(ConsoleDisplay& display);
 
-// Row 2: the line being processed and the warnings counted before it,
-// leaving the cursor at row 3, column 1.  `card` is the card image; its
-// first two columns show.  Printed when the screen is next used.
-[[nodiscard]] inline Failure drawStatusLine(ConsoleDisplay& display, std::uint64_t lineCount,
-                                            std::string_view card, std::uint64_t errorCount) {
-  display.statusLineCount = lineCount;
-  display.statusErrorCount = errorCount;
-  display.statusCard = {card[0], card[1]};
-  display.statusPending = true;
-  display.warningLast = false;
-  return kOk;
+// Row 2: the line being processed (the count of lines, as it is when the
+// screen is next used) and the warnings shown before it, leaving the
+// cursor at row 3, column 1.  `card` is the card image; its first two
+// columns show.  Printed when the screen is next used: all a line pays is
+// the copy of the two columns.
+inline void drawStatusLine(ConsoleDisplay& display, const char* card) {
+  std::memcpy(display.statusCard.data(), card, display.statusCard.size());
 }
 
 // The next row of the warning area (5 after 20, and after any row outside

@@ -71,12 +71,13 @@ Decision decideTie(const CardClassifier& classifier, std::string_view start,
 
 }  // namespace
 
-CardClassifier prepareClassifier(const CardTypeTable& table) {
+[[gnu::noinline]] CardClassifier prepareClassifier(const CardTypeTable& table) {
   CardClassifier classifier;
   classifier.table = &table;
   classifier.keyIndex = buildKeyIndex(table);
   classifier.keyMemo = makeKeyScanMemo(classifier.keyIndex);
-  classifier.tags.reserve(table.entries.size());
+  classifier.tags.reserve(table.entries.size() + 1);
+  classifier.tags.emplace_back();
   for (int n = 1; n <= table.count(); ++n)
     classifier.tags.push_back(taggedLineEnd(buildCardTag(n, table.entry(n).name)));
   for (std::size_t r = 0; r < kRuleCount; ++r) {

@@ -46,7 +46,9 @@ struct CardClassifier {
   const CardTypeTable* table = nullptr;
   KeyIndex keyIndex;
   KeyScanMemo keyMemo;
-  std::vector<TaggedLineEnd> tags;  // index: table number - 1
+  // Index: the table number (0 is no entry's), so that a line takes its
+  // tag with no sum.
+  std::vector<TaggedLineEnd> tags;
   // By rule: the table number of the first entry named exactly as the rule
   // assigns (kRules); 0 when there is none, or the rule assigns no name.
   std::array<int, kRuleCount> assignedNumbers{};

@@ -1,6 +1,8 @@
 #include "convert/deck_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -13,8 +15,10 @@ namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 // Bytes after the block that the line-end search may read (and ignore).
 constexpr std::size_t kSearchSlack = 32;
-static_assert(kSearchSlack >= kLineEndSearchOverrun);
+// The line end's second byte is read after a stop found there too.
+static_assert(kSearchSlack >= kLineEndSearchOverrun + 1);
 constexpr char kCtrlZ = 26;
+constexpr auto kCrLf = std::bit_cast<std::uint16_t>(std::array<char, 2>{'\r', '\n'});
 // How long one wait for a slow deck lasts before Ctrl-Break is looked at.
 constexpr int kWaitSliceMs = 50;
 
@@ -100,18 +104,23 @@ inline DeckRead nextByte(DeckReader& reader, bool& available) {
 }
 
 // The usual line lies in the block before the next NUL or Ctrl-Z, holds
-// no line feed (nor VT or FF, which the same search stops at), ends in a
-// carriage return, and has the byte after that in the block too: it is
-// handed out where it stands, with no copy.  False, with nothing changed,
-// for every other line.  One search stops at a line feed as well as at
-// the line's end, so looking for line feeds costs the usual line nothing.
+// no line feed (nor VT or FF, which the same search stops at) and ends in
+// CR LF: it is handed out where it stands, with no copy.  False, with
+// nothing changed, for every other line.  One search stops at a line feed
+// as well as at the line's end, so looking for line feeds costs the usual
+// line nothing; the line end's two bytes are compared at once, the second
+// readable in any case (the slack): a line feed there lies in the block
+// and before the next NUL or Ctrl-Z, as neither those nor the slack's
+// bytes are one.
 bool readPlainLine(DeckReader& reader, RawLine& line) {
   const std::size_t start = reader.position;
   if (start >= reader.special) return false;
   const char* data = reader.buffer.data();
   const std::size_t p = findStop<LineStop::verticalSpace>(reader, start, reader.special);
-  if (p + 1 >= reader.special || data[p] != '\r') return false;
-  reader.position = data[p + 1] == '\n' ? p + 2 : p + 1;
+  std::uint16_t end;
+  std::memcpy(&end, data + p, sizeof end);
+  if (p >= reader.special || end != kCrLf) return false;
+  reader.position = p + 2;
   const std::size_t n = p - start;
   reader.buffer.hold(line, start, n < reader.keep ? n : reader.keep, n);
   return true;

@@ -5,10 +5,14 @@
 // entry k's key.  When L < E the scan ends at once; when L == E, k matches.
 //
 // plainKeyScan() is that rule as written, kept as the reference.
-// indexedKeyScan() gives exactly the same MatchList at a cost per line that
-// does not grow with the number of entries: a compressed trie over the
-// sorted keys, in which every branch knows the smallest table number
-// beneath it, tells at once where the ordered scan would have stopped.
+// indexedKeyScan() gives exactly the same MatchList with a search of the
+// keys in key order: an entry ends the scan exactly when its key is
+// greater than the line, so the scan stops at the smallest table number
+// among the keys past the line's place in that order, and the matches are
+// the keys before that place that begin the line.  The place is found
+// byte by byte, each step narrowing the keys that share the line's first
+// bytes, as they stand in the table when it is in key order (as
+// `cardtag-table build --sort` writes it).
 #pragma once
 
 #include <array>
@@ -24,11 +28,13 @@ namespace cardtag {
 inline constexpr std::int16_t kNoStop = kMaxCardTypes + 1;
 
 struct MatchList {
-  int count = 0;
+  std::int16_t count = 0;
   // The entry whose key ended the scan (the line's first keyLength
   // characters less than its key); kNoStop when the scan ran to the end.
   std::int16_t stoppedBy = kNoStop;
-  // Table numbers in table order.
+  // Table numbers in table order.  (The list's first bytes are laid out as
+  // a remembered scan keeps them, key_memo.h, which gives them back in one
+  // copy.)
   std::array<std::int16_t, kMaxCardTypes> numbers;
 };
 
@@ -37,29 +43,16 @@ struct MatchList {
 void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& matches);
 
 struct KeyIndex {
-  struct Node {
-    std::int32_t depth = 0;       // length of the key prefix this node stands for
-    const char* label = nullptr;  // a key that begins with that prefix
-    std::int32_t firstChild = 0;
-    std::int32_t childCount = 0;
-    std::int32_t firstEnd = 0;  // table numbers whose key is exactly the prefix
-    std::int32_t endCount = 0;
-    std::int32_t lookup = -1;  // its row of firstAtLeast, for a node of many children
-  };
-  struct Child {
-    unsigned char byte = 0;  // first byte of the edge below the parent
-    std::int32_t node = 0;
-    std::int16_t subtreeMin = 0;  // smallest table number in this child's subtree
-    std::int16_t suffixMin = 0;   // smallest over this child and the siblings after it
-  };
-
-  std::vector<Node> nodes;  // nodes[0] is the root (the empty prefix)
-  std::vector<Child> children;
-  std::vector<std::int16_t> ends;
-  // For a node of many children (the root always): the first child whose
-  // byte is at least b, counted from its first child.  A node of few
-  // children is searched in a short scan.
-  std::vector<std::array<std::int16_t, 256>> firstAtLeast;
+  const CardTypeTable* table = nullptr;
+  // The table numbers in key order (ties in table order); empty when the
+  // table is in key order, so that place p holds table number p + 1.
+  std::vector<std::int16_t> order;
+  // For a table out of key order: the smallest table number at place p or
+  // after it, kNoStop past the last.
+  std::vector<std::int16_t> smallestFrom;
+  // The first place whose key is not empty and begins with byte b or a
+  // greater one; firstFrom[256] is the count of entries.
+  std::array<std::int16_t, 257> firstFrom{};
   std::size_t maxKeyLength = 0;
   bool keyHoldsSpace = false;  // some key has a space in it
 };

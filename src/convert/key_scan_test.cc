@@ -67,7 +67,7 @@ TEST(KeyScan, OrderedScanCases) {
 // or not, and any line, including lines shorter than keys.
 TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
   std::mt19937 rng(20261222);
-  const std::string alphabet = "ABC_ *\x80";
+  const std::string alphabet = "ABC_ *\x80\xff";
   auto randomText = [&](int maxLength) { return cardtag::randomText(rng, alphabet, maxLength); };
   for (int round = 0; round < 3000; ++round) {
     // Some tables large enough that inner nodes have many children.

@@ -90,11 +90,11 @@ class DiagnosticLine {
 
   void append(std::string_view text) { sink_.held_.append(text); }
   // A string literal, all but its closing NUL: a few bytes whose count is
-  // known where they are written, as a list's ", " between its names, copied
-  // in place rather than by the call that copies any text.
+  // known where they are written, copied in place rather than by the call
+  // that copies any text.
   template <std::size_t n>
   void append(const char (&literal)[n]) {
-    for (std::size_t i = 0; i + 1 < n; ++i) sink_.held_.append(literal[i]);
+    sink_.held_.appendFixed<n - 1>(literal);
   }
   void appendDecimal(std::uint64_t n) { sink_.held_.appendDecimal(n); }
   // Each byte as its code page 437 glyph (LineBuffer::appendGlyphs).
@@ -102,6 +102,9 @@ class DiagnosticLine {
   void appendGlyphs(BlockReadableText text) {
     sink_.held_.appendGlyphsPadded(text.data, text.size);
   }
+  // At most LineBuffer::kPieceBlock bytes, where that many are readable
+  // (LineBuffer::appendPadded).
+  void appendPadded(const char* text, std::size_t n) { sink_.held_.appendPadded(text, n); }
 
  private:
   DiagnosticSink& sink_;

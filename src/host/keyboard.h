@@ -5,7 +5,10 @@
 // while tests decide when a break arrives and whether a console is there.
 #pragma once
 
+#include <atomic>
 #include <string_view>
+
+#include "host/stop_requests.h"
 
 namespace cardtag {
 
@@ -15,9 +18,13 @@ class Keyboard {
   // True once the user has pressed Ctrl-Break (or the key the host gives
   // that meaning: posix/posix_host.h, windows/windows_host.h), or
   // the program has been asked to stop from outside (the session ended,
-  // the system asked it to terminate).  Must cost no system call: it is
-  // asked at least once for every input line and every block read.
-  virtual bool breakPending() = 0;
+  // the system asked it to terminate).  It is asked at least once for
+  // every input line and every block read, so it costs no call: it reads
+  // the word the host's stop handlers set, given to the constructor, or
+  // else asks polledBreak().
+  bool breakPending() {
+    return stopWord_ != nullptr ? stopWord_->load(std::memory_order_acquire) != 0 : polledBreak();
+  }
   // Once breakPending(): true when the stop came from the keyboard, false
   // when it came from outside; then nobody is there to press a key.
   virtual bool breakFromKeyboard() = 0;
@@ -47,17 +54,31 @@ class Keyboard {
   // process, one by a signal included.  Does nothing when the screen is not
   // drawn on a console the program has the foreground of.
   virtual void hideTyping() = 0;
+
+ protected:
+  Keyboard() = default;
+  // `stopWord` is not 0 once a stop is pending.
+  explicit Keyboard(const std::atomic<int>& stopWord) : stopWord_(&stopWord) {}
+  // breakPending() of a keyboard without a stop word (a test's).
+  virtual bool polledBreak() { return false; }
+
+ private:
+  const std::atomic<int>* stopWord_ = nullptr;
 };
 
-// The keyboard of a program that takes no stop requests and never waits
-// for a key (the table tool): the signals stay as the host set them, so a
-// stop ends the program as it ends any other.
-class StillKeyboard final : public Keyboard {
+// The keyboard of a program that never waits for a key and takes no stop
+// requests of its own (the table tool): the signals stay as the host set
+// them, so that a stop ends the program as it ends any other, except while
+// a file is being replaced (files.h: ReplacingFile), when the host records
+// a stop instead (stop_requests.h) and it is pending here, with the cause
+// and the status a stopped run of cardtag has.
+class ToolKeyboard final : public Keyboard {
  public:
-  bool breakPending() override { return false; }
-  bool breakFromKeyboard() override { return false; }
-  int breakExitStatus() override { return 0; }
-  std::string_view breakCause() override { return {}; }
+  // Reads the word the host's stop handlers set (stop_requests.h).
+  ToolKeyboard() : Keyboard(stopWord()) {}
+  bool breakFromKeyboard() override { return stopFromKeyboard(); }
+  int breakExitStatus() override { return stopExitStatus(); }
+  std::string_view breakCause() override { return stopCause(); }
   // The status stands: where a closed pipe ends a process, it ends the
   // tool first, which leaves that signal as it found it.
   int closedPipeStatus() override { return 0; }

@@ -39,10 +39,12 @@ class SystemHost {
 // The host as the table tool has it: the same file system and
 // environment, its reports written as plain text to standard output (the
 // snapshot display's showText()), its lines to standard error through the
-// same sink, and a StillKeyboard: the tool installs no signal handler and
-// changes no console setting, so a signal ends it as it ends any program,
-// and a closed standard output ends it quietly where the host sends a
-// signal for that.  One per process.
+// same sink, and a ToolKeyboard: the tool changes no console setting and
+// installs no signal handler but while a file is being replaced (files.h:
+// ReplacingFile), so a signal ends it as it ends any program, and a closed
+// standard output ends it quietly where the host sends a signal for that;
+// a write past the file-size limit fails instead (POSIX's SIGXFSZ is
+// ignored).  One per process.
 class ToolHost {
  public:
   ToolHost();

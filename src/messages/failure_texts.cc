@@ -86,6 +86,8 @@ std::string_view hostReasonText(HostReason reason) {
       return "holds characters that the code page cannot hold";
     case HostReason::symlinkLoop:
       return "too many levels of symbolic links";
+    case HostReason::danglingLink:
+      return "a symbolic link to a file that does not exist";
     case HostReason::noDevice:
       return "no such device or address";
     case HostReason::notRegularFile:

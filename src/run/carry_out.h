@@ -38,7 +38,7 @@ inline Failure carryOutCard(ConsoleDisplay& console, OutputWriter& writer, Diagn
                             const CardClassifier& classifier, const Decision& decision,
                             const RawLine& line, CardImage image) {
   if (decision.outcome == Outcome::tagged)
-    return writeTaggedCard(writer, image, classifier.tags[decision.number - 1]);
+    return writeTaggedCard(writer, image, classifier.tags[decision.number]);
   return carryOutWarning(console, writer, sink, facts, lineNumber, classifier, decision, line,
                          image);
 }

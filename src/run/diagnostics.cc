@@ -28,10 +28,10 @@ std::string named(std::string_view file, std::string_view cause) {
   return line;
 }
 
-constexpr std::string_view kNoMatch = ": no match: ";
-constexpr std::string_view kMults = ": several card types match: ";
-constexpr std::string_view kInternalError = ": internal error: assigned card type ";
-constexpr std::string_view kNotIn = " is not in ";
+constexpr char kNoMatch[] = ": no match: ";
+constexpr char kMults[] = ": several card types match: ";
+constexpr char kInternalError[] = ": internal error: assigned card type ";
+constexpr char kNotIn[] = " is not in ";
 
 // The causes that depend on the step: the same code means one thing while
 // the table loads and another while the deck is read.
@@ -41,32 +41,6 @@ std::string causeInStep(Failure code, RunStep step) {
     return "more than " + std::to_string(kMaxCommandWords) + " words on the command line";
   if (step == RunStep::convert && code == kInputPastEndOfFile) return std::string(kEmptyDeckCause);
   return {};
-}
-
-// A name in a list of names, as its glyphs: quoted where it would not
-// read as one name (readsAsOneName), a double quote and a backslash inside
-// the quotes after a backslash.  Most names are shown as their own bytes,
-// as the table has decided once (CardType::listedAsIs).
-void appendListedName(DiagnosticLine& out, const CardType& entry) {
-  std::string_view name = entry.name;
-  if (entry.listedAsIs) {
-    out.append(name);
-    return;
-  }
-  if (readsAsOneName(name)) {
-    out.appendGlyphs(name);
-    return;
-  }
-  out.append("\"");
-  while (!name.empty()) {
-    const std::size_t special = std::min(name.find_first_of("\"\\"), name.size());
-    out.appendGlyphs(name.substr(0, special));
-    if (special == name.size()) break;
-    out.append("\\");
-    out.append(name.substr(special, 1));
-    name.remove_prefix(special + 1);
-  }
-  out.append("\"");
 }
 
 }  // namespace
@@ -167,15 +141,12 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
 }
 
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
-                 const CardTypeTable& table, const MatchList& matches) {
+                 ListedNames& names, const CardTypeTable& table, const MatchList& matches) {
   DiagnosticLine out(sink);
   out.append(deckAt);
   out.appendDecimal(line);
   out.append(kMults);
-  for (int i = 0; i < matches.count; ++i) {
-    if (i > 0) out.append(", ");
-    appendListedName(out, table.entry(matches.numbers[i]));
-  }
+  names.append(out, table, matches.numbers.data(), matches.count);
 }
 
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,

@@ -21,6 +21,7 @@
 #include "messages/deck_notes.h"
 #include "messages/failure_cause.h"
 #include "run/command_line.h"
+#include "run/listed_names.h"
 #include "run/run_state.h"
 
 namespace cardtag {
@@ -64,8 +65,9 @@ std::string interruptedDiagnostic(std::string_view cause);
 // of its characters that are the line's own.
 void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                    const CardImage& image, std::size_t kept);
+// `names` holds the forms of the table's names made for earlier lists.
 void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
-                 const CardTypeTable& table, const MatchList& matches);
+                 ListedNames& names, const CardTypeTable& table, const MatchList& matches);
 // `definitions` is the definitions file's name as shownName() gives it.
 void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions);

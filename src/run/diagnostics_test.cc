@@ -33,7 +33,8 @@ std::string noMatchDiagnostic(std::string_view deckAt, std::uint64_t line, std::
 
 std::string multsDiagnostic(std::string_view deckAt, std::uint64_t line, const CardTypeTable& table,
                             const MatchList& matches) {
-  return reported([&](DiagnosticSink& s) { reportMults(s, deckAt, line, table, matches); });
+  ListedNames names;
+  return reported([&](DiagnosticSink& s) { reportMults(s, deckAt, line, names, table, matches); });
 }
 
 TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {

@@ -183,13 +183,12 @@ RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, Trap& trap, const Card
     }
     ++run.lineCount;
     const CardImage image = nextCardImage(run.files.writer, line);
-    Failure f = drawStatusLine(run.console, run.lineCount, image.view(), facts.warnings);
-    if (f == kOk) {
-      const Decision decision = decideCard(classifier, line, image);
-      f = carryOutCard(run.console, run.files.writer, host.diagnostics, facts, run.lineCount,
-                       classifier, decision, line, image);
-    }
-    if (f != kOk) return trapFailure(trap, f);
+    drawStatusLine(run.console, image.text);
+    const Decision decision = decideCard(classifier, line, image);
+    if (const Failure f = carryOutCard(run.console, run.files.writer, host.diagnostics, facts,
+                                       run.lineCount, classifier, decision, line, image);
+        f != kOk)
+      return trapFailure(trap, f);
     if (--linesToFrameQuestion == 0) {
       linesToFrameQuestion = kLinesPerFrameQuestion;
       if (host.display.frameDue()) host.display.flush(settledScreen(run.console));

@@ -12,6 +12,7 @@
 #include "base/passed_over.h"
 #include "convert/deck_reader.h"
 #include "messages/standard_streams.h"
+#include "run/listed_names.h"
 
 namespace cardtag {
 
@@ -44,6 +45,8 @@ struct RunFacts {
   StreamsRead streamsRead;
   std::uint64_t warnings = 0;   // and internal errors, counted as they come
   std::string deckAt;           // the start of every warning (warningPrefix)
+  // The table's names as warnings of several matches list them.
+  ListedNames listedNames;
   std::string definitionsShown;  // definitionsName as standard error shows it
   LineFeedLines lineFeedLines;  // of the lines read
   DeckSaved deckSaved = DeckSaved::asBytes;  // judged on the deck's first bytes

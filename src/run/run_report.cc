@@ -55,7 +55,7 @@ std::string endDiagnostic(Host& host, const RunFacts& facts, std::uint64_t lines
 
 }  // namespace
 
-void reportWarning(DiagnosticSink& sink, const RunFacts& facts, std::uint64_t lineNumber,
+void reportWarning(DiagnosticSink& sink, RunFacts& facts, std::uint64_t lineNumber,
                    const CardClassifier& classifier, const Decision& decision, const RawLine& line,
                    const CardImage& image) {
   if (!sink.warnings()) return;
@@ -64,7 +64,8 @@ void reportWarning(DiagnosticSink& sink, const RunFacts& facts, std::uint64_t li
       reportNoMatch(sink, facts.deckAt, lineNumber, image, line.kept());
       break;
     case Outcome::mults:
-      reportMults(sink, facts.deckAt, lineNumber, *classifier.table, classifier.matchList);
+      reportMults(sink, facts.deckAt, lineNumber, facts.listedNames, *classifier.table,
+                  classifier.matchList);
       break;
     case Outcome::internalError:
       reportInternalError(sink, facts.deckAt, lineNumber, decision.assignedName,

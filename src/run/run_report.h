@@ -13,7 +13,7 @@ namespace cardtag {
 
 // The warning or internal error `decision` of line `lineNumber`, whose
 // image is `image`; nothing when the sink takes no warnings.
-void reportWarning(DiagnosticSink& sink, const RunFacts& facts, std::uint64_t lineNumber,
+void reportWarning(DiagnosticSink& sink, RunFacts& facts, std::uint64_t lineNumber,
                    const CardClassifier& classifier, const Decision& decision, const RawLine& line,
                    const CardImage& image);
 

@@ -58,7 +58,7 @@ struct Run {
   // Reached only through the console's settledScreen(): a status line may
   // still be pending.
   Screen screenModel;
-  ConsoleDisplay console{screenModel};
+  ConsoleDisplay console{screenModel, lineCount};
   RunFiles files;
 };
 

@@ -187,8 +187,11 @@ int refuseReadFile(Host& host, const std::string& out, InputFile& deck,
   return 0;
 }
 
+// A page leaves a block at a time as it is made.
+constexpr std::size_t kPageBlock = 64 * 1024;
+
 // The page to -o FILE, written beside it and renamed, or to standard
-// output as it is made.
+// output.
 template <class Page, class Write>
 int writePage(Host& host, const std::string* file, const Page& page, ToolOutput& sink,
               Write write) {
@@ -196,11 +199,17 @@ int writePage(Host& host, const std::string* file, const Page& page, ToolOutput&
     write(page, sink.text, [&](std::string&) { drainOutput(sink); });
     return 0;
   }
-  std::string text;
-  write(page, text, [](std::string&) {});
-  if (const Failure f = host.files.replaceFile(*file, text); f != kOk)
-    return reportOpenFailure(host, *file, f, true);
-  return 0;
+  return replaceWith(host, *file, [&](ReplacingFile& replacement) {
+    // Written a block at a time as the page is made, as standard output is.
+    Failure f = kOk;
+    std::string text;
+    write(page, text, [&](std::string& made) {
+      if (f != kOk || made.size() < kPageBlock) return;
+      f = replacement.write(made.data(), made.size());
+      made.clear();
+    });
+    return f != kOk ? f : replacement.write(text.data(), text.size());
+  });
 }
 
 int report(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {

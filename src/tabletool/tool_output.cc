@@ -39,6 +39,31 @@ int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool 
                        failureCause(failure, given));
 }
 
+int reportStop(Host& host) {
+  std::string line(kProgram);
+  line += ": stopped by ";
+  const std::string_view cause = host.keyboard.breakCause();
+  line += cause.empty() ? std::string_view("a request to stop") : cause;
+  host.diagnostics.writeLine(line);
+  return host.keyboard.breakExitStatus();
+}
+
+int replaceWith(Host& host, const std::string& name, std::string_view bytes) {
+  return replaceWith(host, name, [&](ReplacingFile& file) {
+    return file.write(bytes.data(), bytes.size());
+  });
+}
+
+int replaceWith(Host& host, const std::string& name,
+                const std::function<Failure(ReplacingFile&)>& fill) {
+  std::unique_ptr<ReplacingFile> file;
+  Failure f = host.files.openReplacement(name, file);
+  if (f == kOk) f = fill(*file);
+  if (f == kOk) f = file->commit();
+  if (f == kBreakPending) return reportStop(host);
+  return f == kOk ? 0 : reportOpenFailure(host, name, f, true);
+}
+
 bool streamsClear(Host& host, OpenFile& file, std::string_view name) {
   FileId id;
   if (const Failure f = file.id(id); f != kOk) {

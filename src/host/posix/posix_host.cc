@@ -1,5 +1,6 @@
 #include "host/posix/posix_host.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,8 +46,11 @@ SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveScreenHere())) {
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
 
+// A write past the file-size limit fails instead of ending the tool (code
+// 61, as a full disk); every other signal is left as it was.
 struct ToolHost::Parts {
-  StillKeyboard keyboard;
+  Parts() { ::signal(SIGXFSZ, SIG_IGN); }
+  ToolKeyboard keyboard;
   PosixFileSystem files;
   PosixEnvironment environment;
   SnapshotDisplay snapshot{STDOUT_FILENO};

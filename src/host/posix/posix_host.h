@@ -24,7 +24,6 @@ class PosixKeyboard : public Keyboard {
   PosixKeyboard();
   // Puts back the terminal's settings (hideTyping()).
   ~PosixKeyboard() override;
-  bool breakPending() override;
   bool breakFromKeyboard() override;
   int breakExitStatus() override;
   std::string_view breakCause() override;

@@ -1,6 +1,6 @@
 // The one loop on this host that writes all of a text to a descriptor:
 // standard output's channel (host/output_channel.h), the output files and the
-// files FileSystem::replaceFile() writes are written through it.
+// replacements (FileSystem::openReplacement) are written through it.
 #pragma once
 
 #include <cstddef>

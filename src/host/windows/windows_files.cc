@@ -10,6 +10,7 @@
 #include "host/windows/windows_open.h"
 #include "host/windows/windows_text.h"
 #include "host/windows/windows_typed_names.h"
+#include "hostparts/replacement.h"
 #include "hostparts/write_behind.h"
 
 namespace cardtag {
@@ -173,6 +174,70 @@ class WindowsOutputFile : public OutputFile {
   bool console_;
 };
 
+// The name beside the file is made here alone (writeNewAlone: windows_open.h),
+// moved over the file once it is whole.  The console's stops are taken
+// while it is open (stop_requests.h: StopsTaken).
+class WindowsReplacingFile : public ReplacingFile {
+ public:
+  explicit WindowsReplacingFile(std::wstring target) : target_(std::move(target)) {}
+  ~WindowsReplacingFile() override {
+    handle_.close();
+    if (!beside_.empty() && !committed_) DeleteFileW(beside_.c_str());
+  }
+
+  Failure open() {
+    const std::size_t cut = target_.find_last_of(L"\\/:");
+    const std::size_t nameAt = cut == std::wstring::npos ? 0 : cut + 1;
+    const std::wstring_view name = std::wstring_view(target_).substr(nameAt);
+    for (int tries = 0; tries < kMostTries; ++tries) {
+      std::wstring beside = target_.substr(0, nameAt) + besideFileName<wchar_t>(name, nextUnique());
+      handle_ = openFile(beside, Opening::writeNewAlone);
+      if (handle_.valid()) {
+        beside_ = std::move(beside);
+        return kOk;
+      }
+      if (GetLastError() != ERROR_FILE_EXISTS) return lastFailure(FileOp::create);
+    }
+    return lastFailure(FileOp::create);
+  }
+
+  Failure write(const char* data, std::size_t n) override {
+    return writeUnlessStopped(data, n, [this](const char* piece, std::size_t size) {
+      const unsigned long error = writeAll(handle_.get(), piece, size);
+      return error == 0 ? kOk : failureFromWindowsError(error, FileOp::write);
+    });
+  }
+
+  Failure commit() override {
+    if (stopRequested()) return kBreakPending;
+    if (!handle_.close()) return lastFailure(FileOp::close);
+    if (!MoveFileExW(beside_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
+      return lastFailure(FileOp::create);
+    committed_ = true;
+    return kOk;
+  }
+
+ private:
+  static constexpr int kMostTries = 100;
+
+  // Six characters a second run at the same moment will not pick.
+  static std::uint64_t nextUnique() {
+    static std::uint64_t tried = 0;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<std::uint64_t>(now.QuadPart) ^
+           (std::uint64_t{GetCurrentProcessId()} << 40) ^ ++tried;
+  }
+
+  // First: taken before the file beside is made, given back after it is
+  // removed.
+  StopsTaken stops_;
+  std::wstring target_;
+  std::wstring beside_;
+  OwnedHandle handle_;
+  bool committed_ = false;
+};
+
 bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u; }
 
 // What Windows would not tell apart: a missing drive is only "path not
@@ -281,22 +346,16 @@ std::string WindowsFileSystem::failedName(std::string_view name, bool toCreate) 
   return spelledAsOnDisk(name);
 }
 
-// A name of its own beside the file (the process's number in it), moved
-// over the file once it is whole.
-Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+Failure WindowsFileSystem::openReplacement(std::string_view name,
+                                           std::unique_ptr<ReplacingFile>& file) {
   std::wstring target;
   if (const Failure f = checkDosName(name, target); f != kOk) return f;
-  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  OwnedHandle handle = openFile(temp, Opening::writeNewAlone);
-  if (!handle.valid()) return lastFailure(FileOp::create);
-  Failure failure = kOk;
-  if (const unsigned long error = writeAll(handle.get(), bytes.data(), bytes.size()); error != 0)
-    failure = failureFromWindowsError(error, FileOp::write);
-  if (!handle.close() && failure == kOk) failure = lastFailure(FileOp::close);
-  if (failure == kOk && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
-    failure = lastFailure(FileOp::create);
-  if (failure != kOk) DeleteFileW(temp.c_str());
-  return failure;
+  // The file beside is named as the folder spells the file, as on POSIX.
+  if (std::wstring spelled; wideFromOem(spelledAsOnDisk(name), spelled)) target = std::move(spelled);
+  auto replacing = std::make_unique<WindowsReplacingFile>(std::move(target));
+  if (const Failure f = replacing->open(); f != kOk) return f;
+  file = std::move(replacing);
+  return kOk;
 }
 
 bool WindowsFileSystem::standardStreamId(StandardStream stream, FileId& id) {

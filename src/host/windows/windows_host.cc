@@ -65,10 +65,11 @@ Host& SystemHost::host() { return parts_->host; }
 struct ToolHost::Parts {
   ~Parts() {
     diagnostics.flush();
-    holdOwnConsoleWindow();
+    // Not after a stop from outside (the console closing), as cardtag.
+    if (!stopRequested() || stopFromKeyboard()) holdOwnConsoleWindow();
   }
 
-  StillKeyboard keyboard;
+  ToolKeyboard keyboard;
   WindowsFileSystem files;
   WindowsEnvironment environment;
   SnapshotDisplay snapshot{1};

@@ -24,7 +24,6 @@ class WindowsKeyboard : public Keyboard {
  public:
   // Installs the control handler; one keyboard per process.
   WindowsKeyboard();
-  bool breakPending() override;
   bool breakFromKeyboard() override;
   int breakExitStatus() override;
   std::string_view breakCause() override;

@@ -15,7 +15,7 @@ namespace {
 
 // Counted, not only flagged, so that the key wait after a break can tell a
 // further break from the one it follows.
-std::atomic<unsigned> breaks{0};
+std::atomic<int> breaks{0};
 // The first event that asked to stop, or -1.
 std::atomic<long> stopEvent{-1};
 // Whether the run has waited for a key already.
@@ -49,27 +49,15 @@ bool isKeyPress(const INPUT_RECORD& record) {
 
 }  // namespace
 
-WindowsKeyboard::WindowsKeyboard() { SetConsoleCtrlHandler(onControl, TRUE); }
-
-// Acquire: the event is seen once the count is.
-// Windows has no signals to hold off a thread: its stops come to a thread
-// the system starts for each.
-SignalsHeldForNewThread::SignalsHeldForNewThread() : before_{} {}
-SignalsHeldForNewThread::~SignalsHeldForNewThread() = default;
-
-bool WindowsKeyboard::breakPending() { return breaks.load(std::memory_order_acquire) != 0; }
-
-bool WindowsKeyboard::breakFromKeyboard() { return fromKeyboard(stopEvent.load()); }
-
 // As the POSIX host's signals: 130 for Ctrl-C and Ctrl-Break (SIGINT), 129
 // for the console closing (SIGHUP), 143 for a log-off or shutdown (SIGTERM).
-int WindowsKeyboard::breakExitStatus() {
+int stopExitStatus() {
   const long event = stopEvent.load();
   if (fromKeyboard(event)) return 130;
   return event == CTRL_CLOSE_EVENT ? 129 : 143;
 }
 
-std::string_view WindowsKeyboard::breakCause() {
+std::string_view stopCause() {
   switch (stopEvent.load()) {
     case CTRL_C_EVENT:
       return "Ctrl-C";
@@ -85,6 +73,42 @@ std::string_view WindowsKeyboard::breakCause() {
       return {};
   }
 }
+
+// The run reads `breaks` as its stop word, with acquire: the event is
+// seen once the count is.
+WindowsKeyboard::WindowsKeyboard() : Keyboard(breaks) { SetConsoleCtrlHandler(onControl, TRUE); }
+
+// The keyboard's handler, the console closing included, for which it
+// waits while the work ends the process: installed by the first StopsTaken
+// alive, removed by the last.
+namespace {
+int stopsTaken = 0;
+}  // namespace
+
+StopsTaken::StopsTaken() {
+  if (stopsTaken++ == 0) SetConsoleCtrlHandler(onControl, TRUE);
+}
+StopsTaken::~StopsTaken() {
+  if (--stopsTaken == 0) SetConsoleCtrlHandler(onControl, FALSE);
+}
+
+// Acquire: the event is seen once the count is.
+bool stopRequested() { return breaks.load(std::memory_order_acquire) != 0; }
+
+const std::atomic<int>& stopWord() { return breaks; }
+
+// Windows has no signals to hold off a thread: its stops come to a thread
+// the system starts for each.
+SignalsHeldForNewThread::SignalsHeldForNewThread() : before_{} {}
+SignalsHeldForNewThread::~SignalsHeldForNewThread() = default;
+
+bool stopFromKeyboard() { return fromKeyboard(stopEvent.load()); }
+
+bool WindowsKeyboard::breakFromKeyboard() { return stopFromKeyboard(); }
+
+int WindowsKeyboard::breakExitStatus() { return stopExitStatus(); }
+
+std::string_view WindowsKeyboard::breakCause() { return stopCause(); }
 
 void WindowsKeyboard::discardTyped() {
   if (const HANDLE in = consoleInput()) FlushConsoleInputBuffer(in);
@@ -104,7 +128,7 @@ void waitForConsoleKey() {
   // Processed input stays on, so that Ctrl-C still reaches the handler.
   SetConsoleMode(in, saved & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
   FlushConsoleInputBuffer(in);
-  const unsigned before = breaks.load();
+  const int before = breaks.load();
   for (bool pressed = false; !pressed && breaks.load() == before;) {
     if (WaitForSingleObject(in, 100) != WAIT_OBJECT_0) continue;
     INPUT_RECORD record;

@@ -51,7 +51,7 @@ constexpr std::array<OpenMode, 3> kModes{{
     // writeNewAlone: made here and nowhere else (an existing file of the
     // name is refused, not written over), and shared with nobody while it
     // is written: no one reads it half made before it takes the name of
-    // the file it replaces (FileSystem::replaceFile).
+    // the file it replaces (FileSystem::openReplacement).
     {GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL},
 }};
 static_assert(kModes.size() == static_cast<std::size_t>(Opening::writeNewAlone) + 1);

@@ -1,0 +1,111 @@
+#include "run/listed_names.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cardtag {
+
+namespace {
+
+void appendListedName(LineBuffer& out, std::string_view name) {
+  if (readsAsOneName(name)) {
+    out.appendGlyphs(name);
+    return;
+  }
+  out.append("\"");
+  while (!name.empty()) {
+    const std::size_t special = std::min(name.find_first_of("\"\\"), name.size());
+    out.appendGlyphs(name.substr(0, special));
+    if (special == name.size()) break;
+    out.append("\\");
+    out.append(name.substr(special, 1));
+    name.remove_prefix(special + 1);
+  }
+  out.append("\"");
+}
+
+}  // namespace
+
+void ListedNames::make(const CardTypeTable& table, int n) {
+  if (!slots_) {
+    // A slot for each table number, and one more: a form's bytes are read
+    // a block at a time from the slot or from two bytes into it.
+    const auto entries = static_cast<std::size_t>(table.count()) + 1;
+    slots_ = std::make_unique<Slot[]>(entries + 1);
+    sizes_ = std::make_unique<std::uint16_t[]>(entries);
+  }
+  LineBuffer form;
+  form.append(kListSeparator);
+  appendListedName(form, table.entry(n).name);
+  const std::string_view made = form.view();
+  Slot& slot = slots_[static_cast<std::size_t>(n)];
+  if (made.size() <= kSlot) {
+    std::memcpy(slot.data(), made.data(), made.size());
+  } else {
+    const auto index = static_cast<std::uint32_t>(longer_.size());
+    longer_.emplace_back(made);
+    std::memcpy(slot.data(), &index, sizeof index);
+  }
+  // Never 0 (the separator is in every form); a long form knows its own
+  // size, which may not fit.
+  sizes_[static_cast<std::size_t>(n)] =
+      static_cast<std::uint16_t>(std::min<std::size_t>(made.size(), 0xffff));
+}
+
+template <typename Out>
+void ListedNames::appendEach(Out& out, const CardTypeTable& table, const std::int16_t* numbers,
+                             int count) {
+  // Made first, so that the copies below make no call.
+  for (int i = 0; i < count; ++i) {
+    if (!sizes_ || sizes_[static_cast<std::size_t>(numbers[i])] == 0) make(table, numbers[i]);
+  }
+  for (int i = 0; i < count; ++i) {
+    const int n = numbers[i];
+    const std::size_t size = sizes_[static_cast<std::size_t>(n)];
+    const Slot& slot = slots_[static_cast<std::size_t>(n)];
+    const std::size_t skip = i == 0 ? kListSeparator.size() : 0;
+    if (size <= kSlot) {
+      // The slot's bytes past the form are read and never shown.
+      out.appendPadded(slot.data() + skip, size - skip);
+    } else {
+      std::uint32_t index;
+      std::memcpy(&index, slot.data(), sizeof index);
+      out.append(std::string_view(longer_[index]).substr(skip));
+    }
+  }
+}
+
+namespace {
+
+// A kept list's text as appendEach writes it.
+struct TextOut {
+  std::string& text;
+  void appendPadded(const char* bytes, std::size_t n) { text.append(bytes, n); }
+  void append(std::string_view bytes) { text.append(bytes); }
+};
+
+}  // namespace
+
+void ListedNames::append(DiagnosticLine& out, const CardTypeTable& table,
+                         const std::int16_t* numbers, int count) {
+  if (count < kKeptFrom || count > kKeptNames) {
+    appendEach(out, table, numbers, count);
+    return;
+  }
+  std::uint64_t mix = static_cast<std::uint64_t>(count);
+  for (int i = 0; i < count; ++i) {
+    mix = (mix + static_cast<std::uint16_t>(numbers[i])) * 0x9e3779b97f4a7c15u;
+  }
+  if (!lists_) lists_ = std::make_unique<KeptList[]>(std::size_t{1} << kListBits);
+  KeptList& kept = lists_[mix >> (64 - kListBits)];
+  if (kept.count != count || !std::equal(numbers, numbers + count, kept.numbers.begin())) {
+    kept.text.clear();
+    TextOut made{kept.text};
+    appendEach(made, table, numbers, count);
+    kept.count = count;
+    std::copy(numbers, numbers + count, kept.numbers.begin());
+  }
+  out.append(kept.text);
+}
+
+}  // namespace cardtag
