@@ -27,9 +27,9 @@ std::string byteOrderMarkAdvice(std::string_view deck, std::string_view) {
 }
 
 // iconv's UTF-16 reads the byte order from the mark and drops it; without
-// a mark it guesses an order (glibc's guess is not another iconv's), so the
-// order found is named.  UTF-16LE or UTF-16BE would keep a mark as the
-// character U+FEFF, which code page 437 lacks: iconv stops at it.
+// a mark it assumes one order, which the file need not be in, so the order
+// found is named.  UTF-16LE or UTF-16BE would keep a mark as the character
+// U+FEFF, which code page 437 lacks: iconv stops at it.
 std::string utf16Advice(std::string_view deck, Utf16Form form, std::string_view copy) {
   const std::string_view from = form.marked ? "UTF-16" : form.bigEndian ? "UTF-16BE" : "UTF-16LE";
   return "iconv -f " + std::string(from) + " -t CP437 " + std::string(deck) + " | unix2dos > " +
