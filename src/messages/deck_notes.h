@@ -21,9 +21,18 @@ std::string lineFeedNote(std::string_view deck, std::uint64_t firstLine, std::ui
 
 // What a deck's first bytes say of how it was saved, where that is not as
 // the bytes of one code page: with a UTF-8 byte-order mark, or as UTF-16
-// text, which the run points out (the deck is read as bytes all the same;
-// the reader judges it, convert/deck_reader.h).
-enum class DeckSaved : std::uint8_t { asBytes, withUtf8Mark, asUtf16 };
+// text, little- or big-endian, with the mark that tells its byte order or
+// without it; the run points it out (the deck is read as bytes all the
+// same; the reader judges it, convert/deck_reader.h).
+enum class DeckSaved : std::uint8_t {
+  asBytes,
+  withUtf8Mark,
+  asUtf16LittleEndian,
+  asUtf16BigEndian,
+  asMarkedUtf16LittleEndian,
+  asMarkedUtf16BigEndian,
+};
+bool isUtf16(DeckSaved saved);
 
 // The note for a deck saved with a UTF-8 byte-order mark, or as UTF-16
 // text, with what to do on this host; empty for a deck saved as bytes.

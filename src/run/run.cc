@@ -341,7 +341,8 @@ int convertProgram(Host& host, const std::vector<std::string>& arguments) {
 
 int runProgram(Host& host, const std::vector<std::string>& arguments) {
   int status = 0;
-  if (const std::string_view text = standaloneText(commandWordsOf(arguments)); !text.empty()) {
+  if (const std::string text = standaloneText(commandWordsOf(arguments), host.environment);
+      !text.empty()) {
     host.display.showText(text);
   } else {
     status = convertProgram(host, arguments);

@@ -11,6 +11,7 @@
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
 #include "messages/failure_texts.h"
+#include "messages/installed_files.h"
 #include "run/diagnostics.h"
 #include "run/usage.h"
 #include "test_support.h"

@@ -9,6 +9,7 @@
 #include "host/host_words.h"
 #include "messages/deck_notes.h"
 #include "messages/failure_texts.h"
+#include "messages/installed_files.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
@@ -159,7 +160,7 @@ std::vector<std::string> pageNotes(Host& host, const std::string& deckName,
   std::vector<std::string> notes;
   const std::string deck = host.files.nameText(deckName);
   if (facts.saved != DeckSaved::asBytes) notes.push_back(deckSavedNote(deck, facts.saved));
-  if (facts.lineFeeds.count > 0 && facts.saved != DeckSaved::asUtf16)
+  if (facts.lineFeeds.count > 0 && !isUtf16(facts.saved))
     notes.push_back(lineFeedNote(deck, facts.lineFeeds.first, facts.lineFeeds.count, kCardtagName));
   return notes;
 }
@@ -324,6 +325,10 @@ int build(Host& host, const std::vector<std::string>& args) {
   return buildTable(host, words.has("--sort"), words.operands[0], words.operands[1]);
 }
 
+std::string manual(Host& host) {
+  return manualOf("cardtag-table", host.environment.programFolder());
+}
+
 int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
   if (args.empty()) return usageError(host, "missing command");
   const std::string& command = args[0];
@@ -332,17 +337,17 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (command == "help" || (isHostHelpWord(command) && !alone)) {
     if (args.size() > 2) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[2]));
     if (alone) {
-      sink.text += helpText();
+      sink.text += helpText(manual(host));
       return 0;
     }
-    const std::string reference = commandHelpText(args[1]);
+    const std::string reference = commandHelpText(args[1], manual(host));
     if (reference.empty()) return usageError(host, command + ": unknown command " + quotedWord(host.files, args[1]));
     sink.text += reference;
     return 0;
   }
   if (isHelpWord(command) || command == "--version") {
     if (!alone) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[1]));
-    sink.text += command == "--version" ? versionText() : helpText();
+    sink.text += command == "--version" ? versionText() : helpText(manual(host));
     return 0;
   }
   if (command == "explain") return explain(host, args, sink);

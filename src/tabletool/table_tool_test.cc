@@ -9,6 +9,7 @@
 
 #include "cardtable/definitions_file.h"
 #include "host/host_words.h"
+#include "messages/installed_files.h"
 #include "tabletool/build_table.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
@@ -375,7 +376,7 @@ TEST_F(TableToolTest, BuildTellsANamesFileSavedAsUnicodeFirst) {
   EXPECT_EQ(tool({"build", "names.txt", "wide.fnd"}), 2);
   EXPECT_EQ(err_, "cardtag-table: names.txt: is UTF-16 text; names are read as bytes (convert it "
                   "to code page 437 with CR LF line ends; " +
-                      utf16Advice("names.txt", "NEW.TXT") +
+                      utf16Advice("names.txt", {.bigEndian = false, .marked = true}, "NEW.TXT") +
                       ")\ncardtag-table: names.txt:1: a name cannot hold a NUL byte\n");
   EXPECT_FALSE(exists("wide.fnd"));
   // Names saved as bytes get neither.
@@ -443,7 +444,7 @@ TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   for (const std::vector<std::string>& words : asked) {
     SCOPED_TRACE(words[0]);
     EXPECT_EQ(tool(words), 0);
-    EXPECT_EQ(out_, helpText());
+    EXPECT_EQ(out_, helpText(manualOf("cardtag-table", "")));
     EXPECT_EQ(err_, "");
   }
   const std::string help = out_;

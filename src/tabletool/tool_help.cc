@@ -150,8 +150,6 @@ constexpr std::string_view kNames =
     "Names are read as cardtag reads them (\\ or / between folders, any case) and\n"
     "refused for the same reasons; -- ends the options.\n";
 
-constexpr std::string_view kManual = "The manual: " CARDTAG_TABLE_MANUAL "\n";
-
 // "--help | -h | --version", with the host's own word for help.
 std::string helpWords() {
   std::string words = "--help | -h";
@@ -212,7 +210,7 @@ std::string usageText() {
   return text;
 }
 
-std::string helpText() {
+std::string helpText(std::string_view manual) {
   constexpr std::size_t kSummaryColumn = 30;
   std::string text = std::string(kUsage) + std::string(kProgram) + "COMMAND [OPTION...] FILE...\n" +
                      std::string(kIndent) + std::string(kProgram) + "help COMMAND | " +
@@ -235,11 +233,12 @@ std::string helpText() {
          "\n"
          "Exit status: 0 done and nothing found, 1 done and something found, 2 not\n"
          "done (a usage error, a file not read or written, a table cardtag refuses).\n"
-         "\n" +
-         std::string(kManual);
+         "\n"
+         "The manual: " +
+         std::string(manual) + "\n";
 }
 
-std::string commandHelpText(std::string_view name) {
+std::string commandHelpText(std::string_view name, std::string_view manual) {
   for (const CommandHelp& command : kCommands) {
     if (command.name != name) continue;
     std::string text = synopsis(command, kUsage) + "\n";
@@ -252,7 +251,7 @@ std::string commandHelpText(std::string_view name) {
     }
     text += reference;
     return text + "\n" + std::string(kNames) + "\nExit status:\n" +
-           std::string(command.exitStatus) + "\n" + std::string(kManual);
+           std::string(command.exitStatus) + "\nThe manual: " + std::string(manual) + "\n";
   }
   return {};
 }
