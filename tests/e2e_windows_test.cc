@@ -17,7 +17,7 @@
 namespace cardtag::e2e {
 namespace {
 
-const std::string kTagged = lrnLine("CI 1", "CI             004");
+const std::string kTagged = lrnLine("CI 1", smallTableTag("CI"));
 
 class Windows : public ::testing::Test {
  protected:
@@ -405,7 +405,7 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
   EXPECT_EQ(box_.read("status"), "130\n");
   EXPECT_EQ(box_.read("OUT.LRN"),
-            lrnLine("CI 1", "CI             004") + lrnLine("CI hello", "CI             004"));
+            lrnLine("CI 1", smallTableTag("CI")) + lrnLine("CI hello", smallTableTag("CI")));
 }
 
 // Ctrl-C while cardtag-table build waits for names typed at the console
