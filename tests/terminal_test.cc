@@ -378,7 +378,7 @@ TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
 
 TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"}));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   constexpr int kLines = 3'000'000;
   {
     std::ofstream deck(box.path("deck"), std::ios::binary);
