@@ -116,6 +116,15 @@ void checkDecimal(std::uint64_t n) {
 
 }  // namespace
 
+void checkNameMarks(const char* data) {
+  std::uint32_t expected = 0;
+  for (std::size_t i = 0; i < kNameMarksRead; ++i) {
+    if (data[i] == '\0') expected |= 1u << i;
+    if (data[i] == '_') expected |= 1u << (16 + i);
+  }
+  if (nameMarks(data) != expected || plain_kernels::nameMarks(data) != expected) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t cut = data[0] % 64, skip = data[1] % 64;
@@ -134,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The beginning reads 16 bytes, which the overrun past the range holds.
   checkBeginning(range.data(), range.size() % (kBeginningRead + 1));
   checkRuns(range);
+  // The marks read 16 bytes too.
+  checkNameMarks(range.data());
   // A run of spaces or NULs with the odd other byte, so that the runs'
   // ends are met at every offset.
   for (const char fill : {' ', '\0'}) {

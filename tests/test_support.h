@@ -14,9 +14,7 @@ namespace cardtag {
 // A table of these names in this order, with their key lengths, as the
 // loader would make it.
 inline CardTypeTable tableOf(const std::vector<std::string>& names) {
-  CardTypeTable table;
-  for (const std::string& name : names) table.entries.push_back(cardTypeNamed(name));
-  return table;
+  return cardTypeTableOf(names);
 }
 
 // A text of 0 to maxLength characters drawn from `alphabet`.

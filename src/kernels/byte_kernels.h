@@ -53,6 +53,9 @@ struct Beginning {
 // Bytes past n that copyOwnGlyphs may read at `text` and write at `out`.
 inline constexpr std::size_t kGlyphCopyOverrun = 15;
 
+// Bytes at `data` that nameMarks reads.
+inline constexpr std::size_t kNameMarksRead = 16;
+
 // Whether bytes are their own glyphs (32 to 126), as printable ASCII is in
 // code page 437.
 constexpr bool isOwnGlyph(char c) { return c >= 32 && c < 127; }
@@ -172,5 +175,14 @@ inline bool allOwnGlyphs(std::string_view bytes) { return kernel_path::allOwnGly
 inline bool copyOwnGlyphs(char* out, const char* text, std::size_t n) {
   return kernel_path::copyOwnGlyphs(out, text, n);
 }
+
+// ---------------------------------------------------------------------------
+// The marks in a definitions file's names: where a name ends (its NUL) and
+// where its key does (an underscore), for the loader.
+
+// Pre: data[0, kNameMarksRead) readable.
+// Post: bit i (i < 16) set when data[i] is a NUL, bit 16 + i when it is an
+// underscore: the twin's answer, from one load.
+inline std::uint32_t nameMarks(const char* data) { return kernel_path::nameMarks(data); }
 
 }  // namespace cardtag

@@ -96,4 +96,14 @@ inline bool copyOwnGlyphs(char* out, const char* text, std::size_t n) {
   return true;
 }
 
+// Byte by byte.
+inline std::uint32_t nameMarks(const char* data) {
+  std::uint32_t marks = 0;
+  for (std::size_t i = 0; i < kNameMarksRead; ++i) {
+    if (data[i] == '\0') marks |= 1u << i;
+    if (data[i] == '_') marks |= 1u << (16 + i);
+  }
+  return marks;
+}
+
 }  // namespace cardtag::plain_kernels

@@ -133,4 +133,12 @@ inline bool copyOwnGlyphs(char* out, const char* text, std::size_t n) {
   return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff;
 }
 
+inline std::uint32_t nameMarks(const char* data) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  const auto nuls = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+  const auto underscores =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('_'))));
+  return nuls | underscores << 16;
+}
+
 }  // namespace cardtag::vector_kernels
