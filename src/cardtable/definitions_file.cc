@@ -81,17 +81,23 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHea
   constexpr std::size_t kChunk = 64 * 1024;
   std::size_t room = std::min(held, kChunk);
   table.names = std::make_unique_for_overwrite<char[]>(room + kNameSlack);
-  // Where each name begins; the names are made once all are read.
-  std::array<std::uint32_t, kMaxCardTypes + 1> starts;
-  int names = 1;
-  starts[0] = 0;
+  table.entries.reserve(kMaxCardTypes);
   std::size_t done = 0;
+  std::size_t start = 0;  // of the name being read
+  const auto add = [&](std::size_t stop) {
+    const char* name = table.names.get() + start;
+    table.entries.push_back({{name, stop - start}, keyLengthAt(name, stop - start)});
+  };
   while (done < held) {
     const std::size_t n = std::min(held - done, kChunk);
     if (done + n > room) {
+      // Rare: the names already made are moved with their bytes.
       room = std::min(held, std::max(2 * room, done + n));
       auto grown = std::make_unique_for_overwrite<char[]>(room + kNameSlack);
       std::memcpy(grown.get(), table.names.get(), done);
+      for (CardType& entry : table.entries) {
+        entry.name = {grown.get() + (entry.name.data() - table.names.get()), entry.name.size()};
+      }
       table.names = std::move(grown);
     }
     char* const bytes = table.names.get();
@@ -102,29 +108,25 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHea
       read->nameBlockHeld = static_cast<std::int64_t>(done + got);
     // Each NUL ends a name, found 16 bytes at a time; a name that would
     // pass the limit fails where its 32,768th character is.  (The marks
-    // past the bytes read, of bytes not read yet, are cut off.)
+    // past the bytes read, of bytes not read yet, are cut off; a key's
+    // end is read past its name's in the room the bytes have.)
     const std::size_t end = done + n;
     for (std::size_t at = done; at < end; at += kNameMarksRead) {
       std::uint32_t nuls = nameMarks(bytes + at) & 0xffffu;
       if (end - at < kNameMarksRead) nuls &= (1u << (end - at)) - 1;
       for (; nuls != 0; nuls &= nuls - 1) {
         const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(nuls));
-        if (stop - starts[names - 1] > kMaxNameLength) return kIllegalFunctionCall;
-        if (names == kMaxCardTypes) return kSubscriptOutOfRange;
-        starts[names++] = static_cast<std::uint32_t>(stop + 1);
+        if (stop - start > kMaxNameLength) return kIllegalFunctionCall;
+        if (table.count() + 1 == kMaxCardTypes) return kSubscriptOutOfRange;
+        add(stop);
+        start = stop + 1;
       }
     }
-    if (end - starts[names - 1] > kMaxNameLength) return kIllegalFunctionCall;
+    if (end - start > kMaxNameLength) return kIllegalFunctionCall;
     done = end;
   }
-  char* const bytes = table.names.get();
-  std::memset(bytes + held, 0, kNameSlack);
-  starts[names] = static_cast<std::uint32_t>(held + 1);
-  table.entries.reserve(static_cast<std::size_t>(names));
-  for (int i = 0; i < names; ++i) {
-    const std::size_t length = starts[i + 1] - 1 - starts[i];
-    table.entries.push_back({{bytes + starts[i], length}, keyLengthAt(bytes + starts[i], length)});
-  }
+  std::memset(table.names.get() + held, 0, kNameSlack);
+  add(held);
   return kOk;
 }
 
