@@ -14,7 +14,8 @@ inline constexpr int kMaxCardTypes = 500;
 inline constexpr std::size_t kMaxNameLength = 32767;
 
 struct CardType {
-  // The name's bytes in the table's own (CardTypeTable::names).
+  // The name's bytes in the table's own (CardTypeTable::names): at least
+  // kNameSlack more bytes are readable past its end.
   std::string_view name;
   // The characters in front of the first "_", or the whole name: the key.
   std::int16_t keyLength = 0;

@@ -79,7 +79,7 @@ Decision decideTie(const CardClassifier& classifier, std::string_view start,
   classifier.tags.reserve(table.entries.size() + 1);
   classifier.tags.emplace_back();
   for (int n = 1; n <= table.count(); ++n)
-    classifier.tags.push_back(taggedLineEnd(buildCardTag(n, table.entry(n).name)));
+    classifier.tags.push_back(taggedLineEndOf(n, table.entry(n).name));
   for (std::size_t r = 0; r < kRuleCount; ++r) {
     const std::string_view name = kRules[r].assignedName;
     for (int n = 1; n <= table.count() && !name.empty() && classifier.assignedNumbers[r] == 0; ++n) {
