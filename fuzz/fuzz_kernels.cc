@@ -71,6 +71,7 @@ void checkGlyphs(std::string_view bytes) {
 
 void checkBeginning(const char* data, std::size_t n) {
   for (const bool cut : {false, true}) {
+    const SpaceCut spaceCut = cut ? SpaceCut::atFirstSpace : SpaceCut::none;
     std::size_t length = n;
     for (std::size_t i = 0; cut && i < n; ++i) {
       if (data[i] == ' ') {
@@ -84,7 +85,7 @@ void checkBeginning(const char* data, std::size_t n) {
     std::memcpy(&low, bytes, sizeof low);
     std::memcpy(&high, bytes + sizeof low, sizeof high);
     for (const Beginning& b :
-         {loadBeginning(data, n, cut), plain_kernels::loadBeginning(data, n, cut)}) {
+         {loadBeginning(data, n, spaceCut), plain_kernels::loadBeginning(data, n, spaceCut)}) {
       if (b.length != length || b.low != low || b.high != high) std::abort();
     }
   }

@@ -101,13 +101,17 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 }
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
-  classifier.matchList.count = 0;
-  if (isBlank(image, line.kept())) return assign(classifier, Rule::blank);
+  // A line the key scan does not reach has no matches.
+  if (isBlank(image, line.kept())) {
+    classifier.matchList.count = 0;
+    return assign(classifier, Rule::blank);
+  }
   const FormatSwitch formatSwitch =
       switchOf(image, std::make_index_sequence<std::size(kSwitches)>{});
   if (formatSwitch != FormatSwitch::none) {
     classifier.freeFormat = switchRow(formatSwitch).freeFormatAfter;
   } else if (classifier.freeFormat) {
+    classifier.matchList.count = 0;
     return assign(classifier, Rule::freeFormat);
   }
 

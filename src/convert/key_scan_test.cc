@@ -174,7 +174,7 @@ TEST(KeyScanMemo, ABeginningEndsAtItsFirstSpaceOnlyWhenNoKeyHoldsOne) {
     const CardTypeTable table = tableOf(c.names);
     const KeyIndex index = buildKeyIndex(table);
     KeyScanMemo memo = makeKeyScanMemo(index);
-    EXPECT_EQ(memo.cutAtSpace, c.cut) << c.names[1];
+    EXPECT_EQ(memo.cut == SpaceCut::atFirstSpace, c.cut) << c.names[1];
     for (int pass = 0; pass < 2; ++pass) {
       for (const std::string& line : c.lines) {
         EXPECT_EQ(remembered(index, memo, line), plain(table, line.substr(0, index.maxKeyLength)))

@@ -36,10 +36,11 @@ inline void putShortHead(char* text, const char* data, std::size_t n) {
 }
 
 // Reads only data[0, n).
-inline Beginning loadBeginning(const char* data, std::size_t n, bool cutAtSpace) {
+inline Beginning loadBeginning(const char* data, std::size_t n, SpaceCut cut) {
   assert(n <= kBeginningRead);
   Beginning b{0, 0, n};
-  if (const void* space = cutAtSpace ? std::memchr(data, ' ', n) : nullptr; space != nullptr)
+  const bool atSpace = cut == SpaceCut::atFirstSpace;
+  if (const void* space = atSpace ? std::memchr(data, ' ', n) : nullptr; space != nullptr)
     b.length = static_cast<std::size_t>(static_cast<const char*>(space) - data) + 1;
   unsigned char bytes[kBeginningRead] = {};
   std::memcpy(bytes, data, b.length);

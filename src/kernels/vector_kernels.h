@@ -56,11 +56,11 @@ inline void putShortHead(char* text, const char* data, std::size_t n) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(text), _mm_or_si128(_mm_and_si128(bytes, keep), pad));
 }
 
-inline Beginning loadBeginning(const char* data, std::size_t n, bool cutAtSpace) {
+inline Beginning loadBeginning(const char* data, std::size_t n, SpaceCut cut) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
   const auto spaces =
       static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))) &
-      (cutAtSpace ? 0xffffu : 0u);
+      static_cast<std::uint32_t>(cut);
   // A space at p ends the beginning at p + 1, and n ends it in any case.
   const auto length = static_cast<std::size_t>(std::countr_zero(spaces << 1 | 1u << n));
   const __m128i keep =
