@@ -30,6 +30,17 @@ bool imageStartsWithSwitch(const CardImage& image) {
   return image.text[0] == word[0] && std::memcmp(image.text, word.data(), word.size()) == 0;
 }
 
+// The bytes a card image must begin with for the blank rule or a format
+// switch to apply: a blank card begins with a space (an empty line's image
+// too), a switch with its word's first character.  Any other card goes
+// straight on to the rules after them, with one look at its first byte.
+constexpr auto kEarlyRuleStarts = [] {
+  std::array<bool, 256> starts{};
+  starts[static_cast<unsigned char>(' ')] = true;
+  for (const SwitchRow& row : kSwitches) starts[static_cast<unsigned char>(row.word[0])] = true;
+  return starts;
+}();
+
 // The first switch the image starts with, in table order; none when none.
 template <std::size_t... I>
 FormatSwitch switchOf(const CardImage& image, std::index_sequence<I...>) {
@@ -102,12 +113,14 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
   // A line the key scan does not reach has no matches.
-  if (isBlank(image, line.kept())) {
-    classifier.matchList.count = 0;
-    return assign(classifier, Rule::blank);
+  FormatSwitch formatSwitch = FormatSwitch::none;
+  if (kEarlyRuleStarts[static_cast<unsigned char>(image.text[0])]) {
+    if (isBlank(image, line.kept())) {
+      classifier.matchList.count = 0;
+      return assign(classifier, Rule::blank);
+    }
+    formatSwitch = switchOf(image, std::make_index_sequence<std::size(kSwitches)>{});
   }
-  const FormatSwitch formatSwitch =
-      switchOf(image, std::make_index_sequence<std::size(kSwitches)>{});
   if (formatSwitch != FormatSwitch::none) {
     classifier.freeFormat = switchRow(formatSwitch).freeFormatAfter;
   } else if (classifier.freeFormat) {
