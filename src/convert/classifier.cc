@@ -1,6 +1,8 @@
 #include "convert/classifier.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -20,14 +22,40 @@ bool isBlank(const CardImage& image, std::size_t kept) {
   return kept == 0 || allSpaces(std::string_view(image.text, kBlankWidth));
 }
 
-// A switch word is compared in a few instructions, with no bounds to
-// check: its length is known when this is compiled and the card image is
-// 98 characters.
+// The image's first eight bytes, as one word in memory order, and a word
+// of up to eight bytes the same way with its mask: a switch word is then
+// compared in one instruction, with no bounds to check (the card image is
+// 98 characters).
+constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
+static_assert(kHeadBytes <= kCardWidth);
+
+std::uint64_t headOf(const CardImage& image) {
+  std::uint64_t head;
+  std::memcpy(&head, image.text, sizeof head);
+  return head;
+}
+
+struct WordInHead {
+  std::uint64_t value = 0, mask = 0;
+};
+
+constexpr WordInHead wordInHead(std::string_view word) {
+  WordInHead w;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const std::size_t shift =
+        8 * (std::endian::native == std::endian::little ? i : kHeadBytes - 1 - i);
+    w.value |= std::uint64_t{static_cast<unsigned char>(word[i])} << shift;
+    w.mask |= std::uint64_t{0xff} << shift;
+  }
+  return w;
+}
+
 template <std::size_t I>
-bool imageStartsWithSwitch(const CardImage& image) {
+bool headStartsWithSwitch(std::uint64_t head) {
   constexpr std::string_view word = kSwitches[I].word;
-  static_assert(!word.empty() && word.size() <= kCardWidth);
-  return image.text[0] == word[0] && std::memcmp(image.text, word.data(), word.size()) == 0;
+  static_assert(!word.empty() && word.size() <= kHeadBytes);
+  constexpr WordInHead w = wordInHead(word);
+  return (head & w.mask) == w.value;
 }
 
 // The bytes a card image must begin with for the blank rule or a format
@@ -44,9 +72,10 @@ constexpr auto kEarlyRuleStarts = [] {
 // The first switch the image starts with, in table order; none when none.
 template <std::size_t... I>
 FormatSwitch switchOf(const CardImage& image, std::index_sequence<I...>) {
+  const std::uint64_t head = headOf(image);
   FormatSwitch found = FormatSwitch::none;
   static_cast<void>(
-      ((imageStartsWithSwitch<I>(image) && (found = kSwitches[I].formatSwitch, true)) || ...));
+      ((headStartsWithSwitch<I>(head) && (found = kSwitches[I].formatSwitch, true)) || ...));
   return found;
 }
 
