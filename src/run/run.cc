@@ -93,7 +93,7 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
     return false;
   }
   facts.deckName = nameOf(*open.channel1, command.typedInput);
-  facts.deckAt = warningPrefix(files.nameText(facts.deckName));
+  facts.deckAt = PaddedText(warningPrefix(files.nameText(facts.deckName)));
   open.streams = standardStreamIds(files);
   FileId deck;
   if (!inputIdAndStreams(*open.channel1, RunFile::deck, facts.deckName, files, open.streams,

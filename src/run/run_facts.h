@@ -44,7 +44,7 @@ struct RunFacts {
   // (messages/standard_streams.h).
   StreamsRead streamsRead;
   std::uint64_t warnings = 0;   // and internal errors, counted as they come
-  std::string deckAt;           // the start of every warning (warningPrefix)
+  PaddedText deckAt;            // the start of every warning (warningPrefix)
   // The table's names as warnings of several matches list them.
   ListedNames listedNames;
   std::string definitionsShown;  // definitionsName as standard error shows it
