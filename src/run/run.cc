@@ -176,6 +176,7 @@ RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, Trap& trap, const Card
   CardClassifier classifier;
   if (read == DeckRead::line) classifier = prepareClassifier(table);
   std::uint64_t linesToFrameQuestion = 1;
+  const Keyboard::BreakCheck breakCheck = keyboard.breakCheck();
   for (;;) {
     if (read != DeckRead::line) {
       return read == DeckRead::breakPending ? breakRun(trap)
@@ -193,7 +194,7 @@ RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, Trap& trap, const Card
       linesToFrameQuestion = kLinesPerFrameQuestion;
       if (host.display.frameDue()) host.display.flush(settledScreen(run.console));
     }
-    read = keyboard.breakPending() ? DeckRead::breakPending : readDeckLine(reader, line);
+    read = breakCheck.pending() ? DeckRead::breakPending : readDeckLine(reader, line);
     if (read == DeckRead::ended) break;
   }
   if (keyboard.breakPending()) return breakRun(trap);
