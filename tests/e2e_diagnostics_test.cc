@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -37,9 +38,12 @@ std::string lineFeedAdvice(const std::string& deck) {
 std::string byteOrderMarkAdvice(const std::string& deck) {
   return kUnderWine ? powerShellCopy("UTF8", deck) : "sed -i '1s/^\\xEF\\xBB\\xBF//' " + deck;
 }
-std::string utf16Advice(const std::string& deck) {
-  return kUnderWine ? powerShellCopy("Unicode", deck)
-                    : "iconv -f UTF-16 -t CP437 " + deck + " | unix2dos > NEW.DCK";
+// The byte order is named but for a marked file on Linux, where iconv's
+// UTF-16 takes it from the mark and drops the mark.
+std::string utf16Advice(const std::string& deck, bool bigEndian, bool marked) {
+  if (kUnderWine) return powerShellCopy(bigEndian ? "BigEndianUnicode" : "Unicode", deck);
+  const std::string from = marked ? "UTF-16" : bigEndian ? "UTF-16BE" : "UTF-16LE";
+  return "iconv -f " + from + " -t CP437 " + deck + " | unix2dos > NEW.DCK";
 }
 
 TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
@@ -57,32 +61,32 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"nodeck", "out"},
        1,
        "cardtag: nodeck: not found\n",
-       "Critical Error Occured:  53\n\nCannot find file: NODECK\n"},
+       cannotFindShown("NODECK")},
       {"deck a directory",
        [](const Sandbox& b) { b.mkdir("adir"); },
        {"adir", "out"},
        1,
        "cardtag: adir: is a directory\n",
-       failureReport(75, "Path/File access error", 2)},
+       failureReportShown(75, 2)},
       {"a bad name",
        [](const Sandbox&) {},
        {"de|ck", "out"},
        1,
        "cardtag: de|ck: not a valid file name\n",
-       failureReport(64, "Bad file name", 2)},
+       failureReportShown(64, 2)},
       {"Windows' long-path prefix",
        [](const Sandbox&) {},
        {"\\\\?\\C:\\w\\crlf.dck", "out"},
        1,
        "cardtag: \\\\?\\C:\\w\\crlf.dck: begins with the long-path prefix \\\\?\\, which DOS "
        "names do not know\n",
-       failureReport(64, "Bad file name", 2)},
+       failureReportShown(64, 2)},
       {"an empty deck",
        [](const Sandbox& b) { b.write("deck", ""); },
        {"deck", "out"},
        1,
        failureDiagnostic(kInputPastEndOfFile, RunStep::convert, kDeck) + "\n",
-       failureReport(62, "Input past end of file", 5),
+       failureReportShown(62, 5),
        ""},
       {"no LEARN.FND",
        [](const Sandbox& b) { EXPECT_EQ(::unlink(b.path("LEARN.FND").c_str()), 0); },
@@ -100,7 +104,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        "cardtag: LEARN.FND: more than 500 card types (LEARN.FND is not a definitions file: its "
        "header puts a name block of 1094795585 bytes at byte 1094795585, past the end of the "
        "file)\n",
-       failureReport(9, "Subscript out of range", 4),
+       failureReportShown(9, 4),
        ""},
       {"/dev/full as output",
        [](const Sandbox& b) { EXPECT_EQ(::symlink("/dev/full", b.path("OUT.LRN").c_str()), 0); },
@@ -150,7 +154,7 @@ TEST(StandardError, EveryFailingEndIsOneLineOnStandardError) {
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
        1,
        "cardtag: more than 10 words on the command line\n",
-       failureReport(9, "Subscript out of range", 1)},
+       failureReportShown(9, 1)},
   };
   for (const Case& c : cases) {
     Sandbox box;
@@ -192,7 +196,7 @@ TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
     const Result r = runCardtag(box, c.args);
     EXPECT_EQ(r.status, 1) << c.typed;
     EXPECT_EQ(r.errors, "cardtag: " + c.typed + ": names a device, not a file\n");
-    EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.typed;
+    EXPECT_EQ(r.screen, failureReportShown(64, 2)) << c.typed;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.path("")),
                             std::filesystem::directory_iterator()),
               3)
@@ -348,18 +352,20 @@ TEST(StandardError, DecksSavedAsUnicodeGetOneNote) {
   const std::string bom = "cardtag: u.dck: begins with a UTF-8 byte-order mark, read as the three "
                           "characters \u2229\u2557\u2510 (save it without the mark; " +
                           byteOrderMarkAdvice("u.dck") + ")";
-  const std::string wide = "cardtag: u.dck: is UTF-16 text; cards are read as bytes (convert it to "
-                           "code page 437 with CR LF line ends; " + utf16Advice("u.dck") + ")";
+  const auto wide = [](bool bigEndian, bool marked) {
+    return "cardtag: u.dck: is UTF-16 text; cards are read as bytes (convert it to code page 437 "
+           "with CR LF line ends; " + utf16Advice("u.dck", bigEndian, marked) + ")";
+  };
   struct Case {
     std::string label;
     std::string deck;
     std::string note;  // empty: none
   } cases[] = {
       {"UTF-8 with its mark", "\xEF\xBB\xBF" + text, bom},
-      {"UTF-16 little-endian with its mark", "\xFF\xFE" + utf16(text, false), wide},
-      {"UTF-16 big-endian with its mark", "\xFE\xFF" + utf16(text, true), wide},
-      {"UTF-16 little-endian, no mark", utf16(text, false), wide},
-      {"UTF-16 big-endian, no mark", utf16(text, true), wide},
+      {"UTF-16 little-endian with its mark", "\xFF\xFE" + utf16(text, false), wide(false, true)},
+      {"UTF-16 big-endian with its mark", "\xFE\xFF" + utf16(text, true), wide(true, true)},
+      {"UTF-16 little-endian, no mark", utf16(text, false), wide(false, false)},
+      {"UTF-16 big-endian, no mark", utf16(text, true), wide(true, false)},
       {"NULs alone", std::string(80, '\0'), ""},
       {"a NUL among bytes", "CI\0 1\r\n" + text, ""},
       {"the mark's bytes later on", text + "\xEF\xBB\xBF\r\n", ""},
@@ -383,6 +389,49 @@ TEST(StandardError, DecksSavedAsUnicodeGetOneNote) {
     EXPECT_EQ(notes, c.note.empty() ? std::vector<std::string>{}
                                     : std::vector<std::string>{c.note})
         << r.errors;
+  }
+}
+
+// The advice for a UTF-16 deck, typed as the note gives it, makes the deck
+// in code page 437 with CR LF line ends, in either byte order, marked or
+// not: characters outside Latin-1 and a line that ended in a line feed
+// alone included.
+TEST(StandardError, TheAdviceForAUtf16DeckConvertsIt) {
+  SKIP_UNDER_WINE("the advice there is PowerShell's, which Wine does not have");
+  for (const std::string command : {"iconv", "unix2dos"})
+    ASSERT_NE(capture("command -v " + command), "") << "the advice calls " << command;
+  // Past the first 64 bytes, which must hold a NUL in every other one.
+  std::u16string text = u"CI \u00e9\r\n";
+  std::string cp437 = "CI \x82\r\n";
+  for (char digit = '2'; digit <= '8'; ++digit) {
+    text += u"CI " + std::u16string{static_cast<char16_t>(digit)} + u"\r\n";
+    cp437 += "CI " + std::string{digit} + "\r\n";
+  }
+  text += u"AB \u2591\n";
+  cp437 += "AB \xB0\r\n";
+  for (const bool bigEndian : {false, true}) {
+    for (const bool marked : {false, true}) {
+      SCOPED_TRACE(std::string(bigEndian ? "big" : "little") + "-endian" +
+                   (marked ? ", with its mark" : ", no mark"));
+      std::string deck;
+      for (const char16_t unit : (marked ? u"\uFEFF" : u"") + text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        deck += bigEndian ? std::string{high, low} : std::string{low, high};
+      }
+      Sandbox box;
+      box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
+      box.write("u.dck", deck);
+      const Result r = runCardtag(box, {"u.dck", "u"});
+      const std::string from = "line ends; ";
+      const std::size_t start = r.errors.find(from);
+      const std::size_t end = r.errors.find(")\n", start);
+      ASSERT_NE(end, std::string::npos) << r.errors;
+      const std::string advice = r.errors.substr(start + from.size(), end - start - from.size());
+      EXPECT_EQ(capture("cd " + box.path("") + " && { " + advice + "; } 2>&1"), "") << advice;
+      EXPECT_EQ(box.read("NEW.DCK"), cp437) << advice;
+      const Result mended = runCardtag(box, {"NEW.DCK", "new"});
+      EXPECT_EQ(mended.errors.find("UTF-16"), std::string::npos) << mended.errors;
+    }
   }
 }
 
@@ -442,6 +491,17 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
     // A stop from outside in the host's own terms.
     const char* stop = kUnderWine ? "129 the console window closed" : "(143\nSIGTERM, 129 SIGHUP)";
     EXPECT_NE(r.screen.find(stop), std::string::npos) << r.screen;
+    // Status 2 covers a standard stream refused for being a file the run
+    // reads, as well as a refused command line; the statuses end a
+    // paragraph of their own.
+    std::string flat = r.screen;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    EXPECT_NE(flat.find(" 2 a refused command line (a standard output or error that is DECK or "
+                        "LEARN.FND too), 130 stopped by Ctrl-C"),
+              std::string::npos)
+        << r.screen;
+    EXPECT_NE(r.screen.find(".\n\nFailures and warnings are also written"), std::string::npos)
+        << r.screen;
     EXPECT_EQ(widerThan80(r.screen), std::vector<std::string>{}) << word;
     EXPECT_EQ(r.errors, "") << word;
   }

@@ -255,6 +255,40 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
   box.write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
   run(box, {"build", "names.txt", "NEW.FND"}, "cardtag-table: a name out of key order", table);
   {
+    Sandbox names;
+    std::string many;
+    for (int i = 0; i < 501; ++i) many += "N\n";
+    names.write("names.txt", many);
+    run(names, {"build", "names.txt", "T.FND"}, "cardtag-table: a 501st name", table);
+    ASSERT_EQ(::symlink("nothere.fnd", names.path("NEW.FND").c_str()), 0);
+    names.write("few.txt", "CI\n");
+    run(names, {"build", "few.txt", "NEW.FND"}, "cardtag-table: a link to nothing", table);
+    std::string longer;
+    for (int i = 0; i < 100; ++i) longer += "N" + std::to_string(i) + std::string(100, 'x') + "\n";
+    names.write("long.txt", longer);
+    Options limited = table;
+    limited.fileSizeLimit = 4096;
+    run(names, {"build", "long.txt", "LEARN.FND"}, "cardtag-table: a file-size limit", limited);
+  }
+  {
+    // Names from a pipe held open: the table is being built when the
+    // signal comes, once its file beside is there.
+    Sandbox stopped;
+    ASSERT_EQ(::mkfifo(stopped.path("names").c_str(), 0600), 0);
+    Running running = startCardtag(stopped, {"build", "names", "LEARN.FND"}, table);
+    const int writer = ::open(stopped.path("names").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const auto beside = [&] {
+      for (const auto& e : std::filesystem::directory_iterator(stopped.path("")))
+        if (e.path().filename().string().starts_with(".LEARN.FND.cardtag-")) return true;
+      return false;
+    };
+    ASSERT_TRUE(waitFor(beside, 10));
+    ::kill(running.pid, SIGTERM);
+    keep(finish(running), "cardtag-table build, SIGTERM");
+    ::close(writer);
+  }
+  {
     // A standard stream that is the deck, or the table: the reason on the
     // other stream.
     Sandbox read;

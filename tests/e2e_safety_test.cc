@@ -125,7 +125,7 @@ TEST(NeverWritesAnInput, TheDefinitionsFileIsReadFromTheOpenThatWasChecked) {
   const std::string converted = lrnLine("CI 1", "CI             002") + lrnLine("ZZ 2");
   EXPECT_EQ(box.read("OUT.LRN"), converted);
   EXPECT_EQ(box.read("LEARN.FND.bak"), table);
-  EXPECT_EQ(r.errors, "deck:2: no match: ZZ 2\ncardtag: deck: 2 lines, 1 warning\n");
+  EXPECT_EQ(r.errors, noMatchLine("deck", 2, "ZZ 2") + "\n" + closingCount("deck", 2, 1) + "\n");
 #endif
 }
 
@@ -277,8 +277,7 @@ TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
     close(held);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.screen,
-              "Critical Error Occured:  70\n\n"
-              "Permission denied in line 0 of module CARDTAG  at address 0000:0002\n");
+              failureReportShown(70, 2));
     EXPECT_EQ(box.read("OUT.LRN"), "kept");
   }
   // The first run waits for its deck on a pipe, holding the output.

@@ -3,7 +3,9 @@
 // reader that goes away, one that never reads, one that reads slowly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -48,6 +50,38 @@ long long msSince(Clock::time_point t) {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Whether a pipe (either end, `fd`) has less room than a piece the run
+// writes whole, PIPE_BUF: a writer of it waits.  False for a descriptor no
+// longer open.
+bool pipeFull(int fd) {
+  int held = 0;
+  const int capacity = fcntl(fd, F_GETPIPE_SZ);
+  return capacity > 0 && ioctl(fd, FIONREAD, &held) == 0 && capacity - held < PIPE_BUF;
+}
+
+// Whether a pipe (either end) holds nothing.
+bool pipeEmpty(int fd) {
+  int held = 0;
+  return ioctl(fd, FIONREAD, &held) == 0 && held == 0;
+}
+
+// Whether the main thread of process `pid` sleeps, waiting on something
+// (/proc's state S).
+bool mainThreadSleeps(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
+
+// Whether process `pid` has ended, without reaping it.
+bool hasEnded(pid_t pid) {
+  siginfo_t ended{};
+  return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+         ended.si_pid != 0;
+}
+
 // Every other card warns, so standard error has as much to take as the
 // output.
 std::string deckOf(int lines) {
@@ -59,33 +93,50 @@ std::string deckOf(int lines) {
 
 // Reads a descriptor to its end on a thread of its own, `pace` between
 // reads of at most `piece` bytes; `closeAfter` bytes, when not 0, and it
-// closes instead.
+// closes instead; `holdAfter` bytes, when not 0, and it reads nothing more
+// until released (release(), which may come first: then it never holds).
 class Reader {
  public:
-  Reader(int fd, std::size_t piece = 65536, int paceMs = 0, std::size_t closeAfter = 0)
-      : thread_([=, this] {
+  Reader(int fd, std::size_t piece = 65536, int paceMs = 0, std::size_t closeAfter = 0,
+         std::size_t holdAfter = 0)
+      : fd_(fd), thread_([=, this] {
           std::string block(piece, '\0');
           for (;;) {
+            while (state_ == State::held) sleepMs(1);
             const ssize_t n = ::read(fd, block.data(), piece);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got_.append(block.data(), static_cast<std::size_t>(n));
             if (closeAfter > 0 && got_.size() >= closeAfter) break;
+            if (holdAfter > 0 && got_.size() >= holdAfter) {
+              State reading = State::reading;
+              state_.compare_exchange_strong(reading, State::held);
+            }
             if (paceMs > 0) sleepMs(paceMs);
           }
-          ::close(fd);
           done_ = true;
+          ::close(fd);
         }) {}
-  ~Reader() { join(); }
+  // Never left held: a test that ends early still reads to the end.
+  ~Reader() {
+    release();
+    join();
+  }
   const std::string& join() {
     if (thread_.joinable()) thread_.join();
     return got_;
   }
   bool done() const { return done_; }
+  void release() { state_ = State::released; }
+  // Whether the pipe it reads is full; false once it has stopped reading.
+  bool pipeIsFull() const { return !done_ && pipeFull(fd_); }
 
  private:
+  int fd_;
   std::string got_;
   std::atomic<bool> done_{false};
+  enum class State { reading, held, released };
+  std::atomic<State> state_{State::reading};
   std::thread thread_;
 };
 
@@ -175,8 +226,10 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
   ::close(err[1]);
 
   std::atomic<bool> fed{false};
+  std::atomic<int> deckFd{-1};
   std::thread feeder([&] {
     const int fd = ::open(box.path("deck").c_str(), O_WRONLY);
+    deckFd = fd;
     for (std::size_t at = 0; fd >= 0 && at < deck.size();) {
       const ssize_t n = ::write(fd, deck.data() + at, deck.size() - at);
       if (n < 0 && errno == EINTR) continue;
@@ -186,11 +239,8 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
     fed = true;
     // Held open while the run goes on, when a signal is to end it (unless
     // the run is to fail first: its output's reader goes away).
-    for (siginfo_t ended{}; signal != 0 && !stdoutFull; sleepMs(2)) {
-      if (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-          ended.si_pid != 0)
-        break;
-    }
+    while (signal != 0 && !stdoutFull && !hasEnded(running.pid)) sleepMs(2);
+    deckFd = -1;
     if (fd >= 0) ::close(fd);
   });
   std::unique_ptr<Reader> screen, errors, lrn;
@@ -212,7 +262,6 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
   }
 
   Outcome o;
-  const auto started = Clock::now();
   if (stdoutFull) {
     // The reader has gone, and the run has closed the output that failed:
     // it is on to its screen, which standard output cannot take.
@@ -223,12 +272,34 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
     EXPECT_EQ(ended.si_pid, 0) << "the run ended before the signal";
     o.failedFirst = true;
   } else if (signal != 0) {
-    while (!fed && msSince(started) < 400) sleepMs(2);
-    sleepMs(100);  // the run takes what the pipe held, or stalls
+    // The signal finds the run going on and waiting: for more of the deck,
+    // all it had taken, or for an output that takes nothing more now, with
+    // every line it wrote to a standard error that is read taken (twice
+    // in a row, 10 ms apart); or on a standard error that nobody reads; or
+    // the run has failed and ended.
+    int looks = 0;
+    EXPECT_TRUE(waitFor([&] {
+      if (hasEnded(running.pid)) return true;
+      if (setup == Streams::stderrStalled && pipeFull(err[0])) return true;
+      const int deckNow = deckFd;
+      const bool waits = (fed && deckNow >= 0 && pipeEmpty(deckNow)) || (lrn && lrn->pipeIsFull());
+      const bool errorsTaken = setup == Streams::stderrClosed ||
+                               setup == Streams::stderrStalled || pipeEmpty(err[0]);
+      looks = waits && errorsTaken && mainThreadSleeps(running.pid) ? looks + 1 : 0;
+      return looks == 2;
+    }, 10))
+        << "the run never settled";
     o.failedFirst = setup == Streams::outputReaderCloses && lrn->done();
-    if (o.failedFirst) sleepMs(50);  // the write that meets it
+    // The write that meets the reader's close fails the run, which closes
+    // its output.
+    if (o.failedFirst) {
+      const auto fifo = std::filesystem::canonical(box.path("OUT.LRN"));
+      EXPECT_TRUE(waitFor([&] { return !holdsOpen(running.pid, fifo); }, 10));
+    }
   } else if (setup == Streams::stderrStalled) {
-    sleepMs(300);  // stalled for a while, then read: it has waited
+    // Stalled until the run waits on it (or, with fewer lines than the pipe
+    // holds, has ended), then read.
+    EXPECT_TRUE(waitFor([&] { return pipeFull(err[0]) || hasEnded(running.pid); }, 10));
     errors = std::make_unique<Reader>(err[0]);
   }
   const auto sent = Clock::now();
@@ -400,7 +471,8 @@ TEST(SharedStreams, AStandardErrorMadeNonBlockingElsewhereLosesNothing) {
   options.stderrFd = err[1];
   Running running = startCardtag(box, {"deck", "out"}, options);
   ::close(err[1]);
-  sleepMs(300);
+  // Read once the run has met a full pipe and been refused.
+  EXPECT_TRUE(waitFor([&] { return pipeFull(err[0]); }, 10));
   Reader errors(err[0]);
   const Result r = finish(running);
   EXPECT_EQ(r.status, 0);
@@ -433,7 +505,11 @@ TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
   box.write("deck", deck);
   ASSERT_EQ(mkfifo(box.path("OUT.LRN").c_str(), 0600), 0);
   Running running = startCardtag(box, {"deck", "out"});
-  Reader lrn(::open(box.path("OUT.LRN").c_str(), O_RDONLY), 4096, 20);
+  // The first block, which the run writes itself, read at once, then
+  // nothing: the run hands the next to its writer's thread, which waits on
+  // the FIFO.
+  Reader lrn(::open(box.path("OUT.LRN").c_str(), O_RDONLY), 65536, 0, 0,
+             WriteBehindFile::kBlockSize);
   const std::string tasks = "/proc/" + std::to_string(running.pid) + "/task";
   std::string writer;
   for (const auto start = Clock::now(); writer.empty() && msSince(start) < 10'000; sleepMs(2)) {
@@ -459,6 +535,7 @@ TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
     EXPECT_EQ(*main & bit, 0u) << "the main thread holds off signal " << signal;
   }
   kill(running.pid, SIGTERM);
+  lrn.release();
   const Result r = finish(running);
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.errors;
   EXPECT_EQ(lrn.join().size() % 100, 0u);

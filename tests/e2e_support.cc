@@ -330,11 +330,6 @@ const std::vector<std::string> kSmallTableNames = [] {
   return names;
 }();
 
-std::string failureReport(int code, const std::string& text, int step) {
-  return "Critical Error Occured:  " + std::to_string(code) + "\n\n" + text +
-         " in line 0 of module CARDTAG  at address 0000:000" + std::to_string(step) + "\n";
-}
-
 bool waitFor(const std::function<bool()>& done, int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!done()) {

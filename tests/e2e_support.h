@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sandbox.h"
+#include "test_support.h"
 
 namespace cardtag::e2e {
 
@@ -118,9 +119,6 @@ std::string lrnLine(const std::string& card, const std::string& tag = "");
 // card that turns free format off is tagged), sorted: for runs whose cards
 // do not matter.
 extern const std::vector<std::string> kSmallTableNames;
-
-// The screen's failure report for `code` with its text, raised in `step`.
-std::string failureReport(int code, const std::string& text, int step);
 
 // Asks `done` every 10 ms until it holds, for at most `seconds`; whether it
 // came to hold.

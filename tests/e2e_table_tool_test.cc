@@ -1,19 +1,82 @@
 // The real cardtag-table on a large deck: explain and compare print as
 // they go, so their memory does not grow with the deck.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
 
 namespace cardtag::e2e {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The bound for a run that hangs or reads on, not for the program: room for
+// a loaded machine, and more under a sanitizer, which slows every memory
+// access of the program.
+#ifdef CARDTAG_SANITIZE
+constexpr long long kHangBoundMs = 5'000;
+#else
+constexpr long long kHangBoundMs = 1'000;
+#endif
+
+long long msSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// The files build left beside LEARN.FND, by the name that says whose they
+// are.
+std::vector<std::string> besideFiles(const Sandbox& box) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(box.path(""))) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with(".LEARN.FND.cardtag-")) found.push_back(name);
+  }
+  return found;
+}
+
+// Collects a run, killing it once `seconds` have passed: a run that does
+// not end fails its test instead of holding up the tests.
+Result finishOrKill(Running& running, int seconds) {
+  std::thread watchdog([&running, seconds] {
+    siginfo_t ended{};
+    for (const auto start = Clock::now(); msSince(start) < seconds * 1000;
+         std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+      if (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+          ended.si_pid != 0)
+        return;
+    }
+    kill(running.pid, SIGKILL);
+  });
+  Result r = finish(running);
+  watchdog.join();
+  return r;
+}
+
+// A process that writes `chunk` into the pipe until nobody reads it.
+pid_t feed(const std::string& fifo, const std::string& chunk) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    while (fd >= 0 && write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    _exit(0);
+  }
+  return pid;
+}
 
 TEST(TableToolMemory, ExplainAndCompareALargeDeckInConstantMemory) {
   SKIP_UNDER_WINE("the peak of a process under Wine is Wine's");
@@ -83,6 +146,34 @@ TEST(TableToolMemory, AReportOfALargeDeckHoldsWhatItShows) {
     // The counts have a digit more, and each one stands a few times.
     EXPECT_NEAR(static_cast<double>(sizes[1]), static_cast<double>(sizes[0]), 64) << form;
   }
+}
+
+// report -o is written as build writes a table: through a symbolic link
+// to the file it names, which keeps its mode, the link staying a link.
+TEST(TableToolReport, ThePageReplacesALinksTargetAndKeepsItsMode) {
+  SKIP_UNDER_WINE("symbolic links and permission bits");
+  Sandbox box;
+  box.write("T.FND", definitionsFileFor(kSmallTableNames));
+  box.write("deck", "CI 1\r\nZZ 2\r\n");
+  box.mkdir("pages");
+  box.write("pages/page.html", "old page");
+  box.chmod("pages/page.html", 0600);
+  ASSERT_EQ(symlink("pages/page.html", box.path("latest.html").c_str()), 0);
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  const Result r = runCardtag(box, {"report", "-o", "latest.html", "T.FND", "deck"}, options);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.screen, "");
+  struct stat link {}, target {};
+  ASSERT_EQ(lstat(box.path("latest.html").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  ASSERT_EQ(stat(box.path("pages/page.html").c_str(), &target), 0);
+  EXPECT_EQ(target.st_mode & 07777, 0600u);
+  EXPECT_EQ(box.read("pages/page.html").substr(0, 15), "<!DOCTYPE html>");
+  // Nothing left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.path("pages")),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // The help and a list are written whole at the end: a full disk there is
@@ -188,6 +279,130 @@ TEST(TableToolOutput, AClosedStandardOutputEndsItQuietly) {
   const Result r = finish(running);
   EXPECT_EQ(r.status, kUnderWine ? 0 : 128 + SIGPIPE);
   EXPECT_EQ(r.errors, "");
+}
+
+// A stop while build writes its table (the names come from a pipe that is
+// held open, so that it is still writing when the signal comes, once its
+// file beside is there) takes that file away and ends with the signal's
+// status and line; the old table stays as it was.  SIGKILL leaves the file
+// beside, by a name that says whose it is.
+TEST(TableToolBuild, AStopTakesTheFileBesideAwayAndKeepsTheOldTable) {
+  SKIP_UNDER_WINE("signals and named pipes");
+  const std::string old = definitionsFileFor({"OLD"});
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    const std::string label = "SIG" + std::string(sigabbrev_np(signal));
+    Sandbox box;
+    box.write("LEARN.FND", old);
+    ASSERT_EQ(mkfifo(box.path("names").c_str(), 0600), 0);
+    Options options;
+    options.binary = CARDTAG_TABLE_BINARY;
+    Running running = startCardtag(box, {"build", "names", "LEARN.FND"}, options);
+    // Opens once the tool has opened its end.
+    const int names = open(box.path("names").c_str(), O_WRONLY);
+    ASSERT_GE(names, 0);
+    ASSERT_EQ(write(names, "CI\nER\n", 6), 6);
+    ASSERT_TRUE(waitFor([&] { return !besideFiles(box).empty(); }, 10)) << label;
+    const auto sent = Clock::now();
+    kill(running.pid, signal);
+    const Result r = finishOrKill(running, 10);
+    const long long ms = msSince(sent);
+    close(names);
+    std::printf("%s: ended %lld ms after the signal\n", label.c_str(), ms);
+    EXPECT_EQ(r.status, 128 + signal) << label << "\n" << r.errors;
+    EXPECT_EQ(box.read("LEARN.FND"), old) << label;
+    const std::vector<std::string> left = besideFiles(box);
+    if (signal == SIGKILL) {
+      ASSERT_EQ(left.size(), 1u) << label;
+      EXPECT_EQ(left[0].size(), std::string(".LEARN.FND.cardtag-").size() + 6) << left[0];
+      EXPECT_EQ(r.errors, "") << label;
+      continue;
+    }
+    EXPECT_EQ(left, std::vector<std::string>{}) << label;
+    EXPECT_EQ(r.errors, "cardtag-table: stopped by " + label + "\n") << label;
+    EXPECT_LT(ms, kHangBoundMs) << label;
+  }
+}
+
+// A table that would pass the file-size limit is refused as a full disk
+// is: exit 2 with the reason, the old table as it was, nothing beside it,
+// and no SIGXFSZ.
+TEST(TableToolBuild, AFileSizeLimitIsAFullDiskAndKeepsTheOldTable) {
+  SKIP_UNDER_WINE("a file-size limit");
+  Sandbox box;
+  const std::string old = definitionsFileFor({"OLD"});
+  box.write("LEARN.FND", old);
+  std::string names;
+  for (int i = 0; i < 100; ++i) names += "N" + std::to_string(i) + std::string(100, 'x') + "\n";
+  box.write("names.txt", names);
+  Options options;
+  options.binary = CARDTAG_TABLE_BINARY;
+  options.fileSizeLimit = 4096;
+  const Result r = runCardtag(box, {"build", "names.txt", "LEARN.FND"}, options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.errors, "cardtag-table: LEARN.FND: disk full\n");
+  EXPECT_EQ(box.read("LEARN.FND"), old);
+  EXPECT_EQ(besideFiles(box), std::vector<std::string>{});
+}
+
+// A names file is read as it comes and refused at its first bad byte,
+// whatever follows: at once on /dev/zero, and on pipes that never end,
+// with a 501st name or a line that never ends, in constant memory.
+TEST(TableToolBuild, ANamesFileIsRefusedAtItsFirstBadByteInConstantMemory) {
+  SKIP_UNDER_WINE("devices, named pipes and a process's peak");
+  struct Case {
+    std::string label;
+    std::function<pid_t(const Sandbox&)> setup;  // a feeding process, or -1
+    std::string errors;
+  } cases[] = {
+      {"/dev/zero",
+       [](const Sandbox& b) {
+         EXPECT_EQ(symlink("/dev/zero", b.path("names").c_str()), 0);
+         return pid_t{-1};
+       },
+       "cardtag-table: names:1: a name cannot hold a NUL byte\n"},
+      {"endless names",
+       [](const Sandbox& b) {
+         EXPECT_EQ(mkfifo(b.path("names").c_str(), 0600), 0);
+         std::string chunk;
+         for (int i = 0; i < 2048; ++i) chunk += "N\n";
+         return feed(b.path("names"), chunk);
+       },
+       "cardtag-table: names:501: a 501st name: a table holds at most 500\n"},
+      {"an endless line",
+       [](const Sandbox& b) {
+         EXPECT_EQ(mkfifo(b.path("names").c_str(), 0600), 0);
+         return feed(b.path("names"), std::string(4096, 'x'));
+       },
+       "cardtag-table: names:1: a name is at most 32767 bytes long\n"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    const std::string old = definitionsFileFor({"OLD"});
+    box.write("LEARN.FND", old);
+    const pid_t feeder = c.setup(box);
+    Options options;
+    options.binary = CARDTAG_TABLE_BINARY;
+    options.peakOnly = true;
+    const auto started = Clock::now();
+    Running running = startCardtag(box, {"build", "names", "LEARN.FND"}, options);
+    const Result r = finishOrKill(running, 10);
+    const long long ms = msSince(started);
+    if (feeder > 0) {
+      kill(feeder, SIGKILL);
+      waitpid(feeder, nullptr, 0);
+    }
+    std::printf("%s: refused %lld ms after the start, peak %ld kB\n", c.label.c_str(), ms,
+                r.peakKb);
+    EXPECT_EQ(r.status, 2) << c.label;
+    EXPECT_EQ(r.errors, c.errors) << c.label;
+    EXPECT_EQ(box.read("LEARN.FND"), old) << c.label;
+    EXPECT_EQ(besideFiles(box), std::vector<std::string>{}) << c.label;
+    EXPECT_LT(ms, kHangBoundMs) << c.label;
+#ifndef CARDTAG_SANITIZE
+    EXPECT_GT(r.peakKb, 0) << c.label << ": no figure";
+    EXPECT_LT(r.peakKb, 8192) << c.label;
+#endif
+  }
 }
 
 }  // namespace

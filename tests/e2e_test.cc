@@ -86,6 +86,8 @@ TEST_F(E2E, WarningsCycleThroughRowsFiveToTwentyAndInternalErrorsShowTheirBlock)
   EXPECT_EQ(r.screen, screen);
 }
 
+// These two pin the trap's words as they are typed; every other test
+// makes them with the functions that print them (test_support.h).
 TEST_F(E2E, AMissingDeckCreatesNoOutput) {
   const Result r = runCardtag(box_, {"deck", "out"});
   EXPECT_EQ(r.status, 1);

@@ -134,11 +134,19 @@ std::string asHtml(std::string text) {
 }
 
 // The notes end in the host's own advice: the Windows build's is read as
-// the Linux build's, on standard error and in a report page.
-std::string inLinuxWords(std::string errors, bool page = false) {
+// the Linux build's, on standard error and in a report page.  For UTF-16
+// both name the byte order, but Linux's names none for a deck whose mark
+// (`marked`) tells it.
+std::string inLinuxWords(std::string errors, bool marked, bool page = false) {
+  const auto iconv = [](const std::string& from) {
+    return "iconv -f " + from + " -t CP437 deck | unix2dos > NEW.DCK";
+  };
   const std::pair<std::string, std::string> advice[] = {
       {"in PowerShell, Get-Content -Encoding Unicode deck | Set-Content -Encoding OEM NEW.DCK",
-       "iconv -f UTF-16 -t CP437 deck | unix2dos > NEW.DCK"},
+       iconv(marked ? "UTF-16" : "UTF-16LE")},
+      {"in PowerShell, Get-Content -Encoding BigEndianUnicode deck | Set-Content -Encoding OEM "
+       "NEW.DCK",
+       iconv(marked ? "UTF-16" : "UTF-16BE")},
       {"in PowerShell, Get-Content -Encoding OEM deck | Set-Content -Encoding OEM NEW.DCK",
        "convert with unix2dos"},
       {"in PowerShell, Get-Content -Encoding UTF8 deck | Set-Content -Encoding OEM NEW.DCK",
@@ -157,7 +165,9 @@ std::string inLinuxWords(std::string errors, bool page = false) {
 }
 
 Outcome outcome(const Result& r, const Sandbox& box) {
-  return {r.status, inLinuxWords(r.screen, true), inLinuxWords(r.errors),
+  const std::string deck = box.read("deck");
+  const bool marked = deck.starts_with("\xFF\xFE") || deck.starts_with("\xFE\xFF");
+  return {r.status, inLinuxWords(r.screen, marked, true), inLinuxWords(r.errors, marked),
           box.exists("OUT.LRN") ? box.read("OUT.LRN") : "(none)"};
 }
 

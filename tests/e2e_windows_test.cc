@@ -38,8 +38,7 @@ TEST_F(Windows, DriveLettersAndNamesOfAnyCase) {
   const Result missing = runCardtag(box_, {"Q:\\DECK", "out"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.screen,
-            "Critical Error Occured:  68\n\n"
-            "Device unavailable in line 0 of module CARDTAG  at address 0000:0002\n");
+            failureReportShown(68, 2));
 }
 
 TEST_F(Windows, TheSameFileUnderAnotherSpellingIsNeverEmptied) {
@@ -104,8 +103,7 @@ TEST_F(Windows, ASecondRunOnTheSameOutputFailsWithCode70) {
   const Result r = finish(first);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.screen,
-            "Critical Error Occured:  70\n\n"
-            "Permission denied in line 0 of module CARDTAG  at address 0000:0002\n");
+            failureReportShown(70, 2));
   EXPECT_EQ(r.status, 0) << r.screen;
   const std::string out = box_.read("OUT.LRN");
   ASSERT_EQ(out.size(), kLines * 100u);
@@ -176,7 +174,7 @@ TEST_F(Windows, ACharacterTheCodePageCannotHoldIsABadFileNameAndNoDecoyIsRead) {
     EXPECT_EQ(r.status, 1) << c.named;
     EXPECT_EQ(r.errors,
               "cardtag: " + c.named + ": holds characters that code page 437 cannot hold\n");
-    EXPECT_EQ(r.screen, failureReport(64, "Bad file name", 2)) << c.named;
+    EXPECT_EQ(r.screen, failureReportShown(64, 2)) << c.named;
     EXPECT_EQ(filesIn(box_), before) << c.named;
     EXPECT_EQ(box_.read("LX.LRN"), "decoy\r\n");
   }
@@ -305,8 +303,8 @@ TEST_F(Windows, StandardErrorIsUtf8WithLineFeedsInBothPrograms) {
   const Result r = runCardtag(box_, {"\u00fcber.dck", "out"}, kUtf8);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,
-            "\u00fcber.dck:1: no match: ZZ \u2588\u00fc\n"
-            "cardtag: \u00fcber.dck: 1 line, 1 warning\n");
+            noMatchLine("\u00fcber.dck", 1, "ZZ \xdb\x81") + "\n" +
+                closingCount("\u00fcber.dck", 1, 1) + "\n");
 
   Options table = kUtf8;
   table.binary = CARDTAG_TABLE_BINARY;
@@ -360,7 +358,7 @@ TEST_F(WindowsConsole, EveryTextOnTheConsoleShowsItsGlyphs) {
       {"the snapshot on a small console", "60x15", CARDTAG_BINARY, "deck out",
        "Warning No match:      1  Card: " + card},
       {"standard error with the screen in a file", "80x25", CARDTAG_BINARY, "deck out > screen",
-       "deck:1: no match: " + card},
+       noMatchLine("deck", 1, "ZZ \xdb\xb0\x01 caf\x82")},
       {"the table tool's report", "80x25", CARDTAG_TABLE_BINARY, "explain learn.fnd deck", card},
       {"the usage", "80x25", CARDTAG_BINARY, "--help", "usage: cardtag DECK OUT"},
   };
@@ -408,6 +406,31 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
   EXPECT_EQ(box_.read("status"), "130\n");
   EXPECT_EQ(box_.read("OUT.LRN"),
             lrnLine("CI 1", "CI             004") + lrnLine("CI hello", "CI             004"));
+}
+
+// Ctrl-C while cardtag-table build waits for names typed at the console
+// takes its file beside away: the old table stays, and it ends with 130
+// and its line.
+TEST_F(WindowsConsole, CtrlCWhileBuildWaitsForNamesKeepsTheOldTable) {
+  const std::string old = definitionsFileFor({"OLD"});
+  box_.write("NEW.FND", old);
+  const auto beside = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(box_.path("")))
+      if (e.path().filename().string().starts_with(".NEW.FND.cardtag-")) return true;
+    return false;
+  };
+  start("80x25", CARDTAG_TABLE_BINARY, "build 'conin$' NEW.FND", false);
+  ASSERT_TRUE(waitFor(beside)) << pane();
+  tmux("send-keys -t run C-c");
+  // Its window is its own: it waits for a key once the line is shown.
+  ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
+  EXPECT_TRUE(shows("cardtag-table: stopped by Ctrl-C")) << pane();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  tmux("send-keys -t run x");
+  ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
+  EXPECT_EQ(box_.read("status"), "130\n");
+  EXPECT_EQ(box_.read("NEW.FND"), old);
+  EXPECT_FALSE(beside());
 }
 
 // Started alone in a console of its own, as by a double click, each

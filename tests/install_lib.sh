@@ -44,3 +44,12 @@ install_tree() {
   prefix=${prefix%/share/man/man1/cardtag.1.gz}
   root="$dest$prefix"
 }
+
+# The programs installed in the folder $1 name the manual as installed, the
+# page man finds, not the one in the source folder.
+check_installed_help() {
+  for program in cardtag cardtag-table; do
+    last=$("$1/$program" --help </dev/null | tail -n 1) || fail "$1/$program --help failed"
+    [ "$last" = "The manual: man $program" ] || fail "$1/$program --help ends: $last"
+  done
+}

@@ -37,7 +37,8 @@ cmp "$scratch/work/PAYROLL.LRN" "$scratch/reference/PAYROLL.LRN" || fail "output
 [ -s "$scratch/work/PAYROLL.LRN" ] || fail "empty output"
 
 # Installed under another prefix than the build was configured with, it
-# still names the example table it was installed with.
+# still names the example table it was installed with, and its manual as
+# installed.
 mkdir "$scratch/empty"
 cp "$root/share/cardtag/examples/payroll.dck" "$scratch/empty/"
 told=$(cd "$scratch/empty" && env -i PATH=/nowhere "$root/bin/cardtag" payroll.dck out 2>&1 >/dev/null </dev/null || :)
@@ -45,6 +46,8 @@ case "$told" in
   *"copy the example table $root/share/cardtag/examples/LEARN.FND "*) ;;
   *) fail "the missing table's line names another table: $told" ;;
 esac
+
+check_installed_help "$root/bin"
 
 # The record beside the install names every file without DESTDIR, itself
 # too, and the build's install manifest names the record.

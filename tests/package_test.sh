@@ -3,7 +3,8 @@
 # into a scratch root and never installed: named and marked for the host's
 # architecture with the version of the programs and of debian/changelog,
 # depending on the C library alone; the example converted there as the
-# package's own test converts it; the files make install puts under /usr
+# package's own test converts it; the programs' help names the manual as
+# installed; the files make install puts under /usr
 # with the same bytes, and the copyright, changelog and lintian overrides
 # from debian/; binaries stripped, their debug information in the -dbgsym
 # package, and built as the release build is (the C++ runtime linked in,
@@ -40,6 +41,8 @@ case "$told" in
   *"copy the example table $unpacked/usr/share/cardtag/examples/LEARN.FND "*) ;;
   *) fail "the missing table's line names another table: $told" ;;
 esac
+
+check_installed_help "$unpacked/usr/bin"
 
 # make install's files under /usr, without its record; debian/'s besides.
 install_tree /usr

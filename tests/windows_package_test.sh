@@ -97,6 +97,19 @@ printf '\357\273\277CI\r\n' >"$top/examples/bom.dck"
 grep -qF "in PowerShell, $(printf '%s' "$advice" | sed 's/DECK/bom.dck/'))" "$scratch/bom" ||
   fail "README.txt's advice ($advice) is not cardtag.exe's: $(cat "$scratch/bom")"
 rm -f "$top/examples/bom.dck" "$top/examples/BOM.LRN"
+# And its words for UTF-16, little-endian as Windows saves it and
+# big-endian, are the encodings cardtag.exe names in that advice.
+for order in 'Unicode C\000I\000\r\000\n\000' 'BigEndianUnicode \000C\000I\000\r\000\n'; do
+  encoding=${order%% *}
+  tr -d '\r' <"$top/README.txt" | tr '\n' ' ' | grep -qE "(-Encoding|\() ?$encoding " ||
+    fail "README.txt does not name $encoding for UTF-16"
+  printf "${order#* }" >"$top/examples/wide.dck"
+  (cd "$top/examples" && "$@" ../cardtag.exe wide.dck wide >/dev/null 2>"$scratch/wide" </dev/null) ||
+    fail "cardtag.exe failed on a UTF-16 deck: $(cat "$scratch/wide")"
+  grep -qF "in PowerShell, $(printf '%s' "$advice" | sed "s/UTF8/$encoding/; s/DECK/wide.dck/"))" "$scratch/wide" ||
+    fail "README.txt's advice with $encoding is not cardtag.exe's: $(cat "$scratch/wide")"
+  rm -f "$top/examples/wide.dck" "$top/examples/WIDE.LRN"
+done
 
 # The commands of the readme and of the manuals' examples, each text's in
 # order in a fresh unpacking, typed as they stand into cmd.exe. A command

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 
 namespace cardtag {
 
@@ -44,6 +45,8 @@ enum class HostReason : std::uint8_t {
   // A name typed with characters the host's code page cannot hold.
   notInCodePage,
   symlinkLoop,
+  // A symbolic link that names no file.
+  danglingLink,
   noDevice,
   notRegularFile,
   // A pipe written to whose reader has gone away.
@@ -122,6 +125,26 @@ enum class FileOp { openRead, create, read, write, lock, close };
 // What an error that neither table knows means for each operation, with the
 // reason `unknown`.
 Failure unknownHostError(FileOp op);
+
+// A missing file, on both hosts: "File not found" when opening for reading
+// and "Path not found" otherwise, since a create only meets it when a
+// directory on the way is missing.
+Failure missingFile(FileOp op);
+
+// One row of a host's table of its errors (posix_errno.cc,
+// windows_errors.cc): the host's error number, the failure it is and the
+// reason it carries.  A row whose code is kOk gives the operation's code
+// for an error without one of its own (unknownHostError), with the row's
+// reason.
+struct HostErrorRow {
+  unsigned long error;
+  Failure code;
+  HostReason reason;
+};
+
+// The failure of `error` by the first row of `rows` that names it;
+// unknownHostError(op) when none does.
+Failure failureByTable(std::span<const HostErrorRow> rows, unsigned long error, FileOp op);
 
 // For test output: the code, and the reason when there is one, in its
 // words (defined with them, messages/failure_texts.cc).

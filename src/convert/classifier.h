@@ -1,15 +1,9 @@
-// The card classifier: which card type each line is.
-//
-// The rules (convert/rules.h), in order: a blank line (empty, or spaces only in its first 80
-// characters) is "BLANK_LINE"; "*FREE" at the start of the card image turns
-// free format on, "*FIX" or "ER" turns it off, and while it is on every
-// other line is "ASCII_LINE"; otherwise the key scan decides: no match is a
-// no-match warning, one match tags the line, and two or more go to the tie
-// rules ("CI" at the start assigns "CI"; "*" at the start takes the first
-// match whose key is longer than one character, or assigns "*"; anything
-// else is a multiple-match warning).  An assigned name is looked up by the
-// whole name, the first entry of that name winning; when no entry has it,
-// the line is an internal error.
+// The card classifier: which card type each line is, by the rules and the
+// format switches of convert/rules.h, tried in their rows' order: a blank
+// line first, then a format switch and free format, then the key scan,
+// whose several matches go to the tie rules.  One match tags the line; no
+// match, or several that no tie rule takes, is a warning; a name a rule
+// assigns that no entry has is an internal error.
 #pragma once
 
 #include <array>

@@ -198,11 +198,14 @@ DeckRead readLine(DeckReader& reader, RawLine& line) {
 DeckSaved judgeDeckStart(std::string_view start) {
   start = start.substr(0, kDeckStartJudged);
   if (start.starts_with("\xEF\xBB\xBF")) return DeckSaved::withUtf8Mark;
-  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return DeckSaved::asUtf16;
+  if (start.starts_with("\xFF\xFE")) return DeckSaved::asMarkedUtf16LittleEndian;
+  if (start.starts_with("\xFE\xFF")) return DeckSaved::asMarkedUtf16BigEndian;
   if (start.size() < 2) return DeckSaved::asBytes;
   bool nulAt[2] = {true, true};
   for (std::size_t i = 0; i < start.size(); ++i) nulAt[i % 2] = nulAt[i % 2] && start[i] == '\0';
-  return nulAt[0] != nulAt[1] ? DeckSaved::asUtf16 : DeckSaved::asBytes;
+  // The high byte of a character below 256 is the NUL: first when big-endian.
+  if (nulAt[0] == nulAt[1]) return DeckSaved::asBytes;
+  return nulAt[0] ? DeckSaved::asUtf16BigEndian : DeckSaved::asUtf16LittleEndian;
 }
 
 DeckReader::DeckReader(InputFile& input, std::size_t keepLimit)

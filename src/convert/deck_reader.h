@@ -41,8 +41,9 @@ struct LineFeedLines {
 
 // Judged on the deck's first bytes as they stand, NULs included, at most
 // kDeckStartJudged of them: the UTF-8 mark EF BB BF; a UTF-16 mark, FF FE
-// or FE FF; or, the mark left out, a NUL at every even or every odd
-// position (and not at both, which is a deck of NULs).
+// (little-endian) or FE FF (big-endian); or, the mark left out, a NUL at
+// every even position (big-endian) or every odd one (little-endian), and
+// not at both, which is a deck of NULs.
 inline constexpr std::size_t kDeckStartJudged = 64;
 DeckSaved judgeDeckStart(std::string_view start);
 

@@ -264,5 +264,31 @@ TEST(DeckReader, LinesHoldingLineFeedsAreCountedAndTheFirstNamed) {
   EXPECT_EQ(r.lineFeedLines.first, 2501u);
 }
 
+// How a deck was saved, from its first bytes: the byte order of UTF-16 text
+// by its mark, or by where its NULs are, judged on kDeckStartJudged bytes.
+TEST(DeckReader, TheStartTellsHowTheDeckWasSaved) {
+  const std::string little(std::string("C\0I\0 \0" "1\0\r\0\n\0", 12));
+  const std::string big(std::string("\0C\0I\0 \0" "1\0\r\0\n", 12));
+  struct Case {
+    std::string label;
+    std::string start;
+    DeckSaved saved;
+  } cases[] = {
+      {"bytes", "CI 1\r\n", DeckSaved::asBytes},
+      {"one byte", "C", DeckSaved::asBytes},
+      {"the UTF-8 mark", "\xEF\xBB\xBF" "CI 1\r\n", DeckSaved::withUtf8Mark},
+      {"FF FE", "\xFF\xFE" + little, DeckSaved::asMarkedUtf16LittleEndian},
+      {"FE FF", "\xFE\xFF" + big, DeckSaved::asMarkedUtf16BigEndian},
+      {"the mark alone", "\xFE\xFF", DeckSaved::asMarkedUtf16BigEndian},
+      {"NULs at the odd offsets", little, DeckSaved::asUtf16LittleEndian},
+      {"NULs at the even offsets", big, DeckSaved::asUtf16BigEndian},
+      {"NULs alone", std::string(80, '\0'), DeckSaved::asBytes},
+      {"NULs out of step in the first bytes", little + "A" + little, DeckSaved::asBytes},
+      {"NULs out of step past them", repeated(little, 6) + "AB", DeckSaved::asUtf16LittleEndian},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(judgeDeckStart(c.start), c.saved) << c.label;
+}
+
 }  // namespace
 }  // namespace cardtag

@@ -85,6 +85,11 @@ class RandomFile : public OpenFile {
 // lines, so that a stop leaves whole lines in it.
 inline constexpr std::size_t kOutputRecordSize = 100;
 
+// The extension of the program's output file, which it adds to an output
+// name given without one (run/command_line.h): a host that names files by
+// what was typed names such a file too (windows/windows_typed_names.h).
+inline constexpr std::string_view kOutputExtension = ".LRN";
+
 // A file written from start to end.  It opens with its old contents in
 // place, so that it can be compared with the input files and locked before
 // anything in it is lost; empty() clears it.
@@ -117,6 +122,33 @@ class OutputFile : public OpenFile {
   virtual std::span<char> lend() { return {}; }
 };
 
+// A file that takes the place of another whole: its bytes go to a new
+// file beside the one the name reaches, which takes that name only at
+// commit(), so that the name reaches either all of the new bytes or the
+// file as it was.  The file beside is named for its file and for cardtag
+// (besideFileName(), hostparts/replacement.h), so that one left by a process
+// killed outright is known for what it is.  A replacement that was not
+// committed is removed when it goes.
+//
+// While one is open, a stop request (SIGINT, SIGTERM, SIGHUP; on Windows
+// Ctrl-C, Ctrl-Break, the console closing) does not end the process: it is
+// the keyboard's break (Keyboard::breakPending(), with its cause and
+// status), write() and commit() then answer kBreakPending, and the caller
+// ends as a stopped run ends, the file beside removed.  Before the first
+// replacement opens and after the last goes, the signals are as they were.
+class ReplacingFile {
+ public:
+  virtual ~ReplacingFile() = default;
+  // Writes all n bytes, or fails; what was written before a failure stays
+  // in the file beside.  A stop pending ends it between pieces of a
+  // megabyte: kBreakPending.  A file-size limit is code 61 as a full disk
+  // is.
+  [[nodiscard]] virtual Failure write(const char* data, std::size_t n) = 0;
+  // Gives the written file the name; kOk, or a failure (kBreakPending
+  // among them) with the name reaching the old file as it was.
+  [[nodiscard]] virtual Failure commit() = 0;
+};
+
 // The two standard streams the program writes: the screen (or a report)
 // and the lines of standard error.
 enum class StandardStream { output, error };
@@ -146,12 +178,17 @@ class FileSystem {
     (void)toCreate;
     return {};
   }
-  // Makes `bytes` the whole of the file the name reaches (an existing
-  // file, or a new one in an existing folder, found as openOutput() finds
-  // it): they are written to a new file beside it, which then takes its
-  // name, so that the file is either all of the new bytes or as it was.
-  // A folder on the way that does not exist is code 76, as for an output.
-  [[nodiscard]] virtual Failure replaceFile(std::string_view name, std::string_view bytes) = 0;
+  // Opens a replacement for the file the name reaches, found as
+  // openOutput() finds it: an existing regular file, or a new one in an
+  // existing folder.  A symbolic link is followed to the file it names,
+  // which is replaced while the link stays; a link to nothing is refused
+  // (76, danglingLink), as is anything but a regular file (75: a folder
+  // isDirectory, a device or pipe notRegularFile), and a folder on the way
+  // that does not exist is code 76, as for an output.  The new file gets
+  // the permissions of the file it replaces, or those a new file gets
+  // (each host's files header says which).
+  [[nodiscard]] virtual Failure openReplacement(std::string_view name,
+                                                std::unique_ptr<ReplacingFile>& file) = 0;
   // The name as standard error shows it, in UTF-8: the host's names are
   // their bytes as they stand, unless the host reads them in a code page
   // of its own (windows/windows_files.h).

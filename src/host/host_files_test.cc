@@ -2,10 +2,14 @@
 // system in a scratch directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "host/system_host.h"
 #include "sandbox.h"
+#include "test_support.h"
 
 namespace cardtag {
 namespace {
@@ -110,6 +114,14 @@ TEST_F(HostFilesTest, RefusalsBecomeFailureCodes) {
   EXPECT_EQ(fs_->openRandom(box_.path("decks"), raw).reason(), HostReason::isDirectory);
 }
 
+std::vector<std::string> entriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // A file replaced whole is found as an output is: an existing one
 // whatever its case, a new one in a folder found whatever its case; a
 // folder on the way that is not there is code 76, and no file is made.
@@ -127,15 +139,40 @@ TEST_F(HostFilesTest, AFileIsReplacedWholeWhereTheNameReaches) {
       {"Decks\\A?B", kBadFileName, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(fs_->replaceFile(box_.path(c.name), "new bytes"), c.code) << c.name;
+    EXPECT_EQ(replaceWith(*fs_, box_.path(c.name), "new bytes"), c.code) << c.name;
     if (!c.written.empty()) {
       EXPECT_EQ(box_.read(c.written), "new bytes") << c.name;
     }
   }
-  std::vector<std::string> top;
-  for (const auto& e : std::filesystem::directory_iterator(box_.path("")))
-    top.push_back(e.path().filename().string());
-  EXPECT_EQ(top, std::vector<std::string>{"Decks"}) << "nothing made for a refused name";
+  EXPECT_EQ(entriesOf(box_.path("")), std::vector<std::string>{"Decks"})
+      << "nothing made for a refused name";
+  EXPECT_EQ(entriesOf(box_.path("Decks")), (std::vector<std::string>{"NEW.FND", "deck.dat"}))
+      << "nothing left beside";
+}
+
+// Until the commit the name reaches the file as it was; the bytes are in
+// a file beside it named for it and for cardtag, which goes with a
+// replacement that is not committed.
+TEST_F(HostFilesTest, AReplacementTakesTheNameOnlyAtItsCommit) {
+  for (const bool commit : {false, true}) {
+    box_.write("Decks/T.FND", "old");
+    {
+      std::unique_ptr<ReplacingFile> file;
+      ASSERT_EQ(fs_->openReplacement(box_.path("decks\\t.fnd"), file), kOk);
+      ASSERT_EQ(file->write("new", 3), kOk);
+      const std::vector<std::string> during = entriesOf(box_.path("Decks"));
+      ASSERT_EQ(during.size(), 3u);
+      EXPECT_EQ(during[0].rfind(".T.FND.cardtag-", 0), 0u) << during[0];
+      EXPECT_EQ(during[0].size(), std::string(".T.FND.cardtag-").size() + 6) << during[0];
+      EXPECT_EQ(box_.read("Decks/T.FND"), "old");
+      if (commit) {
+        EXPECT_EQ(file->commit(), kOk);
+      }
+    }
+    EXPECT_EQ(box_.read("Decks/T.FND"), commit ? "new" : "old") << commit;
+    EXPECT_EQ(entriesOf(box_.path("Decks")), (std::vector<std::string>{"T.FND", "deck.dat"}))
+        << commit;
+  }
 }
 
 TEST_F(HostFilesTest, RandomReadsComeBackShortAtTheEnd) {

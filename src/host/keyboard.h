@@ -8,6 +8,8 @@
 #include <atomic>
 #include <string_view>
 
+#include "host/stop_requests.h"
+
 namespace cardtag {
 
 class Keyboard {
@@ -81,14 +83,19 @@ class Keyboard {
   const std::atomic<int>* stopWord_ = nullptr;
 };
 
-// The keyboard of a program that takes no stop requests and never waits
-// for a key (the table tool): the signals stay as the host set them, so a
-// stop ends the program as it ends any other.
-class StillKeyboard final : public Keyboard {
+// The keyboard of a program that never waits for a key and takes no stop
+// requests of its own (the table tool): the signals stay as the host set
+// them, so that a stop ends the program as it ends any other, except while
+// a file is being replaced (files.h: ReplacingFile), when the host records
+// a stop instead (stop_requests.h) and it is pending here, with the cause
+// and the status a stopped run of cardtag has.
+class ToolKeyboard final : public Keyboard {
  public:
-  bool breakFromKeyboard() override { return false; }
-  int breakExitStatus() override { return 0; }
-  std::string_view breakCause() override { return {}; }
+  // Reads the word the host's stop handlers set (stop_requests.h).
+  ToolKeyboard() : Keyboard(stopWord()) {}
+  bool breakFromKeyboard() override { return stopFromKeyboard(); }
+  int breakExitStatus() override { return stopExitStatus(); }
+  std::string_view breakCause() override { return stopCause(); }
   // The status stands: where a closed pipe ends a process, it ends the
   // tool first, which leaves that signal as it found it.
   int closedPipeStatus() override { return 0; }

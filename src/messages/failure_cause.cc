@@ -6,38 +6,6 @@
 
 namespace cardtag {
 
-namespace {
-
-// The words for a failure the program raised itself.
-std::string_view ownCause(Failure code) {
-  switch (code.code()) {
-    case kFileNotFound.code():
-      return hostReasonText(HostReason::notFound);
-    case kPathNotFound.code():
-      return hostReasonText(HostReason::pathNotFound);
-    case kPathFileAccessError.code():
-      return hostReasonText(HostReason::permissionDenied);
-    case kPermissionDenied.code():
-      return hostReasonText(HostReason::inUse);
-    case kTooManyFiles.code():
-      return hostReasonText(HostReason::tooManyFiles);
-    case kDiskFull.code():
-      return hostReasonText(HostReason::diskFull);
-    case kDeviceIoError.code():
-      return hostReasonText(HostReason::ioError);
-    case kBadFileName.code():
-      return hostReasonText(HostReason::badName);
-    case kDeviceUnavailable.code():
-      return hostReasonText(HostReason::noDrive);
-    case kOutOfStringSpace.code():
-      return kOutOfMemoryWords;
-    default:
-      return {};
-  }
-}
-
-}  // namespace
-
 std::string failureCause(Failure code, std::string_view file, std::string_view stepWords) {
   std::string words(stepWords);
   if (words.empty())

@@ -1,6 +1,7 @@
 #include "messages/standard_streams.h"
 
 #include "base/shown_name.h"
+#include "messages/line_head.h"
 
 namespace cardtag {
 
@@ -18,8 +19,7 @@ StreamsRead streamsReading(const StandardStreamIds& streams, const FileId& input
 
 std::string streamsReadLine(std::string_view program, StreamsRead read, std::string_view file,
                             std::string_view reader) {
-  std::string line(program);
-  line += ": ";
+  std::string line = lineHead(program);
   line += read.output && read.error ? "standard output and standard error are "
           : read.output             ? "standard output is "
                                     : "standard error is ";

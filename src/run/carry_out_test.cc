@@ -46,7 +46,7 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   EXPECT_EQ(screen.rowText(6).substr(0, 24), "Warning Mults   :      3");
   EXPECT_EQ(screen.rowText(7).substr(0, 3), "***");
   EXPECT_EQ(screen.rowText(9).substr(0, 35), "Assigned Card not found: BLANK_LINE");
-  EXPECT_EQ(screen.bellCount(), 2u);
+  EXPECT_EQ(screen.takePendingBells(), 2);
   const std::string out = fake.files.files["OUT.LRN"];
   ASSERT_EQ(out.size(), 400u);
   EXPECT_EQ(out.substr(80, 20), "A              001\r\n");
@@ -55,7 +55,7 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   fake.diagnostics.flush();
   EXPECT_EQ(fake.diagnostics.written,
             (std::vector<std::string>{
-                "DECK:2: no match: Z",
+                noMatchLine("DECK", 2, "Z"),
                 "DECK:3: several card types match: B_1, B_2",
                 "DECK:4: internal error: assigned card type BLANK_LINE is not in LEARN.FND"}));
 }

@@ -2,11 +2,12 @@
 
 #include <array>
 
+#include "host/files.h"
+
 namespace cardtag {
 
 namespace {
 
-constexpr std::string_view kOutputExtension = ".LRN";
 constexpr std::size_t kMaxOutputName = 12;
 
 }  // namespace
@@ -35,7 +36,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     for (char c : typed[i]) words[i] += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   }
   if (count != 2) {
-    result.message = CommandMessage::a;
+    result.message = CommandMessage::notTwoWords;
     return result;
   }
   result.inputName = words[0];
@@ -44,16 +45,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   result.typedOutput = typed[1];
   if (result.outputName.find(kOutputExtension) == std::string::npos) {
     if (result.outputName.find('.') != std::string::npos) {
-      result.message = CommandMessage::b;
+      result.message = CommandMessage::wrongExtension;
       return result;
     }
     result.outputName += kOutputExtension;
     result.typedOutput += kOutputExtension;
   }
   if (result.outputName.size() > kMaxOutputName) {
-    result.message = CommandMessage::c;
+    result.message = CommandMessage::nameTooLong;
   } else if (result.outputName == result.inputName) {
-    result.message = CommandMessage::d;
+    result.message = CommandMessage::outputIsDeck;
   }
   return result;
 }
@@ -62,18 +63,18 @@ void showCommandMessage(Screen& screen, CommandMessage message, std::string_view
   screen.bell();
   (void)screen.placeCursor(10, 1);
   switch (message) {
-    case CommandMessage::a:
+    case CommandMessage::notTwoWords:
       screen.printPlain("Parameters required on command line are input file and output file");
       break;
-    case CommandMessage::b:
+    case CommandMessage::wrongExtension:
       screen.printPlain("Output file must have extension of: ");
       screen.printPlain(kOutputExtension);
       break;
-    case CommandMessage::c:
+    case CommandMessage::nameTooLong:
       screen.printPlain("Invalid file name: ");
       screen.printPlain(outputName);
       break;
-    case CommandMessage::d:
+    case CommandMessage::outputIsDeck:
       screen.printPlain("Input file can not equal output file");
       break;
     case CommandMessage::none:

@@ -4,10 +4,11 @@
 // it included (on Windows the arguments of the command tail,
 // base/command_tail.h).  Spaces at a word's start and end are dropped,
 // an argument that is empty or only spaces is no word, and a tab is a
-// character like any other.  Then a to z become A to Z and, in this order: not exactly two words is message A; an output name holding
-// "." but not ".LRN" is message B (without any ".", ".LRN" is appended);
-// an output name longer than 12 characters is message C; an output name
-// equal to the input name is message D.  An eleventh word fails with 9.
+// character like any other.  Then a to z become A to Z and, in this
+// order: not exactly two words is message A; an output name holding "."
+// but not ".LRN" is message B (without any ".", ".LRN" is appended); an
+// output name longer than 12 characters is message C; an output name equal
+// to the input name is message D.  An eleventh word fails with 9.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,14 @@
 
 namespace cardtag {
 
-enum class CommandMessage { none, a, b, c, d };
+// The messages A to D, in the order they are looked for.
+enum class CommandMessage {
+  none,
+  notTwoWords,     // A: not exactly two words
+  wrongExtension,  // B: an output name with an extension that is not .LRN
+  nameTooLong,     // C: an output name longer than 12 characters
+  outputIsDeck,    // D: the output name is the input deck's
+};
 
 // The most words a command line may have: one more fails with code 9.
 inline constexpr std::size_t kMaxCommandWords = 10;

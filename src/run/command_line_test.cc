@@ -66,33 +66,33 @@ TEST(ParseCommandLine, WordsMessagesAndNames) {
     M message;
     std::string input, output;
   } cases[] = {
-      {{}, kOk, M::a, "", ""},
-      {{"    "}, kOk, M::a, "", ""},
-      {{"deck"}, kOk, M::a, "", ""},
-      {{"deck out"}, kOk, M::a, "", ""},
-      {{"a", "b", "c"}, kOk, M::a, "", ""},
-      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, kOk, M::a, "", ""},
+      {{}, kOk, M::notTwoWords, "", ""},
+      {{"    "}, kOk, M::notTwoWords, "", ""},
+      {{"deck"}, kOk, M::notTwoWords, "", ""},
+      {{"deck out"}, kOk, M::notTwoWords, "", ""},
+      {{"a", "b", "c"}, kOk, M::notTwoWords, "", ""},
+      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, kOk, M::notTwoWords, "", ""},
       {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, kSubscriptOutOfRange, M::none, "",
        ""},
-      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", " ", ""}, kOk, M::a, "", ""},
-      {{"deck\tout"}, kOk, M::a, "", ""},
+      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", " ", ""}, kOk, M::notTwoWords, "", ""},
+      {{"deck\tout"}, kOk, M::notTwoWords, "", ""},
       {{"  deck ", " out  "}, kOk, M::none, "DECK", "OUT.LRN"},
       {{"my deck.dck", "my out"}, kOk, M::none, "MY DECK.DCK", "MY OUT.LRN"},
-      {{"deck", "a b c d e f"}, kOk, M::c, "DECK", "A B C D E F.LRN"},
+      {{"deck", "a b c d e f"}, kOk, M::nameTooLong, "DECK", "A B C D E F.LRN"},
       {{"deck.dat", "out"}, kOk, M::none, "DECK.DAT", "OUT.LRN"},
       {{"deck", "out.lrn"}, kOk, M::none, "DECK", "OUT.LRN"},
       {{"deck", "OUT.LRNX"}, kOk, M::none, "DECK", "OUT.LRNX"},
       {{"deck", "C:\\A.LRN"}, kOk, M::none, "DECK", "C:\\A.LRN"},
-      {{"deck", "OUT.TXT"}, kOk, M::b, "DECK", "OUT.TXT"},
-      {{"deck", "OUT."}, kOk, M::b, "DECK", "OUT."},
-      {{"deck", "..\\OUT"}, kOk, M::b, "DECK", "..\\OUT"},
+      {{"deck", "OUT.TXT"}, kOk, M::wrongExtension, "DECK", "OUT.TXT"},
+      {{"deck", "OUT."}, kOk, M::wrongExtension, "DECK", "OUT."},
+      {{"deck", "..\\OUT"}, kOk, M::wrongExtension, "DECK", "..\\OUT"},
       {{"deck", "ABCDEFGH"}, kOk, M::none, "DECK", "ABCDEFGH.LRN"},
-      {{"deck", "ABCDEFGHI"}, kOk, M::c, "DECK", "ABCDEFGHI.LRN"},
-      {{"deck", "ABCDEFGHI.LRN"}, kOk, M::c, "DECK", "ABCDEFGHI.LRN"},
-      {{"deck", "C:\\DATA\\A.LRN"}, kOk, M::c, "DECK", "C:\\DATA\\A.LRN"},
-      {{"DECK.LRN", "deck"}, kOk, M::d, "DECK.LRN", "DECK.LRN"},
+      {{"deck", "ABCDEFGHI"}, kOk, M::nameTooLong, "DECK", "ABCDEFGHI.LRN"},
+      {{"deck", "ABCDEFGHI.LRN"}, kOk, M::nameTooLong, "DECK", "ABCDEFGHI.LRN"},
+      {{"deck", "C:\\DATA\\A.LRN"}, kOk, M::nameTooLong, "DECK", "C:\\DATA\\A.LRN"},
+      {{"DECK.LRN", "deck"}, kOk, M::outputIsDeck, "DECK.LRN", "DECK.LRN"},
       {{"deck", "deck"}, kOk, M::none, "DECK", "DECK.LRN"},
-      {{"x.txt", "y.txt"}, kOk, M::b, "X.TXT", "Y.TXT"},  // B before D
+      {{"x.txt", "y.txt"}, kOk, M::wrongExtension, "X.TXT", "Y.TXT"},  // B before D
       {{"\xe4"
         "ck",
         "out"},
@@ -106,7 +106,7 @@ TEST(ParseCommandLine, WordsMessagesAndNames) {
     const CommandLine got = parseCommandLine(c.arguments);
     EXPECT_EQ(got.failure, c.failure) << shown;
     EXPECT_EQ(got.message, c.message) << shown;
-    if (c.message != M::a && c.failure == kOk) {
+    if (c.message != M::notTwoWords && c.failure == kOk) {
       EXPECT_EQ(got.inputName, c.input) << shown;
       EXPECT_EQ(got.outputName, c.output) << shown;
     }
@@ -119,19 +119,19 @@ TEST(ShowCommandMessage, OnRowTenWithTheBell) {
     std::string name;
     std::string row10, row11;
   } cases[] = {
-      {CommandMessage::a, "", "Parameters required on command line are input file and output file",
+      {CommandMessage::notTwoWords, "", "Parameters required on command line are input file and output file",
        ""},
-      {CommandMessage::b, "X.TXT", "Output file must have extension of: .LRN", ""},
-      {CommandMessage::c, "ABCDEFGHI.LRN", "Invalid file name: ABCDEFGHI.LRN", ""},
-      {CommandMessage::c, std::string(62, 'N'), "Invalid file name:", std::string(62, 'N')},
-      {CommandMessage::d, "", "Input file can not equal output file", ""},
+      {CommandMessage::wrongExtension, "X.TXT", "Output file must have extension of: .LRN", ""},
+      {CommandMessage::nameTooLong, "ABCDEFGHI.LRN", "Invalid file name: ABCDEFGHI.LRN", ""},
+      {CommandMessage::nameTooLong, std::string(62, 'N'), "Invalid file name:", std::string(62, 'N')},
+      {CommandMessage::outputIsDeck, "", "Input file can not equal output file", ""},
   };
   for (const Case& c : cases) {
     Screen s;
     showCommandMessage(s, c.message, c.name);
     EXPECT_EQ(trimmedRow(s, 10), c.row10);
     EXPECT_EQ(trimmedRow(s, 11), c.row11);
-    EXPECT_EQ(s.bellCount(), 1u);
+    EXPECT_EQ(s.takePendingBells(), 1);
   }
 }
 

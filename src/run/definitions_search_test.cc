@@ -76,7 +76,7 @@ TEST(ShowNotFoundMessage, FourLinesFromRowTen) {
                                    "ERROR: Cannot find LEARN.FND\n"
                                    "       Must be in path or current directory\n\n"
                                    "       Program terminated\n");
-  EXPECT_EQ(s.bellCount(), 1u);
+  EXPECT_EQ(s.takePendingBells(), 1);
   EXPECT_EQ(s.cursorRow(), 14);
 }
 

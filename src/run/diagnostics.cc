@@ -9,21 +9,16 @@
 #include "convert/deck_reader.h"
 #include "host/host_words.h"
 #include "messages/failure_texts.h"
-#include "messages/write_error.h"
+#include "messages/line_head.h"
 #include "run/definitions_search.h"
 
 namespace cardtag {
 
 namespace {
 
-constexpr std::string_view kProgram = "cardtag: ";
-
+// A line of cardtag's about `file`, or about the run when it is empty.
 std::string named(std::string_view file, std::string_view cause) {
-  std::string line(kProgram);
-  if (!file.empty()) {
-    line += shownName(file);
-    line += ": ";
-  }
+  std::string line = file.empty() ? lineHead(kCardtagName) : lineHead(kCardtagName, file);
   line += cause;
   return line;
 }
@@ -47,12 +42,13 @@ std::string causeInStep(Failure code, RunStep step) {
 
 std::string commandLineDiagnostic(CommandMessage message, std::string_view outputName) {
   switch (message) {
-    case CommandMessage::a:
+    case CommandMessage::notTwoWords:
       return named("",
                    "two words expected, the input deck and the output file (see cardtag --help)");
-    case CommandMessage::b:
-      return named(outputName, "the output file must have the extension .LRN");
-    case CommandMessage::c: {
+    case CommandMessage::wrongExtension:
+      return named(outputName,
+                   "the output file must have the extension " + std::string(kOutputExtension));
+    case CommandMessage::nameTooLong: {
       // The folder counts, which a name that is short itself does not show.
       std::string cause = "the output file name is longer than 12 characters";
       if (outputName.find_first_of("\\/") != std::string_view::npos) {
@@ -62,7 +58,7 @@ std::string commandLineDiagnostic(CommandMessage message, std::string_view outpu
       }
       return named(outputName, cause);
     }
-    case CommandMessage::d:
+    case CommandMessage::outputIsDeck:
       return named(outputName, "the output file is the input deck");
     case CommandMessage::none:
       break;
@@ -90,7 +86,7 @@ std::string noteDiagnostic(HostNote note, std::string_view file) {
 }
 
 std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes) {
-  std::string line(kProgram);
+  std::string line = lineHead(kCardtagName);
   line += "note: ";
   line += shownName(output);
   line += " held ";
@@ -101,7 +97,7 @@ std::string emptiedOutputNote(std::string_view output, std::uint64_t bytes) {
 }
 
 std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& passedOver) {
-  std::string line(kProgram);
+  std::string line = lineHead(kCardtagName);
   line += kDefinitionsFileName;
   line += " not found in the current directory or PATH; to get one, copy the example table ";
   line += exampleTable;
@@ -122,9 +118,7 @@ std::string notFoundDiagnostic(std::string_view exampleTable, const PassedOver& 
 }
 
 std::string interruptedDiagnostic(std::string_view cause) {
-  std::string what = "stopped by ";
-  what += cause.empty() ? std::string_view("a request to stop") : cause;
-  return named("", what);
+  return stoppedLine(kCardtagName, cause);
 }
 
 void reportNoMatch(DiagnosticSink& sink, const PaddedText& deckAt, std::uint64_t line,
@@ -178,7 +172,7 @@ std::string definitionsNote(std::string_view definitions, std::uint32_t bytesPre
 }
 
 std::string writeErrorDiagnostic(std::string_view reason) {
-  return writeErrorLine("cardtag", reason);
+  return writeErrorLine(kCardtagName, reason);
 }
 
 }  // namespace cardtag

@@ -20,11 +20,13 @@
 #include "host/diagnostic_sink.h"
 #include "messages/deck_notes.h"
 #include "messages/failure_cause.h"
+#include "messages/line_head.h"
 #include "run/command_line.h"
 #include "run/listed_names.h"
 #include "run/run_state.h"
 
 namespace cardtag {
+
 
 // A refused command line, for each of the messages A to D.
 std::string commandLineDiagnostic(CommandMessage message, std::string_view outputName);

@@ -87,7 +87,7 @@ TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
 TEST(Diagnostics, NamesAreShownSafely) {
   EXPECT_EQ(outputIsDefinitionsDiagnostic("OUT.LRN", "T\x07\\LEARN.FND"),
             "cardtag: OUT.LRN: the output file is the definitions file T\\007\\LEARN.FND");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "\x1b]2;X\x07.LRN"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, "\x1b]2;X\x07.LRN"),
             "cardtag: \\033]2;X\\007.LRN: the output file name is longer than 12 characters");
   EXPECT_EQ(warningPrefix("D\x9b"), "D\\x9b:");
   EXPECT_EQ(closingCount("D\x7f", 2, 1), "cardtag: D\\177: 2 lines, 1 warning");
@@ -109,23 +109,23 @@ TEST(Diagnostics, TheOtherEnds) {
   EXPECT_EQ(interruptedDiagnostic("the console closing"), "cardtag: stopped by the console closing");
   EXPECT_EQ(writeErrorDiagnostic("No space left on device"),
             "cardtag: write error: No space left on device");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::a, ""),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::notTwoWords, ""),
             "cardtag: two words expected, the input deck and the output file (see cardtag --help)");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::b, "OUT.TXT"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::wrongExtension, "OUT.TXT"),
             "cardtag: OUT.TXT: the output file must have the extension .LRN");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "ABCDEFGHI.LRN"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, "ABCDEFGHI.LRN"),
             "cardtag: ABCDEFGHI.LRN: the output file name is longer than 12 characters");
   // A name short in itself is long for its folder or drive, which counts.
   for (const char* name : {"sp dir/res.LRN", "OUTDIR\\MIXED.LRN"}) {
-    EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, name),
+    EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, name),
               "cardtag: " + std::string(name) +
                   ": the output file name is longer than 12 characters; the 12 characters "
                   "include the folder; run cardtag in the output's folder");
   }
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::c, "D:ABCDEFGH.LRN"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::nameTooLong, "D:ABCDEFGH.LRN"),
             "cardtag: D:ABCDEFGH.LRN: the output file name is longer than 12 characters; the 12 "
             "characters include the drive; run cardtag on the output's drive");
-  EXPECT_EQ(commandLineDiagnostic(CommandMessage::d, "DECK.LRN"),
+  EXPECT_EQ(commandLineDiagnostic(CommandMessage::outputIsDeck, "DECK.LRN"),
             "cardtag: DECK.LRN: the output file is the input deck");
 }
 
@@ -292,10 +292,10 @@ TEST(Diagnostics, EveryByteAtEveryPlaceOfANameBecomesItsGlyph) {
 TEST(Diagnostics, CountsAndNotes) {
   EXPECT_EQ(closingCount("DECK", 1234, 17), "cardtag: DECK: 1234 lines, 17 warnings");
   EXPECT_EQ(closingCount("DECK", 1, 1), "cardtag: DECK: 1 line, 1 warning");
-  EXPECT_EQ(lineFeedNote("DECK", 11, 1),
+  EXPECT_EQ(lineFeedNote("DECK", 11, 1, kCardtagName),
             "cardtag: DECK:11: 1 line holds line feeds that do not end a line (lines must end in "
             "CR LF; " + lineFeedAdvice("DECK") + ")");
-  EXPECT_EQ(lineFeedNote("decks/app.dck", 1, 3999),
+  EXPECT_EQ(lineFeedNote("decks/app.dck", 1, 3999, kCardtagName),
             "cardtag: decks/app.dck:1: 3999 lines hold line feeds that do not end a line (lines "
             "must end in CR LF; " + lineFeedAdvice("decks/app.dck") + ")");
 

@@ -13,21 +13,21 @@ constexpr std::string_view kModuleName = "CARDTAG ";
 
 Failure closeAll(RunFiles& files) {
   Failure failure = kOk;
-  if (files.channel2) {
+  if (files.output) {
     failure = flushOutput(files.writer);
-    const Failure closed = files.channel2->close();
+    const Failure closed = files.output->close();
     if (failure == kOk) failure = closed;
-    files.channel2.reset();
+    files.output.reset();
     attachOutput(files.writer, nullptr);
   }
-  files.channel1.reset();
-  files.channel5.reset();
+  files.deck.reset();
+  files.table.reset();
   return failure;
 }
 
 // How the failure report ends, and Ctrl-Break too: every file is closed,
 // and the key wait is asked for (finishScreen).
-RunEnd closeAndWait(Trap& trap, RunEnd end) {
+RunEnd closeAndWait(ErrorTrap& trap, RunEnd end) {
   (void)closeAll(trap.files);
   trap.keyWait = true;
   return end;
@@ -73,15 +73,15 @@ std::string failureReportLine(Failure code, RunStep step) {
   return line;
 }
 
-RunEnd trapFailure(Trap& trap, Failure code) {
+RunEnd trapFailure(ErrorTrap& trap, Failure code) {
   if (code == kBreakPending) return breakRun(trap);
   trap.facts.failure = code;
   trap.facts.failureStep = trap.step;
-  if (trap.state != ErrorTrap::armed) return reportFailure(trap, code);
-  trap.state = ErrorTrap::handling;
+  if (trap.state != TrapState::armed) return reportFailure(trap, code);
+  trap.state = TrapState::handling;
   Screen& screen = settledScreen(trap.console);
   screen.bell();
-  screen.printPlain("Critical Error Occured: ");
+  screen.printPlain(kTrapHeading);
   std::string number = " ";
   number += std::to_string(code.code());
   number += ' ';
@@ -89,14 +89,14 @@ RunEnd trapFailure(Trap& trap, Failure code) {
   screen.lineEnd();
   if (code != kFileNotFound) return reportFailure(trap, code);
   screen.lineEnd();
-  screen.printPlain("Cannot find file: ");
+  screen.printPlain(kCannotFindWords);
   screen.printPlain(trap.facts.rememberedName);
   screen.lineEnd();
   screen.lineEnd();
   return endRun(trap, RunEnd::cannotFind);
 }
 
-RunEnd reportFailure(Trap& trap, Failure code) {
+RunEnd reportFailure(ErrorTrap& trap, Failure code) {
   trap.facts.failure = code;
   trap.facts.failureStep = trap.step;
   Screen& screen = settledScreen(trap.console);
@@ -106,18 +106,18 @@ RunEnd reportFailure(Trap& trap, Failure code) {
   return closeAndWait(trap, RunEnd::failureReport);
 }
 
-RunEnd breakRun(Trap& trap) {
+RunEnd breakRun(ErrorTrap& trap) {
   trap.keyboard.discardTyped();
   // Printed as it stands, with no line end in front.
   settledScreen(trap.console).print("*Break*");
   return closeAndWait(trap, RunEnd::interrupted);
 }
 
-RunEnd endRun(Trap& trap, RunEnd end) {
+RunEnd endRun(ErrorTrap& trap, RunEnd end) {
   trap.step = RunStep::finish;
   if (const Failure f = closeAll(trap.files); f != kOk) {
     if (f == kBreakPending) return breakRun(trap);
-    trap.state = ErrorTrap::handling;
+    trap.state = TrapState::handling;
     return reportFailure(trap, f);
   }
   return end;

@@ -14,26 +14,31 @@
 
 namespace cardtag {
 
-RunEnd trapFailure(Trap& trap, Failure code);
+// What the trap prints before the code, and before the name of the file
+// code 53 could not find.
+inline constexpr std::string_view kTrapHeading = "Critical Error Occured: ";
+inline constexpr std::string_view kCannotFindWords = "Cannot find file: ";
+
+RunEnd trapFailure(ErrorTrap& trap, Failure code);
 
 // The report line for a failure: its text, "line 0", the module and the
 // address of the step the run was in.
 std::string failureReportLine(Failure code, RunStep step);
 
-RunEnd reportFailure(Trap& trap, Failure code);
+RunEnd reportFailure(ErrorTrap& trap, Failure code);
 
 // Ctrl-Break: "*Break*" at the cursor, then the end of a failure report.
-RunEnd breakRun(Trap& trap);
+RunEnd breakRun(ErrorTrap& trap);
 
 // The screen's part of every end, once the run has ended: after a failure
 // report or a break at the console (unless a stop came from outside), the
 // prompt, shown with the screen up to it before the wait for a key, then
 // its line end; then the final screen (Display::finish).  `keyWait` is the
-// trap's (Trap::keyWait).
+// trap's (ErrorTrap::keyWait).
 void finishScreen(ConsoleDisplay& console, Display& display, Keyboard& keyboard, bool keyWait);
 
 // Closes every file.  A failure while closing (the last of the output not
 // fitting on the disk) gives the failure report.
-RunEnd endRun(Trap& trap, RunEnd end);
+RunEnd endRun(ErrorTrap& trap, RunEnd end);
 
 }  // namespace cardtag

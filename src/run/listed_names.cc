@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/quoted_name.h"
 #include "kernels/byte_kernels.h"
 
 namespace cardtag {
@@ -14,16 +15,9 @@ void appendListedName(LineBuffer& out, std::string_view name) {
     out.appendGlyphs(name);
     return;
   }
-  out.append("\"");
-  while (!name.empty()) {
-    const std::size_t special = std::min(name.find_first_of("\"\\"), name.size());
-    out.appendGlyphs(name.substr(0, special));
-    if (special == name.size()) break;
-    out.append("\\");
-    out.append(name.substr(special, 1));
-    name.remove_prefix(special + 1);
-  }
-  out.append("\"");
+  quoteName(
+      name, [&](std::string_view text) { out.append(text); },
+      [&](std::string_view run) { out.appendGlyphs(run); });
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ constexpr std::uint64_t kLinesPerFrameQuestion = 64;
 
 // Row 10 shows the output name raised to upper case; standard error names
 // it as `shownOutput` (as typed, or as the host opened it).
-RunEnd refuse(ConsoleDisplay& console, RunFacts& facts, FileSystem& files, Trap& trap,
+RunEnd refuse(ConsoleDisplay& console, RunFacts& facts, FileSystem& files, ErrorTrap& trap,
               CommandMessage message, const std::string& outputName,
               const std::string& shownOutput) {
   showCommandMessage(settledScreen(console), message, outputName);
@@ -35,7 +35,7 @@ RunEnd refuse(ConsoleDisplay& console, RunFacts& facts, FileSystem& files, Trap&
   return endRun(trap, RunEnd::message);
 }
 
-RunEnd fileFailure(Trap& trap, RunFile file, Failure f) {
+RunEnd fileFailure(ErrorTrap& trap, RunFile file, Failure f) {
   trap.facts.failedFile = file;
   return trapFailure(trap, f);
 }
@@ -62,7 +62,7 @@ Failure sameFile(const FileId& in, OutputFile& output, bool& same) {
 // output or to that stream, with status 2 as for message D, its reason
 // told at the end on the stream that is still safe (endAfterScreen).
 bool inputIdAndStreams(OpenFile& input, RunFile which, const std::string& name,
-                       FileSystem& files, const StandardStreamIds& streams, Trap& trap,
+                       FileSystem& files, const StandardStreamIds& streams, ErrorTrap& trap,
                        FileId& id, RunEnd& end) {
   if (const Failure f = input.id(id); f != kOk) {
     end = fileFailure(trap, which, f);
@@ -71,7 +71,7 @@ bool inputIdAndStreams(OpenFile& input, RunFile which, const std::string& name,
   const StreamsRead read = streamsReading(streams, id);
   if (!read.any()) return true;
   trap.facts.streamsRead = read;
-  trap.facts.refusal = streamsReadLine("cardtag", read, files.nameText(name), "the run");
+  trap.facts.refusal = streamsReadLine(kCardtagName, read, files.nameText(name), "the run");
   end = endRun(trap, RunEnd::message);
   return false;
 }
@@ -81,47 +81,47 @@ bool inputIdAndStreams(OpenFile& input, RunFile which, const std::string& name,
 // run's alone.  The output keeps its contents until the definitions file
 // has been found to be another file as well (emptyOutput).
 bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDisplay& console,
-               Trap& trap, const CommandLine& command, RunEnd& end) {
+               ErrorTrap& trap, const CommandLine& command, RunEnd& end) {
   trap.step = RunStep::openFiles;
   facts.deckName = command.typedInput;
   facts.outputName = command.typedOutput;
   facts.rememberedName = command.inputName;
-  open.channel1.reset();
-  if (const Failure f = files.openInput(command.inputName, open.channel1); f != kOk) {
+  open.deck.reset();
+  if (const Failure f = files.openInput(command.inputName, open.deck); f != kOk) {
     facts.deckName = failedNameOf(files, command.inputName, false, command.typedInput);
     end = fileFailure(trap, RunFile::deck, f);
     return false;
   }
-  facts.deckName = nameOf(*open.channel1, command.typedInput);
+  facts.deckName = nameOf(*open.deck, command.typedInput);
   facts.deckAt = PaddedText(warningPrefix(files.nameText(facts.deckName)));
   open.streams = standardStreamIds(files);
   FileId deck;
-  if (!inputIdAndStreams(*open.channel1, RunFile::deck, facts.deckName, files, open.streams,
+  if (!inputIdAndStreams(*open.deck, RunFile::deck, facts.deckName, files, open.streams,
                          trap, deck, end))
     return false;
   facts.rememberedName = command.outputName;
-  open.channel2.reset();
-  Failure f = files.openOutput(command.outputName, open.channel2);
+  open.output.reset();
+  Failure f = files.openOutput(command.outputName, open.output);
   if (f != kOk) {
     facts.outputName = failedNameOf(files, command.outputName, true, command.typedOutput);
     end = fileFailure(trap, RunFile::output, f);
     return false;
   }
-  attachOutput(open.writer, open.channel2.get());
-  facts.outputName = nameOf(*open.channel2, command.typedOutput);
+  attachOutput(open.writer, open.output.get());
+  facts.outputName = nameOf(*open.output, command.typedOutput);
   bool same = false;
-  f = sameFile(deck, *open.channel2, same);
+  f = sameFile(deck, *open.output, same);
   if (f != kOk) {
     end = fileFailure(trap, RunFile::output, f);
     return false;
   }
   if (same) {
-    end = refuse(console, facts, files, trap, CommandMessage::d, command.outputName,
+    end = refuse(console, facts, files, trap, CommandMessage::outputIsDeck, command.outputName,
                  facts.outputName);
     return false;
   }
   HostNote note = HostNote::none;
-  f = open.channel2->lock(note);
+  f = open.output->lock(note);
   if (f != kOk) {
     end = fileFailure(trap, RunFile::output, f);
     return false;
@@ -130,7 +130,7 @@ bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDispla
   return true;
 }
 
-bool emptyOutput(OutputFile& output, Trap& trap, RunEnd& end) {
+bool emptyOutput(OutputFile& output, ErrorTrap& trap, RunEnd& end) {
   if (const Failure f = output.empty(trap.facts.emptiedBytes); f != kOk) {
     end = fileFailure(trap, RunFile::output, f);
     return false;
@@ -138,10 +138,10 @@ bool emptyOutput(OutputFile& output, Trap& trap, RunEnd& end) {
   return true;
 }
 
-bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, Trap& trap,
+bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, ErrorTrap& trap,
                CardTypeTable& table, RunEnd& end) {
   trap.step = RunStep::load;
-  trap.state = ErrorTrap::armed;
+  trap.state = TrapState::armed;
   DefinitionsHeader header;
   if (const Failure f = loadCardTypeTable(definitions, table, &header); f != kOk) {
     facts.notDefinitions = notDefinitionsRemark(f, header, kDefinitionsFileName);
@@ -157,10 +157,10 @@ bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, Trap
 // output, and the count of lines; of the host, the keyboard is asked for a
 // break, the display for a frame, and each warning goes to the diagnostic
 // sink as it comes.
-RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, Trap& trap, const CardTypeTable& table) {
+RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap, const CardTypeTable& table) {
   trap.step = RunStep::convert;
   Keyboard& keyboard = host.keyboard;
-  DeckReader reader(*run.files.channel1, bytesNeededPerLine(table));
+  DeckReader reader(*run.files.deck, bytesNeededPerLine(table));
   reader.keyboard = &keyboard;
   reader.linesTaken = &run.lineCount;
   reader.lineFeedLines = &facts.lineFeedLines;
@@ -204,11 +204,11 @@ RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, Trap& trap, const Card
 
 // The whole run, up to its end: every step, with the parts of the host
 // each one uses.
-RunEnd execute(Run& run, RunFacts& facts, Host& host, Trap& trap,
+RunEnd execute(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap,
                const std::vector<std::string>& arguments) {
   Screen& screen = settledScreen(run.console);
   screen.clear();
-  trap.state = ErrorTrap::armed;
+  trap.state = TrapState::armed;
   screen.clear();
 
   FileSystem& files = host.files;
@@ -221,53 +221,53 @@ RunEnd execute(Run& run, RunFacts& facts, Host& host, Trap& trap,
   RunEnd end = RunEnd::converted;
   if (!openFiles(files, open, facts, run.console, trap, command, end)) return end;
   if (host.keyboard.breakPending())
-    return emptyOutput(*open.channel2, trap, end) ? breakRun(trap) : end;
+    return emptyOutput(*open.output, trap, end) ? breakRun(trap) : end;
 
   trap.step = RunStep::search;
-  trap.state = ErrorTrap::suspended;
+  trap.state = TrapState::suspended;
   std::string found;
   Environment& environment = host.environment;
   const bool isFound = definitionsSearch(files, environment.get("PATH"),
-                                         environment.hostListSeparator(), found, open.channel5,
+                                         environment.hostListSeparator(), found, open.table,
                                          facts.passedOver);
-  trap.state = ErrorTrap::armed;
+  trap.state = TrapState::armed;
   if (!isFound) {
-    if (!emptyOutput(*open.channel2, trap, end)) return end;
+    if (!emptyOutput(*open.output, trap, end)) return end;
     showNotFoundMessage(settledScreen(run.console));
     return endRun(trap, RunEnd::notFound);
   }
   // The definitions file is an input file too: never a standard stream,
   // never the output.
   facts.rememberedName = found;
-  facts.definitionsName = nameOf(*open.channel5, found);
+  facts.definitionsName = nameOf(*open.table, found);
   facts.definitionsShown = shownName(files.nameText(facts.definitionsName));
   FileId definitions;
-  if (!inputIdAndStreams(*open.channel5, RunFile::definitions, facts.definitionsName, files,
+  if (!inputIdAndStreams(*open.table, RunFile::definitions, facts.definitionsName, files,
                          open.streams, trap, definitions, end))
     return end;
   bool same = false;
-  if (const Failure f = sameFile(definitions, *open.channel2, same); f != kOk)
+  if (const Failure f = sameFile(definitions, *open.output, same); f != kOk)
     return fileFailure(trap, RunFile::output, f);
   if (same) {
-    showCommandMessage(settledScreen(run.console), CommandMessage::d, command.outputName);
+    showCommandMessage(settledScreen(run.console), CommandMessage::outputIsDeck, command.outputName);
     facts.refusal = outputIsDefinitionsDiagnostic(files.nameText(facts.outputName),
                                                   files.nameText(facts.definitionsName));
     return endRun(trap, RunEnd::message);
   }
-  if (!emptyOutput(*open.channel2, trap, end)) return end;
+  if (!emptyOutput(*open.output, trap, end)) return end;
   if (host.keyboard.breakPending()) return breakRun(trap);
 
   CardTypeTable table;
-  if (!loadTable(*open.channel5, files, facts, trap, table, end)) return end;
+  if (!loadTable(*open.table, files, facts, trap, table, end)) return end;
   return convertDeck(run, facts, host, trap, table);
 }
 
 // A storage allocation refused anywhere in the run: code 14 through the
 // trap, naming no file.  The trap is armed even where the search holds it,
 // as the search only answers for its own opens.
-RunEnd outOfMemory(Trap& trap) {
+RunEnd outOfMemory(ErrorTrap& trap) {
   trap.facts.failedFile = RunFile::none;
-  if (trap.state == ErrorTrap::suspended) trap.state = ErrorTrap::armed;
+  if (trap.state == TrapState::suspended) trap.state = TrapState::armed;
   return trapFailure(trap, kOutOfStringSpace);
 }
 
@@ -319,7 +319,7 @@ int convertProgram(Host& host, const std::vector<std::string>& arguments) {
     return outOfMemoryLine(host);
   }
   RunFacts facts;
-  Trap trap{.console = run->console, .keyboard = host.keyboard, .files = run->files,
+  ErrorTrap trap{.console = run->console, .keyboard = host.keyboard, .files = run->files,
             .facts = facts};
   RunEnd end = RunEnd::converted;
   try {
@@ -342,7 +342,8 @@ int convertProgram(Host& host, const std::vector<std::string>& arguments) {
 
 int runProgram(Host& host, const std::vector<std::string>& arguments) {
   int status = 0;
-  if (const std::string_view text = standaloneText(commandWordsOf(arguments)); !text.empty()) {
+  if (const std::string text = standaloneText(commandWordsOf(arguments), host.environment);
+      !text.empty()) {
     host.display.showText(text);
   } else {
     status = convertProgram(host, arguments);

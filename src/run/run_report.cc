@@ -1,7 +1,7 @@
 #include "run/run_report.h"
 
+#include "messages/installed_files.h"
 #include "run/diagnostics.h"
-#include "run/usage.h"
 
 namespace cardtag {
 
@@ -88,9 +88,8 @@ void reportEnd(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd en
   // with line feeds: its own note says what to do instead.
   if (facts.deckSaved != DeckSaved::asBytes)
     sink.writeLine(deckSavedNote(host.files.nameText(facts.deckName), facts.deckSaved));
-  if (const LineFeedLines& lf = facts.lineFeedLines;
-      lf.count > 0 && facts.deckSaved != DeckSaved::asUtf16)
-    sink.writeLine(lineFeedNote(host.files.nameText(facts.deckName), lf.first, lf.count));
+  if (const LineFeedLines& lf = facts.lineFeedLines; lf.count > 0 && !isUtf16(facts.deckSaved))
+    sink.writeLine(lineFeedNote(host.files.nameText(facts.deckName), lf.first, lf.count, kCardtagName));
   if (!facts.definitionsNote.empty()) sink.writeLine(facts.definitionsNote);
   if (facts.lockNote != HostNote::none)
     sink.writeLine(noteDiagnostic(facts.lockNote, host.files.nameText(facts.outputName)));

@@ -1,6 +1,6 @@
 // The records a run is made of, each step taking the ones it uses: the
 // run's state (Run: the screen, the open files, the count of lines), the
-// error trap (Trap), and, beside them, what standard error is told of the
+// error trap (ErrorTrap), and, beside them, what standard error is told of the
 // run (RunFacts, run_facts.h).
 #pragma once
 
@@ -19,7 +19,7 @@ namespace cardtag {
 // ends the run; suspended, the definitions-file search handles its own
 // failed opens; handling (or not yet installed), a failure goes straight to
 // the report.
-enum class ErrorTrap { notInstalled, armed, suspended, handling };
+enum class TrapState { notInstalled, armed, suspended, handling };
 
 // The ways a run ends; each has its exit status (exitStatusFor).
 enum class RunEnd {
@@ -37,11 +37,11 @@ int exitStatusFor(RunEnd end);
 
 // The files a run holds open, and the writer that buffers the output.
 struct RunFiles {
-  std::unique_ptr<InputFile> channel1;      // the input deck
-  std::unique_ptr<OutputFile> channel2;     // the output file
+  std::unique_ptr<InputFile> deck;
+  std::unique_ptr<OutputFile> output;
   // The definitions file as the search opened it: the file checked against
   // the output is the file loaded.
-  std::unique_ptr<RandomFile> channel5;
+  std::unique_ptr<RandomFile> table;
   OutputWriter writer;
   // The standard streams' identities, taken once the deck is open and
   // checked against each input (messages/standard_streams.h).
@@ -66,8 +66,8 @@ struct Run {
 // when a failure reaches it.  It prints on the console, discards what was
 // typed on a break, closes every file and records the failure in the
 // facts (error_trap.h); a step that takes the trap may end the run.
-struct Trap {
-  ErrorTrap state = ErrorTrap::notInstalled;
+struct ErrorTrap {
+  TrapState state = TrapState::notInstalled;
   RunStep step = RunStep::startUp;
   // The end asks for the key wait at the console: a failure report, a break.
   bool keyWait = false;

@@ -11,8 +11,10 @@
 #include "cardtable/definitions_file.h"
 #include "fakes/fake_host.h"
 #include "messages/failure_texts.h"
+#include "messages/installed_files.h"
 #include "run/diagnostics.h"
 #include "run/usage.h"
+#include "test_support.h"
 
 namespace cardtag {
 namespace {
@@ -68,7 +70,7 @@ TEST_F(RunTest, TheDisplayIsAskedForAFrameAfterTheFirstLineAndEvery64th) {
 
 TEST_F(RunTest, AMissingDeckNamesTheFileAndCreatesNothing) {
   EXPECT_EQ(run({"nodeck", "out"}), 1);
-  EXPECT_EQ(screen(), "Critical Error Occured:  53\n\nCannot find file: NODECK\n");
+  EXPECT_EQ(screen(), cannotFindShown("NODECK"));
   EXPECT_FALSE(created("OUT.LRN"));
 }
 
@@ -76,8 +78,7 @@ TEST_F(RunTest, AnEmptyDeckIsCode62AndTheFailureReport) {
   fake_.files.files["DECK"] = "";
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(screen(),
-            "Critical Error Occured:  62\n\n"
-            "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n");
+            failureReportShown(62, 5));
   EXPECT_EQ(fake_.files.files["OUT.LRN"], "");
   EXPECT_EQ(fake_.keyboard.keyWaits, 0);
 }
@@ -139,7 +140,7 @@ TEST(StandardStreams, AStreamThatIsAnInputIsNeverWritten) {
       {"the output is the deck too", {"deck", "deck"}, "DECK", "", 2,
        {"cardtag: standard output is DECK, which the run reads"}, "", false},
       {"message A", {"deck"}, "DECK", "DECK", 2,
-       {commandLineDiagnostic(CommandMessage::a, "")}, "", true},
+       {commandLineDiagnostic(CommandMessage::notTwoWords, "")}, "", true},
       {"standard output is the output", {"deck", "out"}, "OUT.LRN", "", 0, {}, "", true},
   };
   for (const Case& c : cases) {
@@ -229,7 +230,7 @@ TEST_F(RunTest, OutOfMemoryAnywhereIsCode14ThroughTheTrap) {
     fake.files.outOfMemoryAt = at;
     EXPECT_EQ(runProgram(fake.host, {"deck", "out"}), 1) << at;
     const std::string& shown = fake.display.snapshot;
-    EXPECT_NE(shown.find("Critical Error Occured:  14"), std::string::npos) << at << "\n" << shown;
+    EXPECT_NE(shown.find(trapHeadingShown(14)), std::string::npos) << at << "\n" << shown;
     EXPECT_NE(shown.find("Out of string space in line 0 of module CARDTAG"), std::string::npos)
         << at << "\n" << shown;
     ASSERT_FALSE(fake.diagnostics.written.empty()) << at;
@@ -243,8 +244,7 @@ TEST_F(RunTest, AnOutputLockedByAnotherRunIsCode70AndKeepsItsBytes) {
   fake_.files.lockedElsewhere.insert("OUT.LRN");
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(screen(),
-            "Critical Error Occured:  70\n\n"
-            "Permission denied in line 0 of module CARDTAG  at address 0000:0002\n");
+            failureReportShown(70, 2));
   EXPECT_EQ(fake_.files.files["OUT.LRN"], "theirs");
 }
 
@@ -252,7 +252,7 @@ TEST_F(RunTest, CommandLineMessagesEndBeforeAnyFileIsOpened) {
   EXPECT_EQ(run({"deck"}), 2);
   EXPECT_TRUE(fake_.files.log.empty());
   EXPECT_EQ(run({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), 1);
-  EXPECT_NE(fake_.display.snapshot.find("Critical Error Occured:  9\n\nSubscript out of range"),
+  EXPECT_NE(fake_.display.snapshot.find(failureReportShown(9, 1)),
             std::string::npos);
 }
 
@@ -473,8 +473,7 @@ TEST(RunStops, AStopFromOutsideWaitsForNoKey) {
       {"CI 1\r\n", "", "*Break*\n", 143, "cardtag: stopped by SIGTERM"},
       // The empty deck's failure comes first; the stop is seen at the wait.
       {"", "read DECK",
-       "Critical Error Occured:  62\n\n"
-       "Input past end of file in line 0 of module CARDTAG  at address 0000:0005\n",
+       failureReportShown(62, 5),
        1, "cardtag: DECK: the deck is empty"},
   };
   for (const Case& c : cases) {
@@ -515,7 +514,7 @@ TEST(RunStops, AStopAfterAnotherEndLeavesThatEndsStatusAndLine) {
     std::string line;
   } cases[] = {
       {"an empty deck's report", {"deck", "out"}, true, 1, "cardtag: DECK: the deck is empty"},
-      {"no words", {}, false, 2, commandLineDiagnostic(CommandMessage::a, "")},
+      {"no words", {}, false, 2, commandLineDiagnostic(CommandMessage::notTwoWords, "")},
   };
   for (const Case& c : cases) {
     FakeHost fake;
@@ -665,7 +664,7 @@ TEST_F(RunTest, WarningsReachStandardErrorInOrderAndLeaveScreenAndOutputAsTheyWe
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(fake_.diagnostics.written,
             (std::vector<std::string>{
-                "DECK:1: no match: ZZ 9",
+                noMatchLine("DECK", 1, "ZZ 9"),
                 "DECK:2: several card types match: PR_PRINT, PR_PROGRAM",
                 "DECK:5: internal error: assigned card type ASCII_LINE is not in LEARN.FND",
                 "cardtag: DECK: 5 lines, 3 warnings",

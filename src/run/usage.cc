@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/host_words.h"
+#include "messages/installed_files.h"
 
 namespace cardtag {
 
@@ -25,38 +26,28 @@ constexpr std::string_view kUsageText =
     "builds it (see cardtag-table --help).\n"
     "\n"
     "Exit status: 0 converted (warnings included), 1 a failure (11 or more\n"
-    "words on the command line too), 2 a refused command line,\n";
+    "words on the command line too), 2 a refused command line (a standard\n"
+    "output or error that is DECK or LEARN.FND too),\n";
 constexpr std::string_view kUsageEnd =
     "\n"
     "Failures and warnings are also written to standard error.\n"
     "\n"
-    "The manual: " CARDTAG_MANUAL "\n";
+    "The manual: ";
 
 constexpr std::string_view kVersion = "cardtag " CARDTAG_VERSION "\n";
 
 }  // namespace
 
-std::string exampleTable(std::string_view programFolder) {
-  // Both relative to the prefix; empty where the build knows no prefix.
-  constexpr std::string_view bin = CARDTAG_INSTALL_BINDIR;
-  constexpr std::string_view table = CARDTAG_EXAMPLE_TABLE_IN_PREFIX;
-  if (!bin.empty() && !table.empty() && programFolder.size() > bin.size() &&
-      programFolder.ends_with(bin) && programFolder[programFolder.size() - bin.size() - 1] == '/')
-    return std::string(programFolder.substr(0, programFolder.size() - bin.size())) +
-           std::string(table);
-  return CARDTAG_EXAMPLE_TABLE;
-}
-
-std::string_view standaloneText(const std::vector<std::string>& words) {
-  // The second usage line with the host's own word for help.
-  static const std::string usage =
-      std::string(kUsageStart) + "       cardtag --help | -h" +
-      (kHostHelpWord.empty() ? std::string() : " | " + std::string(kHostHelpWord)) +
-      " | --version\n" + std::string(kUsageText) + std::string(kStopStatusesHelp) +
-      std::string(kUsageEnd);
+std::string standaloneText(const std::vector<std::string>& words, Environment& environment) {
   if (words.size() != 1) return {};
-  if (words[0] == "--help" || words[0] == "-h" || isHostHelpWord(words[0])) return usage;
-  if (words[0] == "--version") return kVersion;
+  if (isHelpWord(words[0])) {
+    // The second usage line with the host's own word for help.
+    return std::string(kUsageStart) + "       cardtag --help | -h" +
+           (kHostHelpWord.empty() ? std::string() : " | " + std::string(kHostHelpWord)) +
+           " | --version\n" + std::string(kUsageText) + std::string(kStopStatusesHelp) +
+           std::string(kUsageEnd) + manualOf("cardtag", environment.programFolder()) + "\n";
+  }
+  if (words[0] == "--version") return std::string(kVersion);
   return {};
 }
 

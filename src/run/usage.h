@@ -9,16 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "host/environment.h"
+
 namespace cardtag {
 
 // The text for this command tail, or the empty text when it is to run.
-std::string_view standaloneText(const std::vector<std::string>& words);
-
-// Where the example definitions file is installed.  A program that runs
-// from its installed bin folder (`programFolder`, as the host names it)
-// finds it under the same prefix, wherever make install or the package
-// put both; from anywhere else it is where this build was configured to
-// install it.  On Windows, where it lies beside the program.
-std::string exampleTable(std::string_view programFolder);
+// The help names the manual where the program runs from (the
+// environment's programFolder(), messages/installed_files.h).
+std::string standaloneText(const std::vector<std::string>& words, Environment& environment);
 
 }  // namespace cardtag

@@ -66,7 +66,6 @@ void Screen::lineEnd() {
 }
 
 void Screen::bell() {
-  ++bellCount_;
   ++pendingBells_;
 }
 

@@ -44,7 +44,7 @@ class Screen {
 
   void lineEnd();
 
-  // Sounds the console bell: counted, and left pending for the display.
+  // Sounds the console bell: left pending for the display.
   void bell();
 
   int cursorRow() const { return row_; }
@@ -56,8 +56,7 @@ class Screen {
   std::uint32_t dirtyRows() const { return dirty_; }
   void takeDirtyRows() { dirty_ = 0; }
 
-  // Bells sounded in all, and since the display last took them.
-  std::uint64_t bellCount() const { return bellCount_; }
+  // Bells sounded since the display last took them.
   int takePendingBells();
 
  private:
@@ -65,7 +64,6 @@ class Screen {
   int row_ = 1;
   int col_ = 1;
   std::uint32_t dirty_ = 0;
-  std::uint64_t bellCount_ = 0;
   int pendingBells_ = 0;
 };
 

@@ -111,7 +111,6 @@ TEST(Screen, BellsAreCountedAndTakenOnce) {
   Screen s;
   s.bell();
   s.bell();
-  EXPECT_EQ(s.bellCount(), 2u);
   EXPECT_EQ(s.takePendingBells(), 2);
   EXPECT_EQ(s.takePendingBells(), 0);
 }

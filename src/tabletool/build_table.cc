@@ -7,6 +7,7 @@
 #include "cardtable/load_failure.h"
 #include "convert/deck_reader.h"
 #include "messages/deck_notes.h"
+#include "messages/line_head.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_output.h"
@@ -34,22 +35,6 @@ std::string oddities(const std::string& name) {
   return text;
 }
 
-// The whole file and its identity: a pipe is read until its writer ends.
-Failure readWhole(InputFile& file, std::string& text, FileId& id) {
-  if (const Failure f = file.id(id); f != kOk) return f;
-  char buffer[65536];
-  for (;;) {
-    const ReadResult r = file.read(buffer, sizeof buffer);
-    if (r.failure != kOk) return r.failure;
-    if (r.noDataYet) {
-      if (const Failure f = file.waitForData(100); f != kOk) return f;
-      continue;
-    }
-    if (r.got == 0) return kOk;
-    text.append(buffer, r.got);
-  }
-}
-
 std::string_view keyOf(const std::string& name) {
   return std::string_view(name).substr(0, keyLengthOf(name));
 }
@@ -62,18 +47,40 @@ bool isFile(FileSystem& files, const std::string& name, const FileId& id) {
   return files.openRandom(name, file) == kOk && file->id(there) == kOk && there == id;
 }
 
-std::vector<std::string> splitNames(const std::string& text) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string name = text.substr(start, end - start);
-    if (!name.empty() && name.back() == '\r') name.pop_back();
-    names.push_back(std::move(name));
-    start = end + 1;
+NamesRefusal NamesReader::take(std::string_view block) {
+  while (!block.empty()) {
+    if (!open_ && names_.size() == static_cast<std::size_t>(kMaxCardTypes))
+      return refusal("a 501st name: a table holds at most 500");
+    open_ = true;
+    const std::size_t stop = std::min(block.find_first_of(std::string_view("\n\0", 2)), block.size());
+    const std::string_view text = block.substr(0, stop);
+    // One byte past the longest name may be the CR of a CR LF.
+    const std::size_t length = current_.size() + text.size();
+    if (!text.empty() &&
+        (length > kMaxNameLength + 1 || (length == kMaxNameLength + 1 && text.back() != '\r')))
+      return refusal("a name is at most 32767 bytes long");
+    current_.append(text);
+    if (stop == block.size()) break;
+    if (block[stop] == '\0') return refusal("a name cannot hold a NUL byte");
+    if (const NamesRefusal r = endName(); r.reason != nullptr) return r;
+    block.remove_prefix(stop + 1);
   }
-  return names;
+  return {};
+}
+
+NamesRefusal NamesReader::end() { return open_ ? endName() : NamesRefusal{}; }
+
+NamesRefusal NamesReader::endName() {
+  if (!current_.empty() && current_.back() == '\r') current_.pop_back();
+  if (current_.size() > kMaxNameLength) return refusal("a name is at most 32767 bytes long");
+  names_.push_back(std::move(current_));
+  current_.clear();
+  open_ = false;
+  return {};
+}
+
+NamesRefusal NamesReader::refusal(const char* reason) const {
+  return {names_.size() + 1, reason};
 }
 
 void sortByKey(std::vector<std::string>& names) {
@@ -88,8 +95,8 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
   if (names.empty()) {
     DefinitionsHeader empty;
     empty.bytesPresent = static_cast<std::uint32_t>(kHeaderSize);
-    warnings.push_back("cardtag-table: " + shownName(namesFile) +
-                       ": warning: no names: in the table " + tableLoadNote(empty));
+    warnings.push_back(lineHead(kTableToolName, namesFile) +
+                       "warning: no names: in the table " + tableLoadNote(empty));
     return warnings;
   }
   bool outOfOrderTold = sorted;
@@ -121,40 +128,66 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
   return warnings;
 }
 
+namespace {
+
+// Reads the names file to its end, or to the first byte that makes it no
+// names file, or to a stop: the status to end with, or -1 to go on.  A
+// pipe is read until its writer ends.  How the file was saved is judged on
+// its first block, and told before what follows from it: a mark in the
+// first name, NULs in every name.
+int readNames(Host& host, InputFile& file, const std::string& shown, NamesReader& reader) {
+  char buffer[65536];
+  for (bool first = true;;) {
+    if (host.keyboard.breakPending()) return reportStop(host);
+    const ReadResult r = file.read(buffer, sizeof buffer);
+    if (r.failure != kOk) return reportFailure(host, shown, r.failure);
+    if (r.noDataYet) {
+      if (const Failure f = file.waitForData(100); f != kOk) return reportFailure(host, shown, f);
+      continue;
+    }
+    if (first && r.got > 0) {
+      first = false;
+      if (const DeckSaved saved = judgeDeckStart({buffer, r.got}); saved != DeckSaved::asBytes)
+        host.diagnostics.writeLine(deckSavedNote(host.files.nameText(shown), saved,
+                                                 {"cardtag-table", "names", "NEW.TXT"}));
+    }
+    const NamesRefusal refusal = r.got == 0 ? reader.end() : reader.take({buffer, r.got});
+    // Named as the warnings name a line, NAMES:LINE.
+    if (refusal.reason != nullptr)
+      return reportTrouble(host, shown + ":" + std::to_string(refusal.line), refusal.reason);
+    if (r.got == 0) return -1;
+  }
+}
+
+}  // namespace
+
+// The replacement opens before the names are read: an output that cannot
+// be written is told at once, and a stop while a slow names file comes
+// takes its file beside away.
 int buildTable(Host& host, bool sort, const std::string& namesFile, const std::string& outFile) {
   std::unique_ptr<InputFile> file;
   if (const Failure f = host.files.openInput(namesFile, file); f != kOk)
     return reportOpenFailure(host, namesFile, f, false);
   const std::string shown = nameOf(*file, namesFile);
   if (!streamsClear(host, *file, shown)) return 2;
-  std::string text;
   FileId namesId;
-  if (const Failure f = readWhole(*file, text, namesId); f != kOk)
-    return reportFailure(host, shown, f);
-  // Before what follows from it: a mark in the first name, NULs in every
-  // name.
-  if (const DeckSaved saved = judgeDeckStart(text); saved != DeckSaved::asBytes)
-    host.diagnostics.writeLine(deckSavedNote(host.files.nameText(shown), saved,
-                                             {"cardtag-table", "names", "NEW.TXT"}));
-  std::vector<std::string> names = splitNames(text);
-  if (names.size() > static_cast<std::size_t>(kMaxCardTypes))
-    return reportTrouble(host, shown,
-                         std::to_string(names.size()) + " names; a table holds at most 500");
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    // Named as the warnings name a line, NAMES:LINE.
-    const std::string where = shown + ":" + std::to_string(i + 1);
-    if (names[i].find('\0') != std::string::npos)
-      return reportTrouble(host, where, "a name cannot hold a NUL byte");
-    if (names[i].size() > kMaxNameLength)
-      return reportTrouble(host, where, "a name is at most 32767 bytes long");
-  }
+  if (const Failure f = file->id(namesId); f != kOk) return reportFailure(host, shown, f);
+  if (isFile(host.files, outFile, namesId))
+    return reportTrouble(host, outFile, "the output file is the names file");
+  std::unique_ptr<ReplacingFile> table;
+  if (const Failure f = host.files.openReplacement(outFile, table); f != kOk)
+    return reportOpenFailure(host, outFile, f, true);
+  NamesReader reader;
+  if (const int status = readNames(host, *file, shown, reader); status >= 0) return status;
+  std::vector<std::string>& names = reader.names();
   const std::vector<std::string> warnings =
       namesWarnings(host.files.nameText(shown), names, sort);
   if (sort) sortByKey(names);
-  if (isFile(host.files, outFile, namesId))
-    return reportTrouble(host, outFile, "the output file is the names file");
-  if (const Failure f = host.files.replaceFile(outFile, definitionsFileFor(names)); f != kOk)
-    return reportOpenFailure(host, outFile, f, true);
+  const std::string bytes = definitionsFileFor(names);
+  Failure f = table->write(bytes.data(), bytes.size());
+  if (f == kOk) f = table->commit();
+  if (f == kBreakPending) return reportStop(host);
+  if (f != kOk) return reportOpenFailure(host, outFile, f, true);
   for (const std::string& warning : warnings) host.diagnostics.writeLine(warning);
   return 0;
 }

@@ -1,16 +1,43 @@
 // cardtag-table build: a definitions file from a text file of names.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
 
 namespace cardtag {
 
-// The names of a names file: one a line, LF or CR LF; a last line without
-// a line end counts.
-std::vector<std::string> splitNames(const std::string& text);
+// Why a names file is no names file, and the line (1-based) where that
+// came to light; `reason` null when it is one.
+struct NamesRefusal {
+  std::size_t line = 0;
+  const char* reason = nullptr;
+};
+
+// The names of a names file, taken as it comes a block at a time: one a
+// line, LF or CR LF; a last line without a line end counts.  Each is
+// refused at the first byte that makes the file no names file: a NUL, the
+// first byte of a 501st name, the byte that makes a name longer than 32767
+// bytes; so it holds at most what a table holds, whatever comes after.
+class NamesReader {
+ public:
+  // The next block; a refusal ends the reading.
+  NamesRefusal take(std::string_view block);
+  // The file's end.
+  NamesRefusal end();
+  std::vector<std::string>& names() { return names_; }
+
+ private:
+  NamesRefusal endName();
+  NamesRefusal refusal(const char* reason) const;
+
+  std::vector<std::string> names_;
+  std::string current_;  // the name of the line not yet ended
+  bool open_ = false;    // whether a line has begun
+};
 
 // Sorts names into ascending key order, keeping the given order of equal
 // keys.
@@ -34,11 +61,14 @@ std::vector<std::string> namesWarnings(const std::string& namesFile,
 bool isFile(FileSystem& files, const std::string& name, const FileId& id);
 
 // Builds OUT from NAMES (sorted with `sort`), both found as cardtag finds
-// a file (the host's file system): 0, or 2 with the reason on standard
-// error.  Refused, writing nothing: a name holding a NUL, more than 500
-// names, a name longer than 32767 bytes, and an OUT that is the names file
-// itself (by identity, whatever its name).  The warnings go to standard
-// error once the table is written.
+// a file (the host's file system), OUT replaced whole
+// (FileSystem::openReplacement): 0, or 2 with the reason on standard
+// error.  Refused, writing nothing: an OUT that is the names file itself
+// (by identity, whatever its name), one that cannot be replaced, and a
+// names file NamesReader refuses, at the first byte that makes it so.  A
+// stop while the table is written leaves OUT as it was and ends with the
+// stop's status and its line ("cardtag-table: stopped by SIGTERM").  The
+// warnings go to standard error once the table is written.
 int buildTable(Host& host, bool sort, const std::string& namesFile, const std::string& outFile);
 
 }  // namespace cardtag

@@ -13,11 +13,7 @@ namespace cardtag {
 
 namespace {
 
-void appendNumber(std::string& out, int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%03d", n);
-  out += text;
-}
+void appendNumber(std::string& out, int n) { out += tableNumber(n); }
 
 void appendEntry(std::string& out, const CardTypeTable& table, int n) {
   appendNumber(out, n);

@@ -331,6 +331,57 @@ TEST_F(ReportTest, TheOutputFileIsThePageAndNeverAFileItReads) {
   EXPECT_EQ(tool.read("PAGE.HTM"), page);
 }
 
+// The page is written beside FILE and takes its name only whole, as
+// build's table: a stop or a refused write leaves the old file and
+// nothing beside it, and a stop ends with its status and line.
+TEST_F(ReportTest, APageLeavesTheOldFileOrAllOfTheNewOne) {
+  std::string deck;
+  for (int i = 0; i < 2000; ++i) deck += "DA " + std::to_string(i) + "\r\n";
+  ASSERT_EQ(tool({"report", "T.FND", "DECK"}), 0);
+  const std::string smallPage = out_;
+  struct Case {
+    std::string label;
+    std::string stopAfter;  // the operation after which a stop is pending
+    std::string fails;      // the operation that fails, with code 61
+    int status;
+    std::string err;
+    bool replaced;
+  } cases[] = {
+      {"a stop while the page is written", "write beside PAGE.HTM", "", 143,
+       "cardtag-table: stopped by SIGTERM", false},
+      {"a stop once the page took its name", "commit PAGE.HTM", "", 0, "", true},
+      {"a refused write", "", "write beside PAGE.HTM", 2, "cardtag-table: PAGE.HTM: disk full",
+       false},
+      {"a refused commit", "", "commit PAGE.HTM", 2, "cardtag-table: PAGE.HTM: disk full", false},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& cards : {kDeck, deck}) {
+      ToolRun run;
+      run.write("T.FND", definitionsFileFor(kNames));
+      run.write("DECK", cards);
+      run.write("PAGE.HTM", "old page");
+      FakeFileSystem& files = run.fake.files;
+      run.fake.keyboard.fromKeyboard = false;
+      run.fake.keyboard.exitStatus = 143;
+      if (!c.stopAfter.empty()) run.fake.keyboard.breakWhen = breakAfter(files, c.stopAfter);
+      if (!c.fails.empty()) files.failures[c.fails] = kDiskFull.because(HostReason::diskFull);
+      const std::string label = c.label + (cards == kDeck ? ", one block" : ", many blocks");
+      EXPECT_EQ(run({"report", "-o", "PAGE.HTM", "T.FND", "DECK"}), c.status) << label;
+      EXPECT_EQ(run.err, c.err.empty() ? "" : c.err + "\n") << label;
+      EXPECT_EQ(run.read("PAGE.HTM") == "old page", !c.replaced) << label;
+      if (c.replaced && cards == kDeck) {
+        EXPECT_EQ(run.read("PAGE.HTM"), smallPage) << label;
+      }
+      // A page of many blocks leaves as it is made, not held whole.
+      if (c.replaced && cards != kDeck) {
+        EXPECT_GT(files.count("write beside PAGE.HTM"), 1) << label;
+      }
+      EXPECT_TRUE(files.beside.empty()) << label;
+      EXPECT_EQ(run.out, "") << label;
+    }
+  }
+}
+
 // The compare page counts what compare counts, shows the cards that
 // change (at most --cards of them) and exits as compare does.
 TEST_F(ReportTest, TheComparePageTellsWhatCompareTells) {

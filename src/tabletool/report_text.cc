@@ -3,22 +3,28 @@
 #include <cstdio>
 
 #include "base/cp437.h"
+#include "base/quoted_name.h"
 #include "base/shown_name.h"
 
 namespace cardtag {
 
 std::string quotedName(std::string_view name) {
   std::string text;
-  for (char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') text += '\\';
-    if (c < 128) {
-      text += ch;
-    } else {
-      text += cp437Glyph(c);
-    }
-  }
-  return "\"" + shownName(text) + "\"";
+  quoteName(
+      name, [&](std::string_view part) { text += part; },
+      [&](std::string_view run) {
+        std::string glyphs;
+        for (char ch : run) {
+          const auto c = static_cast<unsigned char>(ch);
+          if (c < 128) {
+            glyphs += ch;
+          } else {
+            glyphs += cp437Glyph(c);
+          }
+        }
+        text += shownName(glyphs);
+      });
+  return text;
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -52,6 +58,12 @@ void appendCardGlyphs(std::string& out, std::string_view text) {
       out += cp437Glyph(c);
     }
   }
+}
+
+std::string tableNumber(int n) {
+  char text[16];  // room for any int, so no build warns of a cut
+  std::snprintf(text, sizeof text, "%03d", n);
+  return text;
 }
 
 void appendCount(std::string& out, std::uint64_t count) {

@@ -28,6 +28,10 @@ void appendJsonString(std::string& out, std::string_view text);
 // pictures, 0 as a space).
 void appendCardGlyphs(std::string& out, std::string_view text);
 
+// A table number as the reports show it, with leading zeros to three
+// digits ("007"), as the card tag shows it.
+std::string tableNumber(int n);
+
 // Appends a count right-aligned in 10 columns, then two spaces.
 void appendCount(std::string& out, std::uint64_t count);
 

@@ -12,15 +12,9 @@ namespace cardtag {
 
 namespace {
 
-std::string number(int n) {
-  char text[16];  // room for any int, so no build warns of a cut
-  std::snprintf(text, sizeof text, "%03d", n);
-  return text;
-}
-
 // "005 \"PR_PRINT\"".
 std::string numbered(const CardTypeTable& table, int n) {
-  return number(n) + " " + quotedName(table.entry(n).name);
+  return tableNumber(n) + " " + quotedName(table.entry(n).name);
 }
 
 std::string describe(const CardTypeTable& table, int n) { return "entry " + numbered(table, n); }
@@ -28,6 +22,19 @@ std::string describe(const CardTypeTable& table, int n) { return "entry " + numb
 bool isPrefix(std::string_view prefix, std::string_view text) {
   return text.substr(0, prefix.size()) == prefix;
 }
+
+// Every rule that assigns a name is a tie rule but these two, which
+// givenByRule words by name: a new one needs its words there.
+static_assert(
+    [] {
+      for (const RuleRow& row : kRules) {
+        if (!row.assignedName.empty() && row.tieStart.empty() && row.rule != Rule::blank &&
+            row.rule != Rule::freeFormat)
+          return false;
+      }
+      return true;
+    }(),
+    "a rule that assigns a name outside a tie has its words in givenByRule");
 
 // The cards a rule gives the entry by its whole name, whatever the key
 // scan reaches: "the blank-card rule still gives it ...", or empty when the
@@ -39,20 +46,12 @@ std::string givenByRule(const CardTypeTable& table, int n) {
   }
   for (const RuleRow& row : kRules) {
     if (row.assignedName.empty() || row.assignedName != name) continue;
-    switch (row.rule) {
-      case Rule::blank:
-        return "the blank-card rule still gives it every card " + blankReason();
-      case Rule::freeFormat:
-        return "the free-format rule still gives it every card read while free format is on";
-      // The others that give a name are tie rules.
-      case Rule::keyScan:
-      case Rule::ciTie:
-      case Rule::starLongKey:
-      case Rule::starTie:
-      case Rule::count:
-        return "the tie rule still gives it every card that several entries match when " +
-               std::string(row.when);
-    }
+    if (!row.tieStart.empty())
+      return "the tie rule still gives it every card that several entries match when " +
+             std::string(row.when);
+    if (row.rule == Rule::blank)
+      return "the blank-card rule still gives it every card " + blankReason();
+    return "the free-format rule still gives it every card read while free format is on";
   }
   return {};
 }
@@ -150,7 +149,7 @@ std::vector<std::string> listTable(const CardTypeTable& table) {
     const CardType& entry = table.entry(n);
     char length[8];
     std::snprintf(length, sizeof length, "%5d", entry.keyLength);
-    lines.push_back(number(n) + " " + length + " " + quotedName(entry.key()) + " " +
+    lines.push_back(tableNumber(n) + " " + length + " " + quotedName(entry.key()) + " " +
                     quotedName(entry.name));
   }
   return lines;
@@ -212,8 +211,8 @@ std::vector<std::string> checkTable(const CardTypeTable& table) {
     const auto [first, inserted] = firstNamed.emplace(entry.name, n);
     if (!inserted) {
       findings.push_back(describe(table, n) + " has the same name as entry " +
-                         number(first->second) + ": an assigned name only ever takes entry " +
-                         number(first->second));
+                         tableNumber(first->second) + ": an assigned name only ever takes entry " +
+                         tableNumber(first->second));
     }
   }
   checkSharedKeys(table, findings);

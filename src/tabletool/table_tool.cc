@@ -9,6 +9,7 @@
 #include "host/host_words.h"
 #include "messages/deck_notes.h"
 #include "messages/failure_texts.h"
+#include "messages/installed_files.h"
 #include "tabletool/build_table.h"
 #include "tabletool/compare.h"
 #include "tabletool/explain.h"
@@ -86,7 +87,7 @@ int deckTrouble(Host& host, const std::string& deckName, Failure f) {
 void noteLineFeeds(Host& host, const std::string& deckName, const LineFeedLines& lineFeeds) {
   if (lineFeeds.count == 0) return;
   host.diagnostics.writeLine(lineFeedNote(host.files.nameText(deckName), lineFeeds.first,
-                                          lineFeeds.count, "cardtag-table"));
+                                          lineFeeds.count, kTableToolName));
 }
 
 int explain(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
@@ -159,8 +160,8 @@ std::vector<std::string> pageNotes(Host& host, const std::string& deckName,
   std::vector<std::string> notes;
   const std::string deck = host.files.nameText(deckName);
   if (facts.saved != DeckSaved::asBytes) notes.push_back(deckSavedNote(deck, facts.saved));
-  if (facts.lineFeeds.count > 0 && facts.saved != DeckSaved::asUtf16)
-    notes.push_back(lineFeedNote(deck, facts.lineFeeds.first, facts.lineFeeds.count));
+  if (facts.lineFeeds.count > 0 && !isUtf16(facts.saved))
+    notes.push_back(lineFeedNote(deck, facts.lineFeeds.first, facts.lineFeeds.count, kCardtagName));
   return notes;
 }
 
@@ -186,8 +187,11 @@ int refuseReadFile(Host& host, const std::string& out, InputFile& deck,
   return 0;
 }
 
+// A page leaves a block at a time as it is made.
+constexpr std::size_t kPageBlock = 64 * 1024;
+
 // The page to -o FILE, written beside it and renamed, or to standard
-// output as it is made.
+// output.
 template <class Page, class Write>
 int writePage(Host& host, const std::string* file, const Page& page, ToolOutput& sink,
               Write write) {
@@ -195,11 +199,17 @@ int writePage(Host& host, const std::string* file, const Page& page, ToolOutput&
     write(page, sink.text, [&](std::string&) { drainOutput(sink); });
     return 0;
   }
-  std::string text;
-  write(page, text, [](std::string&) {});
-  if (const Failure f = host.files.replaceFile(*file, text); f != kOk)
-    return reportOpenFailure(host, *file, f, true);
-  return 0;
+  return replaceWith(host, *file, [&](ReplacingFile& replacement) {
+    // Written a block at a time as the page is made, as standard output is.
+    Failure f = kOk;
+    std::string text;
+    write(page, text, [&](std::string& made) {
+      if (f != kOk || made.size() < kPageBlock) return;
+      f = replacement.write(made.data(), made.size());
+      made.clear();
+    });
+    return f != kOk ? f : replacement.write(text.data(), text.size());
+  });
 }
 
 int report(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
@@ -315,6 +325,10 @@ int build(Host& host, const std::vector<std::string>& args) {
   return buildTable(host, words.has("--sort"), words.operands[0], words.operands[1]);
 }
 
+std::string manual(Host& host) {
+  return manualOf("cardtag-table", host.environment.programFolder());
+}
+
 int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) {
   if (args.empty()) return usageError(host, "missing command");
   const std::string& command = args[0];
@@ -323,17 +337,17 @@ int command(Host& host, const std::vector<std::string>& args, ToolOutput& sink) 
   if (command == "help" || (isHostHelpWord(command) && !alone)) {
     if (args.size() > 2) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[2]));
     if (alone) {
-      sink.text += helpText();
+      sink.text += helpText(manual(host));
       return 0;
     }
-    const std::string reference = commandHelpText(args[1]);
+    const std::string reference = commandHelpText(args[1], manual(host));
     if (reference.empty()) return usageError(host, command + ": unknown command " + quotedWord(host.files, args[1]));
     sink.text += reference;
     return 0;
   }
-  if (command == "--help" || command == "-h" || command == "--version" || isHostHelpWord(command)) {
+  if (isHelpWord(command) || command == "--version") {
     if (!alone) return usageError(host, command + ": extra operand " + quotedWord(host.files, args[1]));
-    sink.text += command == "--version" ? versionText() : helpText();
+    sink.text += command == "--version" ? versionText() : helpText(manual(host));
     return 0;
   }
   if (command == "explain") return explain(host, args, sink);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "cardtable/definitions_file.h"
 #include "host/host_words.h"
+#include "messages/installed_files.h"
 #include "tabletool/build_table.h"
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
@@ -171,26 +173,113 @@ TEST_F(TableToolTest, BuildThenLoadGivesTheSameNamesAndSortIsStableByKey) {
       << out_;
 }
 
-TEST_F(TableToolTest, BuildRefusesBadNamesAndWritesNothing) {
-  std::string many;
-  for (int i = 0; i < 501; ++i) many += "N\n";
+// A names file is refused at the first byte that makes it none, named by
+// its line, and nothing is written; one byte short of that, it is built.
+TEST_F(TableToolTest, BuildRefusesBadNamesAtTheirFirstBadByteAndWritesNothing) {
+  std::string names500;
+  for (int i = 0; i < 500; ++i) names500 += "N\n";
+  const std::string longest(32767, 'x');
   struct Case {
     std::string names;
-    std::string err;
+    std::string err;  // empty: built
   } cases[] = {
       {std::string("A\nB\0C\n", 6), "names.txt:2: a name cannot hold a NUL byte"},
-      {many, "names.txt: 501 names; a table holds at most 500"},
-      {"A\n" + std::string(32768, 'x') + "\n", "names.txt:2: a name is at most 32767 bytes long"},
+      {std::string("\0", 1), "names.txt:1: a name cannot hold a NUL byte"},
+      {names500, ""},
+      {names500 + "N", "names.txt:501: a 501st name: a table holds at most 500"},
+      {names500 + "\n", "names.txt:501: a 501st name: a table holds at most 500"},
+      {"A\n" + longest + "\r\n", ""},
+      {"A\n" + longest + "\r", ""},
+      {"A\n" + longest + "x\n", "names.txt:2: a name is at most 32767 bytes long"},
+      {"A\n" + longest + "\rx", "names.txt:2: a name is at most 32767 bytes long"},
+      {"A\n" + longest + "\r\r\n", "names.txt:2: a name is at most 32767 bytes long"},
   };
   for (const Case& c : cases) {
+    const std::string label = c.names.substr(0, 20) + "... (" + std::to_string(c.names.size()) + ")";
     write("names.txt", c.names);
-    EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 2);
-    EXPECT_EQ(err_, "cardtag-table: " + c.err + "\n");
-    EXPECT_FALSE(exists("out.fnd"));
+    tool.fake.files.files.erase("out.fnd");
+    // In small blocks, so that a limit falls inside one or between two.
+    tool.fake.files.readLimit = 1000;
+    EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), c.err.empty() ? 0 : 2) << label;
+    // A name built is warned of for its length; a refused one is the one line.
+    if (!c.err.empty()) {
+      EXPECT_EQ(err_, "cardtag-table: " + c.err + "\n") << label;
+    }
+    EXPECT_EQ(exists("out.fnd"), c.err.empty()) << label;
+    EXPECT_TRUE(tool.fake.files.beside.empty()) << label;
   }
   // A missing file in cardtag's words.
   EXPECT_EQ(tool({"build", "none.txt", "out.fnd"}), 2);
   EXPECT_EQ(err_, "cardtag-table: none.txt: not found\n");
+}
+
+// The names file is read only up to its first bad byte, whatever follows:
+// a block for a NUL at the start, a few for a 501st name, or a name too
+// long, in front of a hundred megabytes.
+TEST_F(TableToolTest, BuildStopsReadingAtTheFirstBadByte) {
+  std::string names500;
+  for (int i = 0; i < 500; ++i) names500 += "N\n";
+  const std::string rest(100 << 20, 'y');
+  struct Case {
+    std::string names;
+    int reads;  // at most
+  } cases[] = {
+      {std::string("\0", 1) + rest, 1},
+      {names500 + rest, 2},
+      {"A\n" + rest, 2},
+  };
+  for (const Case& c : cases) {
+    write("names.txt", c.names);
+    const int before = tool.fake.files.count("read names.txt");
+    EXPECT_EQ(tool({"build", "names.txt", "out.fnd"}), 2) << err_;
+    EXPECT_LE(tool.fake.files.count("read names.txt") - before, c.reads) << err_;
+    EXPECT_FALSE(exists("out.fnd"));
+  }
+}
+
+// The table is written beside and takes its name only whole: a stop or a
+// refused write at any point before that leaves the old table and nothing
+// beside it; a stop ends with its status and line, one after the table
+// took its name changes nothing.
+TEST_F(TableToolTest, BuildLeavesTheOldTableOrAllOfTheNewOne) {
+  const std::string old = definitionsFileFor({"OLD"});
+  struct Case {
+    std::string label;
+    std::string stopAfter;  // the operation after which a stop is pending
+    std::string fails;      // the operation that fails, with code 61
+    int status;
+    std::string err;
+    bool replaced;
+  } cases[] = {
+      {"a stop while the names come", "wait names.txt", "", 143,
+       "cardtag-table: stopped by SIGTERM", false},
+      {"a stop while the table is written", "write beside T.FND", "", 143,
+       "cardtag-table: stopped by SIGTERM", false},
+      {"a stop once the table took its name", "commit T.FND", "", 0, "", true},
+      {"a refused write", "", "write beside T.FND", 2, "cardtag-table: T.FND: disk full", false},
+      {"a refused commit", "", "commit T.FND", 2, "cardtag-table: T.FND: disk full", false},
+      {"a replacement that cannot open", "", "replace T.FND", 2,
+       "cardtag-table: T.FND: disk full", false},
+  };
+  for (const Case& c : cases) {
+    ToolRun run;
+    run.write("T.FND", old);
+    run.write("names.txt", "CI\nER\n");
+    FakeFileSystem& files = run.fake.files;
+    // A slow pipe: each read waits once before it gives data.
+    files.readsWithoutData = 1;
+    run.fake.keyboard.fromKeyboard = false;
+    run.fake.keyboard.exitStatus = 143;
+    if (!c.stopAfter.empty()) run.fake.keyboard.breakWhen = breakAfter(files, c.stopAfter);
+    if (!c.fails.empty()) files.failures[c.fails] = kDiskFull.because(HostReason::diskFull);
+    EXPECT_EQ(run({"build", "names.txt", "T.FND"}), c.status) << c.label;
+    EXPECT_EQ(run.err, c.err.empty() ? "" : c.err + "\n") << c.label;
+    EXPECT_EQ(run.read("T.FND"), c.replaced ? definitionsFileFor({"CI", "ER"}) : old) << c.label;
+    EXPECT_TRUE(files.beside.empty()) << c.label;
+    EXPECT_EQ(std::count(files.log.begin(), files.log.end(), "abandon T.FND"),
+              c.replaced || c.fails == "replace T.FND" ? 0 : 1)
+        << c.label;
+  }
 }
 
 // The names file itself, by any name, is never the output: it would be
@@ -224,30 +313,35 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
   struct Case {
     std::string names;
     std::vector<std::string> warnings;  // each after "names.txt"
+    std::vector<std::string> table;     // the names the table holds
   } cases[] = {
-      {"\nCI\nER\n", {":1: " + blank}},
-      {"CI\r\n\r\n", {":2: " + blank, ":2: " + outOfOrder("", "", "CI", 1)}},
+      {"\nCI\nER\n", {":1: " + blank}, {"", "CI", "ER"}},
+      {"CI\r\n\r\n", {":2: " + blank, ":2: " + outOfOrder("", "", "CI", 1)}, {"CI", ""}},
       {" CI\nER \nT\tX\n  \n",
        {":1: warning: the name \" CI\" begins with a space",
         ":2: warning: the name \"ER \" ends with a space",
         ":3: warning: the name \"T\\011X\" holds a control byte",
         ":4: warning: the name \"  \" begins with a space and ends with a space",
-        ":4: " + outOfOrder("  ", "  ", " CI", 1)}},
+        ":4: " + outOfOrder("  ", "  ", " CI", 1)},
+       {" CI", "ER ", "T\tX", "  "}},
       // Only the first name out of order: the rest is check's to tell.
-      {"ZZ_ZULU\nAA_ALPHA\nBB\n", {":2: " + outOfOrder("AA_ALPHA", "AA", "ZZ", 1)}},
-      {"CI\nC_X\n", {":2: " + outOfOrder("C_X", "C", "CI", 1)}},
-      {"A\nCI\n\n", {":3: " + blank, ":3: " + outOfOrder("", "", "A", 1)}},
+      {"ZZ_ZULU\nAA_ALPHA\nBB\n", {":2: " + outOfOrder("AA_ALPHA", "AA", "ZZ", 1)},
+       {"ZZ_ZULU", "AA_ALPHA", "BB"}},
+      {"CI\nC_X\n", {":2: " + outOfOrder("C_X", "C", "CI", 1)}, {"CI", "C_X"}},
+      {"A\nCI\n\n", {":3: " + blank, ":3: " + outOfOrder("", "", "A", 1)}, {"A", "CI", ""}},
       {"", {": warning: no names: in the table the name block is empty: the table is one entry "
             "with an empty name, which every card the key scan reaches matches (tagged 001, no "
             "name), while blank and free-format cards show the internal-error block (no entry "
-            "is named BLANK_LINE or ASCII_LINE)"}},
+            "is named BLANK_LINE or ASCII_LINE)"},
+       {}},
       {"CI\nLG_A_VERY_LONG_TYPE_NAME\nPR_ABCDEFGHIJKLM\n",
        {":2: warning: the name \"LG_A_VERY_LONG_TYPE_NAME\" has 24 characters, so its tag keeps "
         "no digit of its table number, and only the name's first 18 characters",
         ":3: warning: the name \"PR_ABCDEFGHIJKLM\" has 16 characters, so its tag keeps only "
-        "the last 2 digits of its table number"}},
-      {"CI\nER", {}},
-      {"A\nA_2\nB", {}},
+        "the last 2 digits of its table number"},
+       {"CI", "LG_A_VERY_LONG_TYPE_NAME", "PR_ABCDEFGHIJKLM"}},
+      {"CI\nER", {}, {"CI", "ER"}},
+      {"A\nA_2\nB", {}, {"A", "A_2", "B"}},
   };
   for (const Case& c : cases) {
     write("names.txt", c.names);
@@ -256,7 +350,7 @@ TEST_F(TableToolTest, BuildWarnsOfNamesThatWillSurpriseAndStillBuilds) {
     for (const std::string& w : c.warnings)
       expected += (w.rfind(": ", 0) == 0 ? "cardtag-table: names.txt" : "names.txt") + w + "\n";
     EXPECT_EQ(err_, expected) << c.names;
-    EXPECT_EQ(read("out.fnd"), definitionsFileFor(splitNames(c.names))) << c.names;
+    EXPECT_EQ(read("out.fnd"), definitionsFileFor(c.table)) << c.names;
   }
   // Sorted, nothing is out of order.
   write("names.txt", "ZZ_ZULU\nAA_ALPHA\n");
@@ -282,7 +376,7 @@ TEST_F(TableToolTest, BuildTellsANamesFileSavedAsUnicodeFirst) {
   EXPECT_EQ(tool({"build", "names.txt", "wide.fnd"}), 2);
   EXPECT_EQ(err_, "cardtag-table: names.txt: is UTF-16 text; names are read as bytes (convert it "
                   "to code page 437 with CR LF line ends; " +
-                      utf16Advice("names.txt", "NEW.TXT") +
+                      utf16Advice("names.txt", {.bigEndian = false, .marked = true}, "NEW.TXT") +
                       ")\ncardtag-table: names.txt:1: a name cannot hold a NUL byte\n");
   EXPECT_FALSE(exists("wide.fnd"));
   // Names saved as bytes get neither.
@@ -350,7 +444,7 @@ TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   for (const std::vector<std::string>& words : asked) {
     SCOPED_TRACE(words[0]);
     EXPECT_EQ(tool(words), 0);
-    EXPECT_EQ(out_, helpText());
+    EXPECT_EQ(out_, helpText(manualOf("cardtag-table", "")));
     EXPECT_EQ(err_, "");
   }
   const std::string help = out_;

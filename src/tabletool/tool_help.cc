@@ -66,16 +66,20 @@ constexpr CommandHelp kCommands[] = {
      "  --sort  the names in ascending key order (a key is a name up to its first\n"
      "          \"_\"), names of equal keys keeping their order\n"
      "\n"
-     "Refused, and nothing written: a name holding a NUL byte, more than 500 names,\n"
-     "a name longer than 32767 bytes, an output that is NAMES itself (a link to it\n"
-     "too).  Warned of on standard error as NAMES:LINE: warning: ..., and the table\n"
-     "written all the same: blank lines, names that begin or end with a space or\n"
-     "hold a control byte, names of 16 or more characters (how many digits of the\n"
-     "number their tag keeps), the first name out of key order (without --sort),\n"
-     "and a file with no names.  A names file saved with a UTF-8 byte-order mark or\n"
-     "as UTF-16 text first gets the note cardtag gives such a deck.\n",
+     "OUT is replaced whole or not at all, keeping its mode; a symbolic link has\n"
+     "the file it names replaced, and a link to nothing is refused.\n"
+     "\n"
+     "Refused at the first byte that makes it so, and nothing written: a name\n"
+     "holding a NUL byte, a 501st name, a name longer than 32767 bytes; and an\n"
+     "output that is NAMES itself (a link to it too).  Warned of on standard error\n"
+     "as NAMES:LINE: warning: ..., and the table written all the same: blank\n"
+     "lines, names that begin or end with a space or hold a control byte, names of\n"
+     "16 or more characters (how many digits of the number their tag keeps), the\n"
+     "first name out of key order (without --sort), and a file with no names.  A\n"
+     "names file saved with a UTF-8 byte-order mark or as UTF-16 text first gets\n"
+     "the note cardtag gives such a deck.\n",
      "0 written; 2 not done: a usage error, a file that could not be read or\n"
-     "written, a name refused.\n"},
+     "written, a name refused; 130, 143, 129 stopped while it built, OUT as it was.\n"},
     {"explain",
      "explain [--warnings | --summary] [--json] TABLE DECK\n"
      "        [LINE...]",
@@ -126,15 +130,16 @@ constexpr CommandHelp kCommands[] = {
      "\n"
      "  --cards N  the cards the deck view shows besides the warned: 0 to 1000000\n"
      "             (default 5000)\n"
-     "  -o FILE    the page to FILE, written beside it and then renamed, so that it\n"
-     "             is the whole page or as it was; refused when FILE is the deck or\n"
+     "  -o FILE    the page to FILE, replaced as build replaces its table: whole\n"
+     "             or as it was, a stop included; refused when FILE is the deck or\n"
      "             a table (a link to one too).  Without it, standard output\n"
      "  --compare  what compare tells of DECK with the tables OLD and NEW: how many\n"
      "             cards change, a bar per pair of old and new outcome, and the\n"
      "             first N cards that change, each with both tags and why\n",
      "0 written (--compare: and no card differs); 1 written, and a card differs\n"
      "(--compare); 2 no page: a usage error, a file that could not be read or\n"
-     "written, a table cardtag would refuse, a deck with no data.\n"},
+     "written, a table cardtag would refuse, a deck with no data; 130, 143, 129\n"
+     "stopped while FILE was written, FILE as it was.\n"},
 };
 
 constexpr std::string_view kProgram = "cardtag-table ";
@@ -144,8 +149,6 @@ constexpr std::string_view kIndent = "       ";  // as wide as kUsage
 constexpr std::string_view kNames =
     "Names are read as cardtag reads them (\\ or / between folders, any case) and\n"
     "refused for the same reasons; -- ends the options.\n";
-
-constexpr std::string_view kManual = "The manual: " CARDTAG_TABLE_MANUAL "\n";
 
 // "--help | -h | --version", with the host's own word for help.
 std::string helpWords() {
@@ -207,7 +210,7 @@ std::string usageText() {
   return text;
 }
 
-std::string helpText() {
+std::string helpText(std::string_view manual) {
   constexpr std::size_t kSummaryColumn = 30;
   std::string text = std::string(kUsage) + std::string(kProgram) + "COMMAND [OPTION...] FILE...\n" +
                      std::string(kIndent) + std::string(kProgram) + "help COMMAND | " +
@@ -230,11 +233,12 @@ std::string helpText() {
          "\n"
          "Exit status: 0 done and nothing found, 1 done and something found, 2 not\n"
          "done (a usage error, a file not read or written, a table cardtag refuses).\n"
-         "\n" +
-         std::string(kManual);
+         "\n"
+         "The manual: " +
+         std::string(manual) + "\n";
 }
 
-std::string commandHelpText(std::string_view name) {
+std::string commandHelpText(std::string_view name, std::string_view manual) {
   for (const CommandHelp& command : kCommands) {
     if (command.name != name) continue;
     std::string text = synopsis(command, kUsage) + "\n";
@@ -247,7 +251,7 @@ std::string commandHelpText(std::string_view name) {
     }
     text += reference;
     return text + "\n" + std::string(kNames) + "\nExit status:\n" +
-           std::string(command.exitStatus) + "\n" + std::string(kManual);
+           std::string(command.exitStatus) + "\nThe manual: " + std::string(manual) + "\n";
   }
   return {};
 }

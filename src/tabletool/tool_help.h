@@ -13,12 +13,13 @@ namespace cardtag {
 // error too.
 std::string usageText();
 // The short help: each command with its words and what it does in a line,
-// then how to get the rest.  At most kShortHelpRows lines.
-std::string helpText();
+// then how to get the rest, and last the manual, as `manual` names it
+// (messages/installed_files.h).  At most kShortHelpRows lines.
+std::string helpText(std::string_view manual);
 inline constexpr int kShortHelpRows = 22;
-// The whole reference of one command, its synopsis first; empty when
-// `command` is none of them.
-std::string commandHelpText(std::string_view command);
+// The whole reference of one command, its synopsis first and the manual
+// last; empty when `command` is none of them.
+std::string commandHelpText(std::string_view command, std::string_view manual);
 std::string versionText();  // "cardtag-table 1.0.0\n"
 
 }  // namespace cardtag

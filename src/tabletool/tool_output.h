@@ -6,13 +6,16 @@
 // time, so a report on a deck of any length takes constant memory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/failure_codes.h"
 #include "host/host.h"
+#include "messages/line_head.h"
 
 namespace cardtag {
+
 
 struct ToolOutput {
   Display& display;
@@ -35,6 +38,20 @@ int reportFailure(Host& host, std::string_view file, Failure failure);
 // written), named as cardtag names such a file: as it is on disk, or as it
 // would have been created (FileSystem::failedName), else as given.
 int reportOpenFailure(Host& host, std::string_view given, Failure failure, bool toCreate);
+
+// Tells of a stop that came while a file was being replaced
+// ("cardtag-table: stopped by SIGTERM") and gives the status of a stopped
+// run (Keyboard::breakExitStatus()).
+int reportStop(Host& host);
+
+// Makes `bytes` the whole of the file `name` reaches, by a replacement
+// (FileSystem::openReplacement: written beside it, then given its name):
+// 0, or the status of a refusal or a stop, told.
+int replaceWith(Host& host, const std::string& name, std::string_view bytes);
+// The same for bytes made as they are written: `fill` writes them all into
+// the replacement and answers the first write's failure, or kOk.
+int replaceWith(Host& host, const std::string& name,
+                const std::function<Failure(ReplacingFile&)>& fill);
 
 // Whether `file`, an input just opened and named `name` as standard error
 // names it, is neither standard stream.  When it is one, the reason is told

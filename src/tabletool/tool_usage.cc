@@ -1,10 +1,13 @@
 #include "tabletool/tool_usage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 #include "base/shown_name.h"
+#include "messages/line_head.h"
 #include "tabletool/tool_help.h"
+#include "tabletool/tool_output.h"
 
 namespace cardtag {
 
@@ -13,7 +16,7 @@ std::string quotedWord(FileSystem& files, std::string_view word) {
 }
 
 int usageError(Host& host, std::string_view what) {
-  std::string line = "cardtag-table: ";
+  std::string line = lineHead(kTableToolName);
   line += what;
   host.diagnostics.writeLine(line);
   const std::string usage = usageText();
@@ -95,8 +98,8 @@ bool parseLineNumber(FileSystem& files, const std::string& word, std::uint64_t& 
     problem = "line number " + word + " is too large";
     return false;
   }
-  number = 0;
-  for (char c : word) number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  // At most 18 digits: the number fits.
+  std::from_chars(word.data(), word.data() + word.size(), number);
   if (number == 0) {
     problem = "line number " + word + ": lines count from 1";
     return false;

@@ -113,6 +113,41 @@ class FakeOutputFile : public OutputFile {
   std::size_t position_ = 0;
 };
 
+class FakeReplacingFile : public ReplacingFile {
+ public:
+  FakeReplacingFile(FakeFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {
+    fs_.beside.insert(name_);
+  }
+  ~FakeReplacingFile() override {
+    if (!committed_) fs_.log.push_back("abandon " + name_);
+    fs_.beside.erase(name_);
+  }
+  Failure write(const char* data, std::size_t n) override {
+    if (stopped()) return kBreakPending;
+    if (const Failure f = fs_.step("write beside " + name_); f != kOk) return f;
+    bytes_.append(data, n);
+    return kOk;
+  }
+  Failure commit() override {
+    if (stopped()) return kBreakPending;
+    if (const Failure f = fs_.step("commit " + name_); f != kOk) return f;
+    fs_.log.push_back("commit " + name_);
+    // The name now reaches a new file, whatever it reached before.
+    fs_.sameFile.erase(name_);
+    fs_.files[name_] = std::move(bytes_);
+    committed_ = true;
+    return kOk;
+  }
+
+ private:
+  bool stopped() { return fs_.keyboard != nullptr && fs_.keyboard->breakPending(); }
+
+  FakeFileSystem& fs_;
+  std::string name_;
+  std::string bytes_;
+  bool committed_ = false;
+};
+
 }  // namespace
 
 Failure FakeFileSystem::step(const std::string& label) {
@@ -181,12 +216,12 @@ Failure FakeFileSystem::openOutput(std::string_view name, std::unique_ptr<Output
   return kOk;
 }
 
-Failure FakeFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+Failure FakeFileSystem::openReplacement(std::string_view name,
+                                        std::unique_ptr<ReplacingFile>& file) {
   const std::string key(name);
   if (const Failure f = beginOpen("replace", key); f != kOk) return f;
-  // The name now reaches a new file, whatever it reached before.
-  sameFile.erase(key);
-  files[key] = std::string(bytes);
+  file = std::make_unique<FakeReplacingFile>(*this, key);
+  if (afterOpen) afterOpen("replace " + key);
   return kOk;
 }
 

@@ -40,7 +40,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> hostNames;
   // Operations that fail, by label: "open NAME", "open raw NAME", "open out
   // NAME", "id NAME", "read NAME", "wait NAME", "lock NAME", "empty NAME",
-  // "write NAME", "close NAME", "replace NAME".
+  // "write NAME", "close NAME", "replace NAME" (a replacement's open),
+  // "write beside NAME", "commit NAME".
   std::map<std::string, Failure> failures;
   // The operation, by the same labels, at which the host's storage runs
   // out: it throws std::bad_alloc once, as an allocation there would.
@@ -83,16 +84,24 @@ class FakeFileSystem : public FileSystem {
     return found == done.end() ? 0 : found->second;
   }
   // "open NAME", "open raw NAME", "open out NAME", "lock NAME",
-  // "empty NAME", "close NAME"
+  // "empty NAME", "close NAME", "replace NAME", "commit NAME", and
+  // "abandon NAME" for a replacement that went uncommitted
   std::vector<std::string> log;
+  // The names with a replacement open: its file beside, which a stop or a
+  // failure must not leave behind.
+  std::set<std::string> beside;
+  // Whose stop a replacement answers (files.h: ReplacingFile); none when
+  // null.
+  Keyboard* keyboard = nullptr;
 
   Failure openInput(std::string_view name, std::unique_ptr<InputFile>& file) override;
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   // As hostNames gives it; empty for a name it does not hold.
   std::string failedName(std::string_view name, bool toCreate) override;
-  // Logs "replace NAME"; a failure leaves the file as it was.
-  Failure replaceFile(std::string_view name, std::string_view bytes) override;
+  // Logs "replace NAME"; the bytes take the name at the commit, and until
+  // then the file is as it was.
+  Failure openReplacement(std::string_view name, std::unique_ptr<ReplacingFile>& file) override;
   bool standardStreamId(StandardStream stream, FileId& id) override;
 
   // Counts one operation, labelled as `failures` names it; the injected
@@ -212,6 +221,7 @@ class FakeDiagnostics : public DiagnosticSink {
 
 // All the fakes, and a Host over them.
 struct FakeHost {
+  FakeHost() { files.keyboard = &keyboard; }
   FakeDisplay display;
   FakeKeyboard keyboard;
   FakeFileSystem files;

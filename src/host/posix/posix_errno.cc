@@ -6,65 +6,45 @@ namespace cardtag {
 
 namespace {
 
-Failure errnoFailure(int err, FileOp op) {
-  switch (err) {
-    case ENOENT:
-      return op == FileOp::openRead ? kFileNotFound.because(HostReason::notFound)
-                                    : kPathNotFound.because(HostReason::pathNotFound);
-    case ENOTDIR:
-      return kPathNotFound.because(HostReason::pathNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kPathFileAccessError.because(HostReason::permissionDenied);
-    case EISDIR:
-      return kPathFileAccessError.because(HostReason::isDirectory);
-    case EBUSY:
-    case ETXTBSY:
-      return kPermissionDenied.because(HostReason::inUse);
-    case EMFILE:
-    case ENFILE:
-      return kTooManyFiles.because(HostReason::tooManyFiles);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kDiskFull.because(HostReason::diskFull);
-    case EIO:
-      return kDeviceIoError.because(HostReason::ioError);
-    case ENOMEM:
-      // Storage the host refused, as a refused allocation of our own.
-      return kOutOfStringSpace;
-    case EPIPE:
-      return kPathFileAccessError.because(HostReason::readerGone);
-    case ENAMETOOLONG:
-      return kBadFileName.because(HostReason::badName);
-    case EAGAIN:
-      // A lock that does not come at once is held by another run.
-      if (op == FileOp::lock) return kPermissionDenied.because(HostReason::inUse);
-      return unknownHostError(op).because(HostReason::tryAgain);
-    case EINTR:
-      return unknownHostError(op).because(HostReason::interrupted);
-    case ENOLCK:
-      return unknownHostError(op).because(HostReason::noLocks);
-    case EOPNOTSUPP:
-      return unknownHostError(op).because(HostReason::notSupported);
-    case ELOOP:
-      return unknownHostError(op).because(HostReason::symlinkLoop);
-    case ENXIO:
-      // A socket, or a device that is not there (a terminal with no
-      // controlling one).
-      return unknownHostError(op).because(HostReason::noDevice);
-    case ESPIPE:
-      // A read at a position of a pipe.
-      return unknownHostError(op).because(HostReason::notRegularFile);
-    default:
-      return unknownHostError(op);
-  }
-}
+// What each errno means; kOk: the operation's code, with the reason.
+constexpr HostErrorRow kErrnoRows[] = {
+    {ENOTDIR, kPathNotFound, HostReason::pathNotFound},
+    {EACCES, kPathFileAccessError, HostReason::permissionDenied},
+    {EPERM, kPathFileAccessError, HostReason::permissionDenied},
+    {EROFS, kPathFileAccessError, HostReason::permissionDenied},
+    {EISDIR, kPathFileAccessError, HostReason::isDirectory},
+    {EBUSY, kPermissionDenied, HostReason::inUse},
+    {ETXTBSY, kPermissionDenied, HostReason::inUse},
+    {EMFILE, kTooManyFiles, HostReason::tooManyFiles},
+    {ENFILE, kTooManyFiles, HostReason::tooManyFiles},
+    {ENOSPC, kDiskFull, HostReason::diskFull},
+    {EDQUOT, kDiskFull, HostReason::diskFull},
+    {EFBIG, kDiskFull, HostReason::diskFull},
+    {EIO, kDeviceIoError, HostReason::ioError},
+    // Storage the host refused, as a refused allocation of our own.
+    {ENOMEM, kOutOfStringSpace, HostReason::none},
+    {EPIPE, kPathFileAccessError, HostReason::readerGone},
+    {ENAMETOOLONG, kBadFileName, HostReason::badName},
+    {EAGAIN, kOk, HostReason::tryAgain},
+    {EINTR, kOk, HostReason::interrupted},
+    {ENOLCK, kOk, HostReason::noLocks},
+    {EOPNOTSUPP, kOk, HostReason::notSupported},
+    {ELOOP, kOk, HostReason::symlinkLoop},
+    // A socket, or a device that is not there (a terminal with no
+    // controlling one).
+    {ENXIO, kOk, HostReason::noDevice},
+    // A read at a position of a pipe.
+    {ESPIPE, kOk, HostReason::notRegularFile},
+};
 
 }  // namespace
 
-Failure failureFromErrno(int err, FileOp op) { return errnoFailure(err, op); }
+Failure failureFromErrno(int err, FileOp op) {
+  if (err == ENOENT) return missingFile(op);
+  // A lock that does not come at once is held by another run.
+  if (err == EAGAIN && op == FileOp::lock) return kPermissionDenied.because(HostReason::inUse);
+  return failureByTable(kErrnoRows, static_cast<unsigned long>(err), op);
+}
 
 Failure lockFailureFromErrno(int err, HostNote& note) {
   // A file system without a lock service (some network ones) refuses every
@@ -73,7 +53,7 @@ Failure lockFailureFromErrno(int err, HostNote& note) {
     note = HostNote::cannotLock;
     return kOk;
   }
-  return errnoFailure(err, FileOp::lock);
+  return failureFromErrno(err, FileOp::lock);
 }
 
 }  // namespace cardtag

@@ -314,25 +314,4 @@ std::string PosixFileSystem::failedName(std::string_view name, bool toCreate) {
   return writtenPath(path);
 }
 
-// A name in the folder, made by mkstemp so that no other file is taken,
-// and given the mode a new file gets from the shell (rw-r--r--, whatever
-// the mask).
-Failure PosixFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
-  std::string path;
-  if (const Failure f = resolveDosName(name, path, FileOp::create); f != kOk) return f;
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return failureFromErrno(errno, FileOp::create);
-  Failure failure = kOk;
-  if (const int error = writeAll(fd, bytes.data(), bytes.size()); error != 0)
-    failure = failureFromErrno(error, FileOp::write);
-  if (failure == kOk && ::fchmod(fd, 0644) != 0) failure = failureFromErrno(errno, FileOp::create);
-  if (::close(fd) != 0 && errno != EINTR && failure == kOk)
-    failure = failureFromErrno(errno, FileOp::close);
-  if (failure == kOk && ::rename(temp.c_str(), path.c_str()) != 0)
-    failure = failureFromErrno(errno, FileOp::create);
-  if (failure != kOk) ::unlink(temp.c_str());
-  return failure;
-}
-
 }  // namespace cardtag

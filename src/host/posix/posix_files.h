@@ -31,7 +31,13 @@ class PosixFileSystem : public FileSystem {
   Failure openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) override;
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   std::string failedName(std::string_view name, bool toCreate) override;
-  Failure replaceFile(std::string_view name, std::string_view bytes) override;
+  // The file beside is made in the folder of the file replaced (the
+  // link's target's folder for a link), so that rename(2) gives it the
+  // name at once.  It gets the permission bits of the file it replaces, a
+  // new one rw-r--r-- less the umask, as a new file from the shell.
+  // While it is open the stop signals are taken (stop_requests.h:
+  // StopsTaken).
+  Failure openReplacement(std::string_view name, std::unique_ptr<ReplacingFile>& file) override;
   // Every stream but a character device (a terminal, /dev/null): a file
   // on disk, a pipe, a socket.
   bool standardStreamId(StandardStream stream, FileId& id) override;

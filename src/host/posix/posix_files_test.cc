@@ -9,12 +9,16 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/dos_path.h"
 #include "sandbox.h"
+#include "test_support.h"
 
 namespace cardtag {
 namespace {
@@ -160,19 +164,151 @@ TEST_F(PosixFilesTest, TheFirstMatchInByteOrderWinsWhenTheSpellingIsNotThere) {
   EXPECT_EQ(path, dir_ + "/Decks/b.txt") << "the exact spelling comes first";
 }
 
-// A replaced file gets the mode a new file gets from the shell whatever
-// the mask, and only the one name: nothing is left beside it.
-TEST_F(PosixFilesTest, AReplacedFileIsReadableByAllAndStandsAlone) {
-  const mode_t mask = umask(077);
-  EXPECT_EQ(fs_.replaceFile(dir_ + "/DECKS\\NEW.FND", "abc"), kOk);
-  umask(mask);
-  struct stat st;
-  ASSERT_EQ(stat((dir_ + "/Decks/NEW.FND").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_ + "/Decks"))
-    ++entries;
-  EXPECT_EQ(entries, 2) << "deck.dat and NEW.FND";
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode;
+}
+
+// Every name in the folder and those below it, as paths from it.
+std::vector<std::string> allNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    names.push_back(e.path().string().substr(folder.size() + 1));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A replaced file keeps the permissions of the file it replaces, whatever
+// the mask; a new one gets rw-r--r-- less the mask, as from the shell.
+TEST_F(PosixFilesTest, AReplacedFileKeepsItsModeAndANewOneTakesTheMask) {
+  struct Case {
+    int before;  // the file's mode, or -1 for none
+    mode_t mask;
+    mode_t after;
+  } cases[] = {
+      {-1, 022, 0644}, {-1, 077, 0600}, {-1, 0, 0644},
+      {0600, 022, 0600}, {0664, 077, 0664}, {0751, 022, 0751},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::to_string(c.before) + " mask " + std::to_string(c.mask);
+    const std::string path = dir_ + "/Decks/T.FND";
+    std::filesystem::remove(path);
+    if (c.before >= 0) {
+      box_.write("Decks/T.FND", "old");
+      ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(c.before)), 0);
+    }
+    const mode_t mask = umask(c.mask);
+    const Failure f = replaceWith(fs_, dir_ + "/DECKS\\T.FND", "abc");
+    umask(mask);
+    ASSERT_EQ(f, kOk) << label;
+    EXPECT_EQ(modeOf(path) & 07777, c.after) << label;
+    EXPECT_EQ(box_.read("Decks/T.FND"), "abc") << label;
+  }
+}
+
+// A symbolic link named as the file has its target replaced, wherever it
+// is and however many links lead there, and stays the link it was; a link
+// to nothing, a folder, or a file that is no regular file, is refused,
+// and nothing is made anywhere.
+TEST_F(PosixFilesTest, ALinkHasItsTargetReplacedAndALinkToNothingIsRefused) {
+  box_.mkdir("tables");
+  box_.write("tables/real.fnd", "old");
+  ASSERT_EQ(::mkfifo((dir_ + "/tables/fifo").c_str(), 0600), 0);
+  struct Link {
+    const char* name;
+    std::string target;
+  } links[] = {
+      {"near", "tables/real.fnd"},
+      {"far", dir_ + "/tables/real.fnd"},
+      {"chain", "near"},
+      {"tables/back", "../near"},
+      {"dangling", "tables/nothere.fnd"},
+      {"folder", "tables"},
+      {"pipe", "tables/fifo"},
+  };
+  for (const Link& link : links)
+    ASSERT_EQ(::symlink(link.target.c_str(), (dir_ + "/" + link.name).c_str()), 0) << link.name;
+  const std::vector<std::string> before = allNames(dir_);
+  struct Case {
+    const char* name;
+    Failure code;
+    HostReason reason;
+  } cases[] = {
+      {"NEAR", kOk, HostReason::none},
+      {"far", kOk, HostReason::none},
+      {"chain", kOk, HostReason::none},
+      {"TABLES\\BACK", kOk, HostReason::none},
+      {"dangling", kPathNotFound, HostReason::danglingLink},
+      {"folder", kPathFileAccessError, HostReason::isDirectory},
+      {"pipe", kPathFileAccessError, HostReason::notRegularFile},
+      {"tables/fifo", kPathFileAccessError, HostReason::notRegularFile},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = std::string("new by ") + c.name;
+    const Failure f = replaceWith(fs_, dir_ + "/" + c.name, bytes);
+    EXPECT_EQ(f, c.code) << c.name;
+    EXPECT_EQ(f.reason(), c.reason) << c.name;
+    if (c.code == kOk) {
+      EXPECT_EQ(box_.read("tables/real.fnd"), bytes) << c.name;
+    }
+    EXPECT_EQ(allNames(dir_), before) << c.name;
+  }
+  for (const Link& link : links) {
+    EXPECT_TRUE(S_ISLNK(modeOf(dir_ + "/" + link.name))) << link.name;
+    EXPECT_EQ(std::filesystem::read_symlink(dir_ + "/" + link.name).string(), link.target);
+  }
+}
+
+// The stop signals are the program's only while a replacement is open:
+// before and after, each has the action it had (a default one ends the
+// process; an ignored one stays ignored).
+TEST_F(PosixFilesTest, TheStopSignalsAreTakenOnlyWhileAReplacementIsOpen) {
+  const auto actionOf = [](int signal) {
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    return now.sa_handler;
+  };
+  struct sigaction term {}, hup {};
+  sigaction(SIGTERM, nullptr, &term);
+  sigaction(SIGHUP, nullptr, &hup);
+  ::signal(SIGTERM, SIG_DFL);
+  ::signal(SIGHUP, SIG_IGN);
+  {
+    std::unique_ptr<ReplacingFile> file;
+    ASSERT_EQ(fs_.openReplacement(dir_ + "/T.FND", file), kOk);
+    EXPECT_NE(actionOf(SIGTERM), SIG_DFL);
+    EXPECT_NE(actionOf(SIGTERM), SIG_IGN);
+    EXPECT_EQ(actionOf(SIGHUP), SIG_IGN);
+  }
+  EXPECT_EQ(actionOf(SIGTERM), SIG_DFL);
+  EXPECT_EQ(actionOf(SIGHUP), SIG_IGN);
+  sigaction(SIGTERM, &term, nullptr);
+  sigaction(SIGHUP, &hup, nullptr);
+}
+
+// A stop that comes while a replacement is being written ends its next
+// write and its commit, and the file beside goes with it; the old file
+// stays.  In a process of its own: a stop stays pending for the rest of
+// the process.
+TEST_F(PosixFilesTest, AStopEndsTheWritingOfAReplacementAndItsFileGoes) {
+  box_.write("Decks/T.FND", "old");
+  EXPECT_EXIT(
+      {
+        bool right = true;
+        {
+          std::unique_ptr<ReplacingFile> file;
+          right = fs_.openReplacement(dir_ + "/Decks/T.FND", file) == kOk &&
+                  file->write("new", 3) == kOk;
+          raise(SIGTERM);
+          right = right && file->write("more", 4) == kBreakPending &&
+                  file->commit() == kBreakPending;
+        }
+        std::exit(right ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(box_.read("Decks/T.FND"), "old");
+  EXPECT_EQ(allNames(dir_ + "/Decks"), (std::vector<std::string>{"T.FND", "deck.dat"}));
 }
 
 TEST_F(PosixFilesTest, AFileThatMayNotBeReadIsCode75) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "host/posix/posix_host.h"
@@ -132,6 +133,58 @@ void restoreAtExit() {
 
 bool stopRequested() { return stopSignal.load(std::memory_order_relaxed) != 0; }
 
+const std::atomic<int>& stopWord() { return stopSignal; }
+
+bool stopFromKeyboard() { return stopSignal.load(std::memory_order_relaxed) == SIGINT; }
+
+int stopExitStatus() { return 128 + stopSignal.load(std::memory_order_relaxed); }
+
+std::string_view stopCause() {
+  switch (stopSignal.load(std::memory_order_relaxed)) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return {};
+  }
+}
+
+namespace {
+
+// The handler as the keyboard installs it.  No SA_RESTART: a signal cuts a
+// wait short, and the waiter looks again.
+struct sigaction stopAction() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  action.sa_handler = onStop;
+  return action;
+}
+
+// The StopsTaken alive, and the actions the first found.
+int stopsTaken = 0;
+struct sigaction beforeTaken[std::size(kStopSignals)];
+
+}  // namespace
+
+StopsTaken::StopsTaken() {
+  if (stopsTaken++ > 0) return;
+  const struct sigaction action = stopAction();
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], nullptr, &beforeTaken[i]);
+    if (beforeTaken[i].sa_handler != SIG_IGN) sigaction(kStopSignals[i], &action, nullptr);
+  }
+}
+
+StopsTaken::~StopsTaken() {
+  if (--stopsTaken > 0) return;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    sigaction(kStopSignals[i], &beforeTaken[i], nullptr);
+}
+
 static_assert(sizeof(sigset_t) <= 128 && alignof(sigset_t) <= 8);
 
 SignalsHeldForNewThread::SignalsHeldForNewThread() {
@@ -150,11 +203,7 @@ SignalsHeldForNewThread::~SignalsHeldForNewThread() {
 }
 
 PosixKeyboard::PosixKeyboard() : Keyboard(stopSignal) {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a signal cuts a wait short, and the waiter looks again.
-  action.sa_flags = 0;
-  action.sa_handler = onStop;
+  const struct sigaction action = stopAction();
   // A signal ignored when we start stays ignored (nohup, a job started in
   // the background by a script).
   for (const int signal : kStopSignals) {
@@ -167,24 +216,12 @@ PosixKeyboard::PosixKeyboard() : Keyboard(stopSignal) {
 
 PosixKeyboard::~PosixKeyboard() { restoreTerminal(); }
 
-bool PosixKeyboard::breakFromKeyboard() {
-  return stopSignal.load(std::memory_order_relaxed) == SIGINT;
-}
+bool PosixKeyboard::breakFromKeyboard() { return stopFromKeyboard(); }
 
-int PosixKeyboard::breakExitStatus() { return 128 + stopSignal.load(std::memory_order_relaxed); }
+int PosixKeyboard::breakExitStatus() { return stopExitStatus(); }
 
-std::string_view PosixKeyboard::breakCause() {
-  switch (stopSignal.load(std::memory_order_relaxed)) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return {};
-  }
-}
+std::string_view PosixKeyboard::breakCause() { return stopCause(); }
+
 int PosixKeyboard::closedPipeStatus() { return 128 + SIGPIPE; }
 
 void PosixKeyboard::discardTyped() {

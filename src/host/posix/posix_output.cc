@@ -17,51 +17,23 @@ namespace cardtag {
 
 namespace {
 
-// A reader that has gone away shows as ready: the next write says so.  A
-// stop is looked at on every wake, not only when a slice ran out: a reader
-// that takes a little now and then would otherwise keep the run writing.
-int waitForRoom(int fd) {
-  for (;;) {
-    if (stopRequested()) return kWriteStopped;
-    pollfd p{fd, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, kStopLookMs);
-    if (ready > 0) return stopRequested() ? kWriteStopped : 0;
-    if (ready < 0 && errno != EINTR) return errno;
-  }
-}
-
-}  // namespace
-
-int writeAll(int fd, const char* data, std::size_t n, WriteWay way) {
-  while (n > 0) {
-    if (way.nonBlocking && stopRequested()) return kWriteStopped;
-    const ssize_t w = ::write(fd, data, std::min(n, way.piece));
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && way.nonBlocking && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (const int error = waitForRoom(fd); error != 0) return error;
-      continue;
-    }
-    if (w < 0) return errno;
-    if (w == 0) return ENOSPC;
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return 0;
-}
-
-namespace {
-
-// A standard stream is used as it was inherited (host/output_channel.h): it is
-// asked with poll() for room before each piece, in slices that look at the
-// stop.  False when a stop is pending and the stream has no room now.
-bool roomOrStop(int fd) {
+// Waits for room in slices that look at the stop: 0 once there is room,
+// kWriteStopped once a stop is pending.  A descriptor of the program's own
+// is stopped at once, and a refused poll() is its errno; a shared stream
+// is given one more look without waiting (it writes what it has room
+// for), and an error of its descriptor is the write's to tell.  A reader
+// that has gone away shows as ready: the next write says so.  The stop is
+// looked at on every wake, not only when a slice ran out: a reader that
+// takes a little now and then would otherwise keep the run writing.
+int waitForRoom(int fd, bool shared) {
   for (;;) {
     const bool stopping = stopRequested();
+    if (stopping && !shared) return kWriteStopped;
     pollfd p{fd, POLLOUT, 0};
     const int ready = ::poll(&p, 1, stopping ? 0 : kStopLookMs);
-    // An error of the descriptor itself is the write's to tell.
-    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
-    if (ready == 0 && stopping) return false;
+    if (ready > 0) return !shared && stopRequested() ? kWriteStopped : 0;
+    if (ready < 0 && errno != EINTR) return shared ? 0 : errno;
+    if (ready == 0 && stopping) return kWriteStopped;
   }
 }
 
@@ -74,6 +46,45 @@ std::size_t pieceOf(std::string_view text) {
   return end == std::string_view::npos ? PIPE_BUF : end + 1;
 }
 
+// Someone else made a shared descriptor non-blocking: the wait before the
+// next piece would see room at once, so a short pause keeps it from
+// spinning.
+void pauseForRoom() {
+  const timespec pause{0, 1'000'000};
+  nanosleep(&pause, nullptr);
+}
+
+}  // namespace
+
+int writeAll(int fd, const char* data, std::size_t n, WriteWay way) {
+  while (n > 0) {
+    if (way.shared) {
+      if (waitForRoom(fd, true) != 0) return kWriteStopped;
+    } else if (way.nonBlocking && stopRequested()) {
+      return kWriteStopped;
+    }
+    const std::size_t piece =
+        way.shared ? pieceOf(std::string_view(data, n)) : std::min(n, way.piece);
+    const ssize_t w = ::write(fd, data, piece);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && (way.shared || way.nonBlocking)) {
+      if (way.shared) {
+        pauseForRoom();
+      } else if (const int error = waitForRoom(fd, false); error != 0) {
+        return error;
+      }
+      continue;
+    }
+    if (w < 0) return errno;
+    if (w == 0) return ENOSPC;
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
+namespace {
+
 // A file on disk or a device such as /dev/null takes everything at once
 // and never keeps a stop waiting.
 bool mayWait(int fd) {
@@ -82,36 +93,16 @@ bool mayWait(int fd) {
   return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && ::isatty(fd));
 }
 
-// Someone else made the descriptor non-blocking: the wait before the next
-// piece would see room at once, so a short pause keeps it from spinning.
-void pauseForRoom() {
-  const timespec pause{0, 1'000'000};
-  nanosleep(&pause, nullptr);
-}
-
 }  // namespace
 
 void OutputChannel::write(std::string_view text) {
   if (error_ != 0 || fd_ < 0) return;
   if (mayWait_ < 0) mayWait_ = mayWait(fd_) ? 1 : 0;
-  if (mayWait_ == 0) {
-    error_ = writeAll(fd_, text.data(), text.size());
-  } else {
-    while (!text.empty()) {
-      if (!roomOrStop(fd_)) return;  // dropped: a stop is pending
-      const ssize_t w = ::write(fd_, text.data(), pieceOf(text));
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        pauseForRoom();
-        continue;
-      }
-      if (w <= 0) {
-        error_ = w < 0 ? errno : ENOSPC;
-        break;
-      }
-      text.remove_prefix(static_cast<std::size_t>(w));
-    }
-  }
+  WriteWay way;
+  way.shared = mayWait_ == 1;
+  // What a stop left unwritten is dropped, not refused.
+  if (const int error = writeAll(fd_, text.data(), text.size(), way); error != kWriteStopped)
+    error_ = error;
   if (error_ == EPIPE) closedPipe_ = true;
 }
 

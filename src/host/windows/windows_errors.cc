@@ -41,71 +41,49 @@ enum WindowsError : unsigned long {
   kErrorDiskQuotaExceeded = 1295,
 };
 
+// What each error means; kOk: the operation's code, with the reason.
+constexpr HostErrorRow kErrorRows[] = {
+    {kErrorPathNotFound, kPathNotFound, HostReason::pathNotFound},
+    {kErrorBadNetPath, kPathNotFound, HostReason::pathNotFound},
+    {kErrorBadNetName, kPathNotFound, HostReason::pathNotFound},
+    {kErrorBadPathName, kPathNotFound, HostReason::pathNotFound},
+    {kErrorAccessDenied, kPathFileAccessError, HostReason::permissionDenied},
+    {kErrorWriteProtect, kPathFileAccessError, HostReason::permissionDenied},
+    {kErrorCannotMake, kPathFileAccessError, HostReason::permissionDenied},
+    {kErrorDirectory, kPathFileAccessError, HostReason::isDirectory},
+    {kErrorSharingViolation, kPermissionDenied, HostReason::inUse},
+    {kErrorLockViolation, kPermissionDenied, HostReason::inUse},
+    {kErrorTooManyOpenFiles, kTooManyFiles, HostReason::tooManyFiles},
+    {kErrorHandleDiskFull, kDiskFull, HostReason::diskFull},
+    {kErrorDiskFull, kDiskFull, HostReason::diskFull},
+    {kErrorDiskQuotaExceeded, kDiskFull, HostReason::diskFull},
+    {kErrorInvalidDrive, kDeviceUnavailable, HostReason::noDrive},
+    {kErrorNotReady, kDiskNotReady, HostReason::notReady},
+    {kErrorCrc, kDiskMediaError, HostReason::mediaError},
+    {kErrorSectorNotFound, kDiskMediaError, HostReason::mediaError},
+    {kErrorWriteFault, kDeviceIoError, HostReason::ioError},
+    {kErrorReadFault, kDeviceIoError, HostReason::ioError},
+    {kErrorIoDevice, kDeviceIoError, HostReason::ioError},
+    {kErrorBrokenPipe, kPathFileAccessError, HostReason::readerGone},
+    {kErrorNoData, kPathFileAccessError, HostReason::readerGone},
+    {kErrorInvalidName, kBadFileName, HostReason::badName},
+    {kErrorFileNameTooLong, kBadFileName, HostReason::badName},
+    // Storage the host refused, as a refused allocation of our own.
+    {kErrorNotEnoughMemory, kOutOfStringSpace, HostReason::none},
+    {kErrorOutOfMemory, kOutOfStringSpace, HostReason::none},
+    {kErrorNoSystemResources, kOk, HostReason::tryAgain},
+    {kErrorNotEnoughQuota, kOk, HostReason::tryAgain},
+    {kErrorOperationAborted, kOk, HostReason::interrupted},
+    {kErrorInvalidFunction, kOk, HostReason::notSupported},
+    {kErrorNotSupported, kOk, HostReason::notSupported},
+};
+
 }  // namespace
 
-namespace {
-
-Failure windowsFailure(unsigned long code, FileOp op) {
-  switch (code) {
-    case kErrorFileNotFound:
-      return op == FileOp::openRead ? kFileNotFound.because(HostReason::notFound)
-                                    : kPathNotFound.because(HostReason::pathNotFound);
-    case kErrorPathNotFound:
-    case kErrorBadNetPath:
-    case kErrorBadNetName:
-    case kErrorBadPathName:
-      return kPathNotFound.because(HostReason::pathNotFound);
-    case kErrorAccessDenied:
-    case kErrorWriteProtect:
-    case kErrorCannotMake:
-      return kPathFileAccessError.because(HostReason::permissionDenied);
-    case kErrorDirectory:
-      return kPathFileAccessError.because(HostReason::isDirectory);
-    case kErrorSharingViolation:
-    case kErrorLockViolation:
-      return kPermissionDenied.because(HostReason::inUse);
-    case kErrorTooManyOpenFiles:
-      return kTooManyFiles.because(HostReason::tooManyFiles);
-    case kErrorHandleDiskFull:
-    case kErrorDiskFull:
-    case kErrorDiskQuotaExceeded:
-      return kDiskFull.because(HostReason::diskFull);
-    case kErrorInvalidDrive:
-      return kDeviceUnavailable.because(HostReason::noDrive);
-    case kErrorNotReady:
-      return kDiskNotReady.because(HostReason::notReady);
-    case kErrorCrc:
-    case kErrorSectorNotFound:
-      return kDiskMediaError.because(HostReason::mediaError);
-    case kErrorWriteFault:
-    case kErrorReadFault:
-    case kErrorIoDevice:
-      return kDeviceIoError.because(HostReason::ioError);
-    case kErrorBrokenPipe:
-    case kErrorNoData:
-      return kPathFileAccessError.because(HostReason::readerGone);
-    case kErrorInvalidName:
-    case kErrorFileNameTooLong:
-      return kBadFileName.because(HostReason::badName);
-    case kErrorNotEnoughMemory:
-    case kErrorOutOfMemory:
-      return kOutOfStringSpace;
-    case kErrorNoSystemResources:
-    case kErrorNotEnoughQuota:
-      return unknownHostError(op).because(HostReason::tryAgain);
-    case kErrorOperationAborted:
-      return unknownHostError(op).because(HostReason::interrupted);
-    case kErrorInvalidFunction:
-    case kErrorNotSupported:
-      return unknownHostError(op).because(HostReason::notSupported);
-    default:
-      return unknownHostError(op);
-  }
+Failure failureFromWindowsError(unsigned long code, FileOp op) {
+  if (code == kErrorFileNotFound) return missingFile(op);
+  return failureByTable(kErrorRows, code, op);
 }
-
-}  // namespace
-
-Failure failureFromWindowsError(unsigned long code, FileOp op) { return windowsFailure(code, op); }
 
 Failure lockFailureFromWindowsError(unsigned long code, HostNote& note) {
   // A share without byte-range locks refuses the lock as a function it
@@ -114,7 +92,7 @@ Failure lockFailureFromWindowsError(unsigned long code, HostNote& note) {
     note = HostNote::cannotLock;
     return kOk;
   }
-  return windowsFailure(code, FileOp::lock);
+  return failureFromWindowsError(code, FileOp::lock);
 }
 
 }  // namespace cardtag

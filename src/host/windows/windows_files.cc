@@ -9,7 +9,7 @@
 #include "host/windows/windows_errors.h"
 #include "host/windows/windows_open.h"
 #include "host/windows/windows_text.h"
-#include "host/windows/windows_typed_names.h"
+#include "hostparts/replacement.h"
 #include "hostparts/write_behind.h"
 
 namespace cardtag {
@@ -173,13 +173,77 @@ class WindowsOutputFile : public OutputFile {
   bool console_;
 };
 
+// The name beside the file is made here alone (writeNewAlone: windows_open.h),
+// moved over the file once it is whole.  The console's stops are taken
+// while it is open (stop_requests.h: StopsTaken).
+class WindowsReplacingFile : public ReplacingFile {
+ public:
+  explicit WindowsReplacingFile(std::wstring target) : target_(std::move(target)) {}
+  ~WindowsReplacingFile() override {
+    handle_.close();
+    if (!beside_.empty() && !committed_) DeleteFileW(beside_.c_str());
+  }
+
+  Failure open() {
+    const std::size_t cut = target_.find_last_of(L"\\/:");
+    const std::size_t nameAt = cut == std::wstring::npos ? 0 : cut + 1;
+    const std::wstring_view name = std::wstring_view(target_).substr(nameAt);
+    for (int tries = 0; tries < kMostTries; ++tries) {
+      std::wstring beside = target_.substr(0, nameAt) + besideFileName<wchar_t>(name, nextUnique());
+      handle_ = openFile(beside, Opening::writeNewAlone);
+      if (handle_.valid()) {
+        beside_ = std::move(beside);
+        return kOk;
+      }
+      if (GetLastError() != ERROR_FILE_EXISTS) return lastFailure(FileOp::create);
+    }
+    return lastFailure(FileOp::create);
+  }
+
+  Failure write(const char* data, std::size_t n) override {
+    return writeUnlessStopped(data, n, [this](const char* piece, std::size_t size) {
+      const unsigned long error = writeAll(handle_.get(), piece, size);
+      return error == 0 ? kOk : failureFromWindowsError(error, FileOp::write);
+    });
+  }
+
+  Failure commit() override {
+    if (stopRequested()) return kBreakPending;
+    if (!handle_.close()) return lastFailure(FileOp::close);
+    if (!MoveFileExW(beside_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
+      return lastFailure(FileOp::create);
+    committed_ = true;
+    return kOk;
+  }
+
+ private:
+  static constexpr int kMostTries = 100;
+
+  // Six characters a second run at the same moment will not pick.
+  static std::uint64_t nextUnique() {
+    static std::uint64_t tried = 0;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<std::uint64_t>(now.QuadPart) ^
+           (std::uint64_t{GetCurrentProcessId()} << 40) ^ ++tried;
+  }
+
+  // First: taken before the file beside is made, given back after it is
+  // removed.
+  StopsTaken stops_;
+  std::wstring target_;
+  std::wstring beside_;
+  OwnedHandle handle_;
+  bool committed_ = false;
+};
+
 bool driveExists(char drive) { return (GetLogicalDrives() >> (drive - 'A')) & 1u; }
 
 // What Windows would not tell apart: a missing drive is only "path not
 // found" to it, it accepts some bytes DOS refused, and it opens a device by
 // a device's name.
-Failure checkDosName(std::string_view name, std::wstring& wide) {
-  if (typedNameOf(name)) return kBadFileName.because(HostReason::notInCodePage);
+Failure checkDosName(const TypedNames& typed, std::string_view name, std::wstring& wide) {
+  if (typed.typedNameOf(name)) return kBadFileName.because(HostReason::notInCodePage);
   char drive = 0;
   std::string_view rest;
   if (const Failure f = splitDrive(name, drive, rest); f != kOk) return f;
@@ -227,9 +291,9 @@ bool isDirectory(const std::wstring& wide) {
 // An existing file for reading.  A directory does not open without backup
 // semantics, and Windows refuses it as access denied: code 75, as on DOS,
 // told as a directory while the refusal is fresh.
-Failure openForReading(std::string_view name, OwnedHandle& handle) {
+Failure openForReading(const TypedNames& typed, std::string_view name, OwnedHandle& handle) {
   std::wstring wide;
-  if (const Failure f = checkDosName(name, wide); f != kOk) return f;
+  if (const Failure f = checkDosName(typed, name, wide); f != kOk) return f;
   handle = openFile(wide, Opening::readShared);
   if (handle.valid()) return kOk;
   const Failure refused = lastFailure(FileOp::openRead);
@@ -242,7 +306,7 @@ Failure openForReading(std::string_view name, OwnedHandle& handle) {
 
 Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<InputFile>& file) {
   OwnedHandle handle;
-  if (const Failure f = openForReading(name, handle); f != kOk) return f;
+  if (const Failure f = openForReading(typedNames, name, handle); f != kOk) return f;
   if (isConsoleInput(handle.get()))
     file = std::make_unique<WindowsConsoleInput>(std::move(handle), spelledAsOnDisk(name));
   else
@@ -252,14 +316,14 @@ Failure WindowsFileSystem::openInput(std::string_view name, std::unique_ptr<Inpu
 
 Failure WindowsFileSystem::openRandom(std::string_view name, std::unique_ptr<RandomFile>& file) {
   OwnedHandle handle;
-  if (const Failure f = openForReading(name, handle); f != kOk) return f;
+  if (const Failure f = openForReading(typedNames, name, handle); f != kOk) return f;
   file = std::make_unique<WindowsRandomFile>(std::move(handle), spelledAsOnDisk(name));
   return kOk;
 }
 
 Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) {
   std::wstring wide;
-  if (const Failure f = checkDosName(name, wide); f != kOk) return f;
+  if (const Failure f = checkDosName(typedNames, name, wide); f != kOk) return f;
   OwnedHandle handle = openFile(wide, Opening::writeOutput);
   if (!handle.valid()) return lastFailure(FileOp::create);
   // From a writer thread of its own; the console's control handler has a
@@ -271,7 +335,7 @@ Failure WindowsFileSystem::openOutput(std::string_view name, std::unique_ptr<Out
 
 std::string WindowsFileSystem::failedName(std::string_view name, bool toCreate) {
   std::wstring wide;
-  if (checkDosName(name, wide) != kOk) return {};
+  if (checkDosName(typedNames, name, wide) != kOk) return {};
   if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return spelledAsOnDisk(name);
   if (!toCreate) return {};
   const std::size_t slash = wide.find_last_of(L"\\/");
@@ -281,22 +345,16 @@ std::string WindowsFileSystem::failedName(std::string_view name, bool toCreate) 
   return spelledAsOnDisk(name);
 }
 
-// A name of its own beside the file (the process's number in it), moved
-// over the file once it is whole.
-Failure WindowsFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+Failure WindowsFileSystem::openReplacement(std::string_view name,
+                                           std::unique_ptr<ReplacingFile>& file) {
   std::wstring target;
-  if (const Failure f = checkDosName(name, target); f != kOk) return f;
-  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  OwnedHandle handle = openFile(temp, Opening::writeNewAlone);
-  if (!handle.valid()) return lastFailure(FileOp::create);
-  Failure failure = kOk;
-  if (const unsigned long error = writeAll(handle.get(), bytes.data(), bytes.size()); error != 0)
-    failure = failureFromWindowsError(error, FileOp::write);
-  if (!handle.close() && failure == kOk) failure = lastFailure(FileOp::close);
-  if (failure == kOk && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
-    failure = lastFailure(FileOp::create);
-  if (failure != kOk) DeleteFileW(temp.c_str());
-  return failure;
+  if (const Failure f = checkDosName(typedNames, name, target); f != kOk) return f;
+  // The file beside is named as the folder spells the file, as on POSIX.
+  if (std::wstring spelled; wideFromOem(spelledAsOnDisk(name), spelled)) target = std::move(spelled);
+  auto replacing = std::make_unique<WindowsReplacingFile>(std::move(target));
+  if (const Failure f = replacing->open(); f != kOk) return f;
+  file = std::move(replacing);
+  return kOk;
 }
 
 bool WindowsFileSystem::standardStreamId(StandardStream stream, FileId& id) {
@@ -307,7 +365,7 @@ bool WindowsFileSystem::standardStreamId(StandardStream stream, FileId& id) {
 }
 
 std::string WindowsFileSystem::nameText(std::string_view name) {
-  if (std::optional<std::string> typed = typedNameOf(name)) return *std::move(typed);
+  if (std::optional<std::string> typed = typedNames.typedNameOf(name)) return *std::move(typed);
   return utf8FromOem(name);
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "host/files.h"
+#include "host/windows/windows_typed_names.h"
 
 namespace cardtag {
 
@@ -25,9 +26,18 @@ class WindowsFileSystem : public FileSystem {
   // index; the output's lock is LockFileEx on the whole file.
   Failure openOutput(std::string_view name, std::unique_ptr<OutputFile>& file) override;
   std::string failedName(std::string_view name, bool toCreate) override;
-  Failure replaceFile(std::string_view name, std::string_view bytes) override;
-  // The OEM bytes as the characters they are, in UTF-8.
+  // The file beside is made in the same folder and moved over the file
+  // once whole (MoveFileEx), which takes the permissions the folder gives a
+  // new file.  While it is open the console's stops are taken
+  // (stop_requests.h: StopsTaken).
+  Failure openReplacement(std::string_view name, std::unique_ptr<ReplacingFile>& file) override;
+  // The OEM bytes as the characters they are, in UTF-8, or what was typed
+  // for them.
   std::string nameText(std::string_view name) override;
+
+  // The names typed that the code page cannot hold, remembered as the
+  // command line and PATH are read.
+  TypedNames typedNames;
   // A file on disk only: a pipe or a console has no identity another
   // handle could share (idOfHandle).
   bool standardStreamId(StandardStream stream, FileId& id) override;
@@ -37,8 +47,8 @@ class WindowsFileSystem : public FileSystem {
 [[nodiscard]] Failure idOfHandle(void* handle, FileOp op, FileId& id);
 
 // The one loop on this host that writes all of a text to a handle:
-// standard output's channel (host/output_channel.h), the output files and the
-// files replaceFile() writes are written through it.  0 when all n
+// standard output's channel (host/output_channel.h), the output files and
+// the replacements are written through it.  0 when all n
 // bytes were taken, or the Windows error of the first refusal
 // (ERROR_DISK_FULL when the host took no byte); what was written before a
 // refusal stays.

@@ -101,13 +101,17 @@ TEST(WindowsEnvironment, PathEntriesWrappedInQuotesAreReadWithoutThem) {
   wchar_t saved[32768];
   const DWORD n = GetEnvironmentVariableW(L"PATH", saved, 32768);
   ASSERT_TRUE(SetEnvironmentVariableW(L"PATH", L"\"C:\\A B\";C:\\\u0141"));
-  EXPECT_EQ(WindowsEnvironment().get("PATH"), "C:\\A B;C:\\?");
+  TypedNames typed;
+  EXPECT_EQ(WindowsEnvironment(typed).get("PATH"), "C:\\A B;C:\\?");
+  // The entry the code page cannot hold is remembered as it was written.
+  EXPECT_EQ(typed.typedNameOf("C:\\?\\LEARN.FND"), "C:\\\u0141\\LEARN.FND");
   SetEnvironmentVariableW(L"PATH", n > 0 && n < 32768 ? saved : nullptr);
 }
 
 TEST(WindowsEnvironment, PathIsOnlyTheDosForm) {
   ASSERT_TRUE(SetEnvironmentVariableW(L"CARDTAG_TEST_VALUE", L"C:\\A;D:/b"));
-  WindowsEnvironment environment;
+  TypedNames typed;
+  WindowsEnvironment environment(typed);
   EXPECT_EQ(environment.get("CARDTAG_TEST_VALUE"), "C:\\A;D:/b");
   EXPECT_EQ(environment.get("CARDTAG_TEST_NOT_SET"), "");
   EXPECT_EQ(environment.hostListSeparator(), 0);

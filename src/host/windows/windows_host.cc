@@ -3,12 +3,12 @@
 #include "host/windows/windows_host.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/command_tail.h"
 #include "host/system_host.h"
 #include "host/windows/windows_files.h"
 #include "host/windows/windows_text.h"
-#include "host/windows/windows_typed_names.h"
 #include "hostparts/buffered_diagnostic_sink.h"
 #include "hostparts/snapshot_display.h"
 
@@ -38,17 +38,29 @@ HANDLE liveConsole() {
 // A process has one console: standard error on a console is the one the
 // live screen is drawn on, which shows the warnings already.
 struct SystemHost::Parts {
-  explicit Parts(HANDLE live)
-      : console(live != nullptr ? std::make_unique<WindowsConsoleDisplay>(live) : nullptr),
+  Parts(HostFor use, HANDLE live)
+      : runKeyboard(use == HostFor::run ? std::optional<WindowsKeyboard>(std::in_place)
+                                        : std::nullopt),
+        environment(files.typedNames),
+        console(live != nullptr ? std::make_unique<WindowsConsoleDisplay>(live) : nullptr),
         diagnostics(2, console && isConsole(GetStdHandle(STD_ERROR_HANDLE))),
-        host{console ? static_cast<Display&>(*console) : snapshot, keyboard, files, environment,
-             diagnostics} {}
+        host{console ? static_cast<Display&>(*console) : snapshot,
+             runKeyboard ? static_cast<Keyboard&>(*runKeyboard) : toolKeyboard, files,
+             environment, diagnostics} {}
   ~Parts() {
     diagnostics.flush();
-    keyboard.holdOwnWindow();
+    // The tool's window, when it is its own, waits as cardtag's does: not
+    // after a stop from outside (the console closing).
+    if (runKeyboard) {
+      runKeyboard->holdOwnWindow();
+    } else if (!stopRequested() || stopFromKeyboard()) {
+      holdOwnConsoleWindow();
+    }
   }
 
-  WindowsKeyboard keyboard;
+  // The run's keyboard, and the table tool's.
+  std::optional<WindowsKeyboard> runKeyboard;
+  ToolKeyboard toolKeyboard;
   WindowsFileSystem files;
   WindowsEnvironment environment;
   std::unique_ptr<WindowsConsoleDisplay> console;
@@ -57,34 +69,16 @@ struct SystemHost::Parts {
   Host host;
 };
 
-SystemHost::SystemHost() : parts_(std::make_unique<Parts>(liveConsole())) {}
+SystemHost::SystemHost(HostFor use)
+    : parts_(std::make_unique<Parts>(use, use == HostFor::run ? liveConsole() : nullptr)) {}
 SystemHost::~SystemHost() = default;
 Host& SystemHost::host() { return parts_->host; }
-
-// The tool's window, when it is its own, waits as cardtag's does.
-struct ToolHost::Parts {
-  ~Parts() {
-    diagnostics.flush();
-    holdOwnConsoleWindow();
-  }
-
-  StillKeyboard keyboard;
-  WindowsFileSystem files;
-  WindowsEnvironment environment;
-  SnapshotDisplay snapshot{1};
-  BufferedDiagnosticSink diagnostics{2, false};
-  Host host{snapshot, keyboard, files, environment, diagnostics};
-};
-
-ToolHost::ToolHost() : parts_(std::make_unique<Parts>()) {}
-ToolHost::~ToolHost() = default;
-Host& ToolHost::host() { return parts_->host; }
 
 std::unique_ptr<FileSystem> makeHostFileSystem() { return std::make_unique<WindowsFileSystem>(); }
 
 // The program's name ends at its closing quote, or else at the first space
 // or tab; the blanks after it separate it from the tail.
-std::vector<std::string> commandArguments(int, char**) {
+std::vector<std::string> SystemHost::arguments(int, char**) {
   std::wstring_view line = GetCommandLineW();
   std::size_t end = 0;
   if (!line.empty() && line[0] == L'"') {
@@ -99,7 +93,7 @@ std::vector<std::string> commandArguments(int, char**) {
   for (const std::wstring& argument : splitCommandTail(line)) {
     arguments.push_back(oemFromWide(argument));
     if (std::wstring back; !wideFromOem(arguments.back(), back) || back != argument)
-      rememberTypedName(arguments.back(), utf8FromWide(argument));
+      parts_->files.typedNames.remember(arguments.back(), utf8FromWide(argument));
   }
   return arguments;
 }

@@ -9,6 +9,7 @@
 #include "host/environment.h"
 #include "host/keyboard.h"
 #include "host/output_channel.h"
+#include "host/windows/windows_typed_names.h"
 #include "hostparts/terminal_display.h"
 
 namespace cardtag {
@@ -56,10 +57,15 @@ void holdOwnConsoleWindow();
 // character it cannot hold is passed over, as any name that is no file.
 class WindowsEnvironment : public Environment {
  public:
+  // PATH entries the code page cannot hold are remembered in `typed`.
+  explicit WindowsEnvironment(TypedNames& typed) : typed_(typed) {}
   std::string get(std::string_view name) override;
   char hostListSeparator() const override { return 0; }
   // Empty: what the program says of its folder is said relative to it.
   std::string programFolder() override { return {}; }
+
+ private:
+  TypedNames& typed_;
 };
 
 // The PATH value with each entry that is wrapped in double quotes

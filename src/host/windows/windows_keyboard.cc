@@ -7,7 +7,6 @@
 #include "host/thread_signals.h"
 #include "host/windows/windows_host.h"
 #include "host/windows/windows_text.h"
-#include "host/windows/windows_typed_names.h"
 
 namespace cardtag {
 
@@ -49,26 +48,15 @@ bool isKeyPress(const INPUT_RECORD& record) {
 
 }  // namespace
 
-// The run reads `breaks` as its stop word, with acquire: the event is
-// seen once the count is.
-WindowsKeyboard::WindowsKeyboard() : Keyboard(breaks) { SetConsoleCtrlHandler(onControl, TRUE); }
-
-// Windows has no signals to hold off a thread: its stops come to a thread
-// the system starts for each.
-SignalsHeldForNewThread::SignalsHeldForNewThread() : before_{} {}
-SignalsHeldForNewThread::~SignalsHeldForNewThread() = default;
-
-bool WindowsKeyboard::breakFromKeyboard() { return fromKeyboard(stopEvent.load()); }
-
 // As the POSIX host's signals: 130 for Ctrl-C and Ctrl-Break (SIGINT), 129
 // for the console closing (SIGHUP), 143 for a log-off or shutdown (SIGTERM).
-int WindowsKeyboard::breakExitStatus() {
+int stopExitStatus() {
   const long event = stopEvent.load();
   if (fromKeyboard(event)) return 130;
   return event == CTRL_CLOSE_EVENT ? 129 : 143;
 }
 
-std::string_view WindowsKeyboard::breakCause() {
+std::string_view stopCause() {
   switch (stopEvent.load()) {
     case CTRL_C_EVENT:
       return "Ctrl-C";
@@ -84,6 +72,42 @@ std::string_view WindowsKeyboard::breakCause() {
       return {};
   }
 }
+
+// The run reads `breaks` as its stop word, with acquire: the event is
+// seen once the count is.
+WindowsKeyboard::WindowsKeyboard() : Keyboard(breaks) { SetConsoleCtrlHandler(onControl, TRUE); }
+
+// The keyboard's handler, the console closing included, for which it
+// waits while the work ends the process: installed by the first StopsTaken
+// alive, removed by the last.
+namespace {
+int stopsTaken = 0;
+}  // namespace
+
+StopsTaken::StopsTaken() {
+  if (stopsTaken++ == 0) SetConsoleCtrlHandler(onControl, TRUE);
+}
+StopsTaken::~StopsTaken() {
+  if (--stopsTaken == 0) SetConsoleCtrlHandler(onControl, FALSE);
+}
+
+// Acquire: the event is seen once the count is.
+bool stopRequested() { return breaks.load(std::memory_order_acquire) != 0; }
+
+const std::atomic<int>& stopWord() { return breaks; }
+
+// Windows has no signals to hold off a thread: its stops come to a thread
+// the system starts for each.
+SignalsHeldForNewThread::SignalsHeldForNewThread() : before_{} {}
+SignalsHeldForNewThread::~SignalsHeldForNewThread() = default;
+
+bool stopFromKeyboard() { return fromKeyboard(stopEvent.load()); }
+
+bool WindowsKeyboard::breakFromKeyboard() { return stopFromKeyboard(); }
+
+int WindowsKeyboard::breakExitStatus() { return stopExitStatus(); }
+
+std::string_view WindowsKeyboard::breakCause() { return stopCause(); }
 
 void WindowsKeyboard::discardTyped() {
   if (const HANDLE in = consoleInput()) FlushConsoleInputBuffer(in);
@@ -167,7 +191,7 @@ std::string WindowsEnvironment::get(std::string_view name) {
       entry = entry.substr(1, entry.size() - 2);
     const std::string held = oemFromWide(entry);
     if (std::wstring back; !wideFromOem(held, back) || back != entry)
-      rememberTypedName(held, utf8FromWide(entry));
+      typed_.remember(held, utf8FromWide(entry));
     start = end + 1;
   }
   return withoutQuotedEntries(bytes);

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include <array>
+#include <cstddef>
+#include <iterator>
 
 namespace cardtag {
 
@@ -28,6 +29,7 @@ bool OwnedHandle::close() {
 namespace {
 
 struct OpenMode {
+  Opening how;
   DWORD access;
   DWORD share;
   DWORD disposition;
@@ -37,24 +39,34 @@ struct OpenMode {
 constexpr DWORD kShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // One row for each Opening, in its order.
-constexpr std::array<OpenMode, 3> kModes{{
+constexpr OpenMode kModes[] = {
     // readShared: read only, and shared with every other opener, writers and
     // deleters too, as DOS let a deck be read while another program had it
     // open; the deck is read once from start to end.
-    {GENERIC_READ, kShareEverything, OPEN_EXISTING,
+    {Opening::readShared, GENERIC_READ, kShareEverything, OPEN_EXISTING,
      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN},
     // writeOutput: shared for reading and writing, so that a second run
     // opens it too and then finds it locked (LockFileEx), and a deck open
     // beside it does not refuse it; not for deleting, which would take the
     // name from under the run.
-    {GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL},
+    {Opening::writeOutput, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS,
+     FILE_ATTRIBUTE_NORMAL},
     // writeNewAlone: made here and nowhere else (an existing file of the
     // name is refused, not written over), and shared with nobody while it
     // is written: no one reads it half made before it takes the name of
-    // the file it replaces (FileSystem::replaceFile).
-    {GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL},
-}};
-static_assert(kModes.size() == static_cast<std::size_t>(Opening::writeNewAlone) + 1);
+    // the file it replaces (FileSystem::openReplacement).
+    {Opening::writeNewAlone, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL},
+};
+static_assert(std::size(kModes) == static_cast<std::size_t>(Opening::count),
+              "every Opening has its row");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < std::size(kModes); ++i) {
+        if (kModes[i].how != static_cast<Opening>(i)) return false;
+      }
+      return true;
+    }(),
+    "the rows stand in the order of their Openings");
 
 }  // namespace
 

@@ -40,6 +40,7 @@ enum class Opening {
   readShared,     // an existing file read from start to end: a deck, a table
   writeOutput,    // the output, made when missing, kept when there
   writeNewAlone,  // a file made whole before it takes another's name
+  count,          // not a way: how many there are
 };
 
 // `wide` opened the way `how` says; an empty handle, with GetLastError()

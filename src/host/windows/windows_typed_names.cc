@@ -1,38 +1,21 @@
 #include "host/windows/windows_typed_names.h"
 
-#include <vector>
-
 #include "base/dos_path.h"
+#include "host/files.h"
 
 namespace cardtag {
 
-namespace {
-
-struct TypedName {
-  std::string held;
-  std::string typed;
-};
-
-// Filled before the run's first open and only read after: the command line
-// is read once, on the main thread.
-std::vector<TypedName>& typedNames() {
-  static std::vector<TypedName> names;
-  return names;
+void TypedNames::remember(std::string held, std::string typed) {
+  names_.push_back({std::move(held), std::move(typed)});
 }
 
-}  // namespace
-
-void rememberTypedName(std::string held, std::string typed) {
-  typedNames().push_back({std::move(held), std::move(typed)});
-}
-
-std::optional<std::string> typedNameOf(std::string_view name) {
-  for (const TypedName& t : typedNames()) {
+std::optional<std::string> TypedNames::typedNameOf(std::string_view name) const {
+  for (const TypedName& t : names_) {
     if (name.size() < t.held.size() || !sameNameIgnoringCase(name.substr(0, t.held.size()), t.held))
       continue;
     const std::string_view rest = name.substr(t.held.size());
     const bool inFolder = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-    if (rest.empty() || inFolder || sameNameIgnoringCase(rest, ".LRN"))
+    if (rest.empty() || inFolder || sameNameIgnoringCase(rest, kOutputExtension))
       return t.typed + std::string(rest);
   }
   return std::nullopt;

@@ -6,7 +6,7 @@ namespace cardtag {
 
 const std::string_view kStopStatusesHelp =
     "130 stopped by Ctrl-C or Ctrl-Break, 129 the console window closed, 143 a\n"
-    "log-off or shutdown.";
+    "log-off or shutdown.\n";
 
 const std::string_view kHostHelpWord = "/?";
 
@@ -24,6 +24,11 @@ std::string powerShellCopy(std::string_view encoding, std::string_view deck,
 
 }  // namespace
 
+// The zip holds each manual as text beside its program.
+std::string manualName(std::string_view program, bool) {
+  return std::string(program) + ".txt, beside " + std::string(program) + ".exe";
+}
+
 // Names are read in the system's OEM code page (windows_text.h), which
 // chcp, the console's, does not change.
 std::string notInCodePageCause() {
@@ -37,9 +42,10 @@ std::string byteOrderMarkAdvice(std::string_view deck, std::string_view copy) {
   return powerShellCopy("UTF8", deck, copy);
 }
 
-// Windows saves UTF-16 little-endian, which PowerShell calls Unicode.
-std::string utf16Advice(std::string_view deck, std::string_view copy) {
-  return powerShellCopy("Unicode", deck, copy);
+// PowerShell calls UTF-16 little-endian, as Windows saves it, Unicode and
+// big-endian BigEndianUnicode; read in its own order, a mark is dropped.
+std::string utf16Advice(std::string_view deck, Utf16Form form, std::string_view copy) {
+  return powerShellCopy(form.bigEndian ? "BigEndianUnicode" : "Unicode", deck, copy);
 }
 
 }  // namespace cardtag
