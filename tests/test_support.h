@@ -68,7 +68,7 @@ inline std::string noMatchLine(std::string_view deck, std::uint64_t line, std::s
   std::string image(card.substr(0, kCardWidth));
   image.resize(kCardWidth, ' ');
   FakeDiagnostics sink;
-  reportNoMatch(sink, warningPrefix(deck), line, CardImage{image.data()}, card.size());
+  reportNoMatch(sink, PaddedText(warningPrefix(deck)), line, CardImage{image.data()}, card.size());
   sink.flush();
   return sink.written.empty() ? std::string() : sink.written.front();
 }
