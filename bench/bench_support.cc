@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -148,8 +149,43 @@ Measured runProcess(const std::vector<std::string>& args, const std::string& dir
 void keepBest(Measured& best, const Measured& run, int round) {
   std::vector<double> walls = std::move(best.walls);
   walls.push_back(run.seconds);
+  const long mostPeak = std::max(round == 0 ? 0 : best.mostPeakKb, run.peakKb);
   if (round == 0 || run.seconds < best.seconds) best = run;
   best.walls = std::move(walls);
+  best.mostPeakKb = mostPeak;
+}
+
+PinnedToTwo::PinnedToTwo() {
+  cpu_set_t before;
+  if (sched_getaffinity(0, sizeof before, &before) != 0) return;
+  before_.assign(reinterpret_cast<const unsigned char*>(&before),
+                 reinterpret_cast<const unsigned char*>(&before) + sizeof before);
+  std::vector<int> chosen;
+  if (const char* named = std::getenv("CARDTAG_BENCH_CPUS"); named != nullptr) {
+    int a = -1, b = -1;
+    if (std::sscanf(named, "%d,%d", &a, &b) == 2) chosen = {a, b};
+  } else {
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && chosen.size() < 2; --cpu) {
+      if (CPU_ISSET(cpu, &before)) chosen.insert(chosen.begin(), cpu);
+    }
+  }
+  if (chosen.size() != 2) return;
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (const int cpu : chosen) {
+    if (cpu < 0 || cpu >= CPU_SETSIZE) return;
+    CPU_SET(cpu, &two);
+  }
+  pinned_ = sched_setaffinity(0, sizeof two, &two) == 0;
+  which_ = std::to_string(chosen[0]) + " and " + std::to_string(chosen[1]);
+}
+
+PinnedToTwo::~PinnedToTwo() {
+  if (pinned_) sched_setaffinity(0, before_.size(), reinterpret_cast<cpu_set_t*>(before_.data()));
+}
+
+std::string PinnedToTwo::where() const {
+  return pinned_ ? "on processors " + which_ : "not pinned (no two processors to pin to)";
 }
 
 bool haveValgrind() { return std::system("command -v valgrind >/dev/null 2>&1") == 0; }

@@ -46,12 +46,16 @@ struct Measured {
   long peakKb = 0;
   int status = -1;
   std::vector<double> walls;  // of every round, for the median
+  // The largest peak of every round: the kernel counts a process's pages a
+  // thread at a time and adds them up in steps, so the peak of the same
+  // run moves by up to some 256 KB from one run to the next.
+  long mostPeakKb = 0;
 
   double median() const;
 };
 
 // The best (shortest) wall time of several runs, keeping its other figures,
-// and every run's wall time.
+// and every run's wall time and the largest peak.
 void keepBest(Measured& best, const Measured& run, int round);
 
 double median(std::vector<double> values);
@@ -62,6 +66,27 @@ enum class Stdout { devNull, terminal };
 // output /dev/null or a terminal (a pty, 80x25, read as it comes); standard
 // error goes to /dev/null.
 Measured runProcess(const std::vector<std::string>& args, const std::string& dir, Stdout screen);
+
+// While it lives, this process and the processes it starts run on two
+// processors only, the last two it may run on (or, when the environment
+// names them, CARDTAG_BENCH_CPUS="a,b"): the conversion's thread and its
+// writer's each have one, the same in every run, as on a quiet machine.
+class PinnedToTwo {
+ public:
+  PinnedToTwo();
+  ~PinnedToTwo();
+  PinnedToTwo(const PinnedToTwo&) = delete;
+  PinnedToTwo& operator=(const PinnedToTwo&) = delete;
+
+  bool pinned() const { return pinned_; }
+  // "on processors 13 and 14", or why not.
+  std::string where() const;
+
+ private:
+  bool pinned_ = false;
+  std::string which_;
+  std::vector<unsigned char> before_;  // the cpu_set_t it had
+};
 
 // Whether valgrind is installed.
 bool haveValgrind();

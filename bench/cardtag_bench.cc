@@ -142,12 +142,18 @@ int main(int argc, char** argv) {
     return runProcess({binary, deck, "out"}, dir, screen);
   };
   Measured floor, withBig, withSmall, onTerminal;
-  for (int round = 0; round < kRounds; ++round) {  // interleaved, so drift hits all alike
-    keepBest(floor, floorRun("deck", kLines), round);
-    keepBest(withBig, cardtagRun(bigTable, "deck", Stdout::devNull), round);
-    keepBest(withSmall, cardtagRun(smallTable, "small-deck", Stdout::devNull), round);
-    keepBest(onTerminal, cardtagRun(bigTable, "deck", Stdout::terminal), round);
+  std::string where;
+  {
+    const bench::PinnedToTwo pin;
+    where = pin.where();
+    for (int round = 0; round < kRounds; ++round) {  // interleaved, so drift hits all alike
+      keepBest(floor, floorRun("deck", kLines), round);
+      keepBest(withBig, cardtagRun(bigTable, "deck", Stdout::devNull), round);
+      keepBest(withSmall, cardtagRun(smallTable, "small-deck", Stdout::devNull), round);
+      keepBest(onTerminal, cardtagRun(bigTable, "deck", Stdout::terminal), round);
+    }
   }
+  std::printf("  (%s)\n", where.c_str());
   row("floor (C, 1 MiB blocks)", floor, kLines);
   row("cardtag, 500-entry table", withBig, kLines);
   row("cardtag, 20-entry table", withSmall, kLines);
@@ -229,9 +235,10 @@ int main(int argc, char** argv) {
     std::printf("instructions per line: valgrind is not installed\n");
   }
   std::printf(
-      "peak memory (an upper bound): %ld KB for the deck, %ld KB for one line of 1 GB"
-      " (target under 8192 KB); exit %d\n",
-      withBig.peakKb, huge.peakKb, huge.status);
+      "peak memory (an upper bound; the largest of the rounds beside it): %ld KB for the deck"
+      " (%ld; target at most 4096 KB), %ld KB for one line of 1 GB (target at most 1748 KB);"
+      " exit %d\n",
+      withBig.peakKb, withBig.mostPeakKb, huge.peakKb, huge.status);
   const bool allConverted = floor.status == 0 && withBig.status == 0 && withSmall.status == 0 &&
                             onTerminal.status == 0 && many.status == 0 && huge.status == 0;
   if (!allConverted) std::printf("a run did not end with status 0: the figures are void\n");

@@ -1,7 +1,6 @@
 #include "existing_output.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,21 +44,6 @@ Measured runOnto(const std::vector<std::string>& args, const std::string& dir,
   return runProcess(args, dir, Stdout::devNull);
 }
 
-// The last two processors this process may run on, and the set it had.
-bool pinToTwo(cpu_set_t& before, std::string& which) {
-  if (sched_getaffinity(0, sizeof before, &before) != 0) return false;
-  cpu_set_t two;
-  CPU_ZERO(&two);
-  int taken = 0;
-  for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && taken < 2; --cpu) {
-    if (!CPU_ISSET(cpu, &before)) continue;
-    CPU_SET(cpu, &two);
-    which = std::to_string(cpu) + (taken == 0 ? "" : " and " + which);
-    ++taken;
-  }
-  return taken == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
-}
-
 void printRow(const char* what, const Measured& m) {
   std::printf("  %-40s %7.3f s %7.3f s %7.3f s\n", what, m.seconds, m.median(), m.cpuSeconds);
 }
@@ -75,34 +59,34 @@ bool benchExistingOutput(const std::string& cardtag, const std::string& floor,
   writeFile(here + "/LEARN.FND", cardtag::definitionsFileFor(table));
   const std::size_t bytes = writeDeck(rng, table, kLines, here + "/deck");
 
-  cpu_set_t before;
-  std::string cpus;
-  const bool pinned = pinToTwo(before, cpus);
   const std::vector<std::string> floorArgs = {floor, "deck", "floor.out", std::to_string(kLines)};
   const std::vector<std::string> cardtagArgs = {cardtag, "deck", "out"};
   bool expected = true;
   Measured floorNew, floorOld, cardtagNew, cardtagOld;
   std::vector<double> floorRatios, cardtagRatios;
-  for (int round = 0; round < rounds; ++round) {  // interleaved, so drift hits all alike
-    const Measured fn = runOnto(floorArgs, here, "floor.out", false);
-    const Measured fo = runOnto(floorArgs, here, "floor.out", true);
-    const Measured tn = runOnto(cardtagArgs, here, "OUT.LRN", false);
-    const Measured to = runOnto(cardtagArgs, here, "OUT.LRN", true);
-    keepBest(floorNew, fn, round);
-    keepBest(floorOld, fo, round);
-    keepBest(cardtagNew, tn, round);
-    keepBest(cardtagOld, to, round);
-    floorRatios.push_back(fo.seconds / fn.seconds);
-    cardtagRatios.push_back(to.seconds / tn.seconds);
-    expected = expected && fn.status == 0 && fo.status == 0 && tn.status == 0 && to.status == 0;
+  std::string where;
+  {
+    const PinnedToTwo pin;
+    where = pin.where();
+    for (int round = 0; round < rounds; ++round) {  // interleaved, so drift hits all alike
+      const Measured fn = runOnto(floorArgs, here, "floor.out", false);
+      const Measured fo = runOnto(floorArgs, here, "floor.out", true);
+      const Measured tn = runOnto(cardtagArgs, here, "OUT.LRN", false);
+      const Measured to = runOnto(cardtagArgs, here, "OUT.LRN", true);
+      keepBest(floorNew, fn, round);
+      keepBest(floorOld, fo, round);
+      keepBest(cardtagNew, tn, round);
+      keepBest(cardtagOld, to, round);
+      floorRatios.push_back(fo.seconds / fn.seconds);
+      cardtagRatios.push_back(to.seconds / tn.seconds);
+      expected = expected && fn.status == 0 && fo.status == 0 && tn.status == 0 && to.status == 0;
+    }
   }
-  if (pinned) sched_setaffinity(0, sizeof before, &before);
 
   std::printf(
       "\nonto an existing output: %ld lines (%zu bytes), 500-entry table, onto a new output and"
       " onto one that holds %lld bytes; %d rounds of the four runs in turn, %s\n\n",
-      kLines, bytes, kOldBytes, rounds,
-      pinned ? ("on processors " + cpus).c_str() : "not pinned (no two processors to pin to)");
+      kLines, bytes, kOldBytes, rounds, where.c_str());
   std::printf("  %-40s %9s %9s %9s\n", "", "wall", "median", "cpu");
   printRow("floor, new output", floorNew);
   printRow("floor, existing output", floorOld);

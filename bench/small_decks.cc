@@ -70,7 +70,7 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
       {"2,000 lines, 500-entry table", dir + "/small-500", kSmallLines, false, 0, 1.0},
       {"2,000 lines, 20-entry table", dir + "/small-20", kSmallLines, false, 0, 1.0},
       {"2,000 varied, 500-entry table", dir + "/small-varied", kSmallLines, true, 0, 0.7},
-      {"empty deck, 500-entry table", dir + "/small-empty", 0, false, 1, 0.3},
+      {"empty deck, 500-entry table", dir + "/small-empty", 0, false, 1, 0.28},
   };
   prepareCase(cases[0], big, rng);
   prepareCase(cases[1], small, rng);
@@ -78,17 +78,22 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
   prepareCase(cases[3], big, rng);
 
   bool expected = true;
-  for (int round = 0; round < rounds; ++round) {  // interleaved, so drift hits all alike
-    for (Case& c : cases) {
-      const Measured f =
-          runSettled({floor, "deck", "floor.out", std::to_string(c.lines)}, c.dir, "floor.out");
-      const Measured t = runSettled({cardtag, "deck", "out"}, c.dir, "OUT.LRN");
-      keepBest(c.floor, f, round);
-      keepBest(c.cardtag, t, round);
-      c.ratios.push_back(t.seconds / f.seconds);
-      c.floorCpu.push_back(f.cpuSeconds);
-      c.cardtagCpu.push_back(t.cpuSeconds);
-      expected = expected && f.status == 0 && t.status == c.cardtagStatus;
+  std::string where;
+  {
+    const PinnedToTwo pin;
+    where = pin.where();
+    for (int round = 0; round < rounds; ++round) {  // interleaved, so drift hits all alike
+      for (Case& c : cases) {
+        const Measured f =
+            runSettled({floor, "deck", "floor.out", std::to_string(c.lines)}, c.dir, "floor.out");
+        const Measured t = runSettled({cardtag, "deck", "out"}, c.dir, "OUT.LRN");
+        keepBest(c.floor, f, round);
+        keepBest(c.cardtag, t, round);
+        c.ratios.push_back(t.seconds / f.seconds);
+        c.floorCpu.push_back(f.cpuSeconds);
+        c.cardtagCpu.push_back(t.cpuSeconds);
+        expected = expected && f.status == 0 && t.status == c.cardtagStatus;
+      }
     }
   }
   if (haveValgrind()) {
@@ -101,9 +106,10 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
   std::printf(
       "\nsmall decks: %d rounds, in each every case's pair of runs (the floor's, then"
       " cardtag's), each a process started alike, its output file new and the page cache synced"
-      " before it; wall and CPU (user and system) times are medians, the ratio is the median"
-      " of the pairs' wall-time ratios; instructions are the whole process's (callgrind)\n\n",
-      rounds);
+      " before it, %s; wall and CPU (user and system) times are medians, the ratio is the"
+      " median of the pairs' wall-time ratios; instructions are the whole process's"
+      " (callgrind)\n\n",
+      rounds, where.c_str());
   std::printf("  %-30s %10s %10s %8s %8s %8s %12s %12s\n", "", "floor", "cardtag", "ratio",
               "cpu", "cpu", "floor", "cardtag");
   for (const Case& c : cases) {
@@ -111,7 +117,7 @@ bool benchSmallDecks(const std::string& cardtag, const std::string& floor, const
                 c.floor.median() * 1e3, c.cardtag.median() * 1e3, median(c.ratios),
                 median(c.floorCpu) * 1e3, median(c.cardtagCpu) * 1e3);
     if (c.cardtagCount > 0) {
-      std::printf(" %9.3f M %9.3f M (target at most %.1f M)\n",
+      std::printf(" %9.3f M %9.3f M (target at most %.2f M)\n",
                   static_cast<double>(c.floorCount) / 1e6,
                   static_cast<double>(c.cardtagCount) / 1e6, c.instructionTarget);
     } else {

@@ -83,19 +83,24 @@ bool benchVariedDecks(const std::string& cardtag, const std::string& floor, cons
   bool expected = true;
   Measured floorBest, cardtagBest;
   std::vector<double> ratios;
-  for (int round = 0; round < rounds; ++round) {  // interleaved, so drift hits all alike
-    const Measured f = settledRun({floor, "deck", "floor.out", std::to_string(kVariedLines)},
-                                  varied, "floor.out");
-    const Measured t = settledRun({cardtag, "deck", "out"}, varied, "OUT.LRN");
-    keepBest(floorBest, f, round);
-    keepBest(cardtagBest, t, round);
-    ratios.push_back(t.seconds / f.seconds);
-    expected = expected && f.status == 0 && t.status == 0;
+  std::string where;
+  {
+    const PinnedToTwo pin;
+    where = pin.where();
+    for (int round = 0; round < rounds; ++round) {  // interleaved, so drift hits all alike
+      const Measured f = settledRun({floor, "deck", "floor.out", std::to_string(kVariedLines)},
+                                    varied, "floor.out");
+      const Measured t = settledRun({cardtag, "deck", "out"}, varied, "OUT.LRN");
+      keepBest(floorBest, f, round);
+      keepBest(cardtagBest, t, round);
+      ratios.push_back(t.seconds / f.seconds);
+      expected = expected && f.status == 0 && t.status == 0;
+    }
   }
   std::printf(
       "\nvaried deck: %ld lines (%zu bytes), 500-entry table; %d rounds of a pair of runs (the"
-      " floor's, then cardtag's)\n\n",
-      kVariedLines, bytes, rounds);
+      " floor's, then cardtag's), %s\n\n",
+      kVariedLines, bytes, rounds, where.c_str());
   std::printf("  %-40s %9s %9s %9s\n", "", "wall", "median", "cpu");
   std::printf("  %-40s %7.3f s %7.3f s %7.3f s\n", "floor", floorBest.seconds, floorBest.median(),
               floorBest.cpuSeconds);
@@ -110,7 +115,8 @@ bool benchVariedDecks(const std::string& cardtag, const std::string& floor, cons
     std::printf("  instructions per line: valgrind is not installed\n");
     return expected;
   }
-  std::printf("  instructions per line (callgrind, whole process): %.0f (target at most 150)\n",
+  std::printf("  instructions per line (callgrind, whole process): %.0f (target at most 150,"
+              " stretch 140)\n",
               perLine(instructions({cardtag, "deck", "out"}, varied), kVariedLines));
 
   // The same kind of deck against tables of four sizes, each deck drawn

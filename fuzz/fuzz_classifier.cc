@@ -21,15 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string names = input.substr(0, split);
   const std::string lines = split == std::string::npos ? "" : input.substr(split + 2);
 
-  CardTypeTable table;
+  std::vector<std::string> named;
   std::size_t start = 0;
-  while (start <= names.size() && table.count() < kMaxCardTypes) {
+  while (start <= names.size() && named.size() < kMaxCardTypes) {
     std::size_t end = names.find('\n', start);
     if (end == std::string::npos) end = names.size();
-    const std::string name = names.substr(start, end - start);
-    table.entries.push_back(cardTypeNamed(name));
+    named.push_back(names.substr(start, end - start));
     start = end + 1;
   }
+  const CardTypeTable table = cardTypeTableOf(named);
   CardClassifier classifier = prepareClassifier(table);
   start = 0;
   while (start < lines.size()) {

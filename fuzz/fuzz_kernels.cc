@@ -71,6 +71,7 @@ void checkGlyphs(std::string_view bytes) {
 
 void checkBeginning(const char* data, std::size_t n) {
   for (const bool cut : {false, true}) {
+    const SpaceCut spaceCut = cut ? SpaceCut::atFirstSpace : SpaceCut::none;
     std::size_t length = n;
     for (std::size_t i = 0; cut && i < n; ++i) {
       if (data[i] == ' ') {
@@ -84,7 +85,7 @@ void checkBeginning(const char* data, std::size_t n) {
     std::memcpy(&low, bytes, sizeof low);
     std::memcpy(&high, bytes + sizeof low, sizeof high);
     for (const Beginning& b :
-         {loadBeginning(data, n, cut), plain_kernels::loadBeginning(data, n, cut)}) {
+         {loadBeginning(data, n, spaceCut), plain_kernels::loadBeginning(data, n, spaceCut)}) {
       if (b.length != length || b.low != low || b.high != high) std::abort();
     }
   }
@@ -116,6 +117,15 @@ void checkDecimal(std::uint64_t n) {
 
 }  // namespace
 
+void checkNameMarks(const char* data) {
+  std::uint32_t expected = 0;
+  for (std::size_t i = 0; i < kNameMarksRead; ++i) {
+    if (data[i] == '\0') expected |= 1u << i;
+    if (data[i] == '_') expected |= 1u << (16 + i);
+  }
+  if (nameMarks(data) != expected || plain_kernels::nameMarks(data) != expected) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t cut = data[0] % 64, skip = data[1] % 64;
@@ -134,6 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The beginning reads 16 bytes, which the overrun past the range holds.
   checkBeginning(range.data(), range.size() % (kBeginningRead + 1));
   checkRuns(range);
+  // The marks read 16 bytes too.
+  checkNameMarks(range.data());
   // A run of spaces or NULs with the odd other byte, so that the runs'
   // ends are met at every offset.
   for (const char fill : {' ', '\0'}) {

@@ -25,9 +25,7 @@ namespace cardtag {
 // A table of these names in this order, with their key lengths, as the
 // loader would make it.
 inline CardTypeTable tableOf(const std::vector<std::string>& names) {
-  CardTypeTable table;
-  for (const std::string& name : names) table.entries.push_back(cardTypeNamed(name));
-  return table;
+  return cardTypeTableOf(names);
 }
 
 // The names the rules assign, in key order: with them a table lacks none,
@@ -81,7 +79,7 @@ inline std::string noMatchLine(std::string_view deck, std::uint64_t line, std::s
   std::string image(card.substr(0, kCardWidth));
   image.resize(kCardWidth, ' ');
   FakeDiagnostics sink;
-  reportNoMatch(sink, warningPrefix(deck), line, CardImage{image.data()}, card.size());
+  reportNoMatch(sink, PaddedText(warningPrefix(deck)), line, CardImage{image.data()}, card.size());
   sink.flush();
   return sink.written.empty() ? std::string() : sink.written.front();
 }

@@ -27,6 +27,8 @@ struct BlockReadableText {
   std::size_t size;
 };
 
+class PaddedText;
+
 class LineBuffer {
  public:
   // The first piece grows the buffer to what it needs, and no more: a test
@@ -84,6 +86,8 @@ class LineBuffer {
     std::memcpy(out, text, kPieceBlock);
     end_ = out + n;
   }
+  // Its text: one block when it is that short.
+  inline void append(const PaddedText& text);
 
  private:
   // The UTF-8 of a glyph is at most this long.
@@ -100,5 +104,33 @@ class LineBuffer {
   char* end_ = nullptr;
   char* limit_ = nullptr;
 };
+
+// A text made once and copied often (the start of every warning of a
+// deck): it holds LineBuffer::kPieceBlock readable bytes of its own past
+// the text, so that a copy of a short one takes one block.
+class PaddedText {
+ public:
+  PaddedText() : PaddedText(std::string_view()) {}
+  explicit PaddedText(std::string_view text)
+      : bytes_(std::make_unique<char[]>(text.size() + LineBuffer::kPieceBlock)), size_(text.size()) {
+    if (!text.empty()) std::memcpy(bytes_.get(), text.data(), text.size());
+  }
+
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  const char* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+};
+
+inline void LineBuffer::append(const PaddedText& text) {
+  if (text.size() <= kPieceBlock) {
+    appendPadded(text.data(), text.size());
+  } else {
+    append(text.view());
+  }
+}
 
 }  // namespace cardtag

@@ -20,9 +20,19 @@ bool readsAsOneName(std::string_view name) {
   return !name.empty();
 }
 
-CardType cardTypeNamed(std::string name) {
-  const std::int16_t keyLength = keyLengthOf(name);
-  return CardType{std::move(name), keyLength};
+CardTypeTable cardTypeTableOf(const std::vector<std::string>& names) {
+  std::size_t size = 0;
+  for (const std::string& name : names) size += name.size() + 1;
+  CardTypeTable table;
+  table.names = std::make_unique<char[]>(size + kNameSlack);
+  char* at = table.names.get();
+  for (const std::string& name : names) {
+    if (!name.empty()) std::memcpy(at, name.data(), name.size());
+    const std::string_view held(at, name.size());
+    table.entries.push_back({held, keyLengthOf(held)});
+    at += name.size() + 1;
+  }
+  return table;
 }
 
 int compareText(std::string_view a, std::string_view b) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
+
+#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 
@@ -29,6 +32,13 @@ Failure readZeroFilled(RandomFile& file, std::uint64_t offset, char* buffer, std
   if (const Failure f = file.readAt(offset, buffer, n, got); f != kOk) return f;
   std::memset(buffer + got, 0, n - got);
   return kOk;
+}
+
+// The key length of the n bytes of a name at `name`, which are followed by
+// readable bytes: a name shorter than its marks' reach takes it from them.
+std::int16_t keyLengthAt(const char* name, std::size_t n) {
+  if (n >= kNameMarksRead) return keyLengthOf({name, n});
+  return static_cast<std::int16_t>(std::countr_zero(nameMarks(name) >> 16 | 1u << n));
 }
 
 }  // namespace
@@ -58,40 +68,65 @@ Failure loadCardTypeTable(RandomFile& file, CardTypeTable& table, DefinitionsHea
   if (nameBlockOffset < 0) return kBadRecordNumber;
   if (nameBlockSize == std::numeric_limits<std::int32_t>::min()) return kOverflow;
 
-  table.entries.assign(1, CardType{});
-  // Room for the largest table: no entry is moved while the names arrive.
+  table.entries.clear();
+  const std::uint64_t position = static_cast<std::uint64_t>(nameBlockOffset);
+  const std::uint64_t remaining =
+      nameBlockSize > 1 ? static_cast<std::uint64_t>(nameBlockSize) - 1 : 0;
+  // No table holds more: within these bytes either a 501st entry begins or
+  // a name passes the limit.  They are read in large reads, so that a huge
+  // nameBlockSize still ends quickly, into the table's bytes, which grow
+  // with them.
+  constexpr std::uint64_t kLongestBlock = kMaxCardTypes * (kMaxNameLength + 1);
+  const auto held = static_cast<std::size_t>(std::min(remaining, kLongestBlock));
+  constexpr std::size_t kChunk = 64 * 1024;
+  std::size_t room = std::min(held, kChunk);
+  table.names = std::make_unique_for_overwrite<char[]>(room + kNameSlack);
   table.entries.reserve(kMaxCardTypes);
-  std::uint64_t position = static_cast<std::uint64_t>(nameBlockOffset);
-  std::uint64_t remaining = nameBlockSize > 1 ? static_cast<std::uint64_t>(nameBlockSize) - 1 : 0;
-  // Large reads: a huge nameBlockSize still ends quickly, since 501 NULs
-  // or a name of 32,768 characters stop it within the first few megabytes.
-  std::array<char, 64 * 1024> chunk;
-  while (remaining > 0) {
-    const std::size_t n =
-        static_cast<std::size_t>(std::min<std::uint64_t>(remaining, chunk.size()));
-    std::size_t got = 0;
-    if (const Failure f = readZeroFilled(file, position, chunk.data(), n, got); f != kOk) return f;
-    if (got < n && read->nameBlockHeld < 0)
-      read->nameBlockHeld = static_cast<std::int64_t>(position + got) - nameBlockOffset;
-    // A name's characters are taken up to its NUL in one piece; a name
-    // that would pass the limit fails where its 32,768th character is.
-    for (std::size_t i = 0; i < n;) {
-      const auto* nul = static_cast<const char*>(std::memchr(chunk.data() + i, '\0', n - i));
-      const std::size_t end = nul ? static_cast<std::size_t>(nul - chunk.data()) : n;
-      std::string& name = table.entries.back().name;
-      if (end - i > kMaxNameLength - name.size()) return kIllegalFunctionCall;
-      name.append(chunk.data() + i, end - i);
-      if (end == n) break;
-      if (table.count() == kMaxCardTypes) return kSubscriptOutOfRange;
-      table.entries.emplace_back();
-      i = end + 1;
+  std::size_t done = 0;
+  std::size_t start = 0;  // of the name being read
+  const auto add = [&](std::size_t stop) {
+    const char* name = table.names.get() + start;
+    table.entries.push_back({{name, stop - start}, keyLengthAt(name, stop - start)});
+  };
+  while (done < held) {
+    const std::size_t n = std::min(held - done, kChunk);
+    if (done + n > room) {
+      // Rare: the names already made are moved with their bytes.
+      room = std::min(held, std::max(2 * room, done + n));
+      auto grown = std::make_unique_for_overwrite<char[]>(room + kNameSlack);
+      std::memcpy(grown.get(), table.names.get(), done);
+      for (CardType& entry : table.entries) {
+        entry.name = {grown.get() + (entry.name.data() - table.names.get()), entry.name.size()};
+      }
+      table.names = std::move(grown);
     }
-    position += n;
-    remaining -= n;
+    char* const bytes = table.names.get();
+    std::size_t got = 0;
+    if (const Failure f = readZeroFilled(file, position + done, bytes + done, n, got); f != kOk)
+      return f;
+    if (got < n && read->nameBlockHeld < 0)
+      read->nameBlockHeld = static_cast<std::int64_t>(done + got);
+    // Each NUL ends a name, found 16 bytes at a time; a name that would
+    // pass the limit fails where its 32,768th character is.  (The marks
+    // past the bytes read, of bytes not read yet, are cut off; a key's
+    // end is read past its name's in the room the bytes have.)
+    const std::size_t end = done + n;
+    for (std::size_t at = done; at < end; at += kNameMarksRead) {
+      std::uint32_t nuls = nameMarks(bytes + at) & 0xffffu;
+      if (end - at < kNameMarksRead) nuls &= (1u << (end - at)) - 1;
+      for (; nuls != 0; nuls &= nuls - 1) {
+        const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(nuls));
+        if (stop - start > kMaxNameLength) return kIllegalFunctionCall;
+        if (table.count() + 1 == kMaxCardTypes) return kSubscriptOutOfRange;
+        add(stop);
+        start = stop + 1;
+      }
+    }
+    if (end - start > kMaxNameLength) return kIllegalFunctionCall;
+    done = end;
   }
-  for (CardType& entry : table.entries) {
-    entry.keyLength = keyLengthOf(entry.name);
-  }
+  std::memset(table.names.get() + held, 0, kNameSlack);
+  add(held);
   return kOk;
 }
 

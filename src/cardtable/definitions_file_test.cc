@@ -26,7 +26,7 @@ Loaded load(const std::string& bytes) {
   Loaded result{loadCardTypeTable(*file, table), {}, {}};
   if (result.code == kOk) {
     for (const CardType& e : table.entries) {
-      result.names.push_back(e.name);
+      result.names.emplace_back(e.name);
       result.keyLengths.push_back(e.keyLength);
     }
   }

@@ -1,6 +1,8 @@
 #include "convert/classifier.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -20,22 +22,60 @@ bool isBlank(const CardImage& image, std::size_t kept) {
   return kept == 0 || allSpaces(std::string_view(image.text, kBlankWidth));
 }
 
-// A switch word is compared in a few instructions, with no bounds to
-// check: its length is known when this is compiled and the card image is
-// 98 characters.
-template <std::size_t I>
-bool imageStartsWithSwitch(const CardImage& image) {
-  constexpr std::string_view word = kSwitches[I].word;
-  static_assert(!word.empty() && word.size() <= kCardWidth);
-  return image.text[0] == word[0] && std::memcmp(image.text, word.data(), word.size()) == 0;
+// The image's first eight bytes, as one word in memory order, and a word
+// of up to eight bytes the same way with its mask: a switch word is then
+// compared in one instruction, with no bounds to check (the card image is
+// 98 characters).
+constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
+static_assert(kHeadBytes <= kCardWidth);
+
+std::uint64_t headOf(const CardImage& image) {
+  std::uint64_t head;
+  std::memcpy(&head, image.text, sizeof head);
+  return head;
 }
+
+struct WordInHead {
+  std::uint64_t value = 0, mask = 0;
+};
+
+constexpr WordInHead wordInHead(std::string_view word) {
+  WordInHead w;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const std::size_t shift =
+        8 * (std::endian::native == std::endian::little ? i : kHeadBytes - 1 - i);
+    w.value |= std::uint64_t{static_cast<unsigned char>(word[i])} << shift;
+    w.mask |= std::uint64_t{0xff} << shift;
+  }
+  return w;
+}
+
+template <std::size_t I>
+bool headStartsWithSwitch(std::uint64_t head) {
+  constexpr std::string_view word = kSwitches[I].word;
+  static_assert(!word.empty() && word.size() <= kHeadBytes);
+  constexpr WordInHead w = wordInHead(word);
+  return (head & w.mask) == w.value;
+}
+
+// The bytes a card image must begin with for the blank rule or a format
+// switch to apply: a blank card begins with a space (an empty line's image
+// too), a switch with its word's first character.  Any other card goes
+// straight on to the rules after them, with one look at its first byte.
+constexpr auto kEarlyRuleStarts = [] {
+  std::array<bool, 256> starts{};
+  starts[static_cast<unsigned char>(' ')] = true;
+  for (const SwitchRow& row : kSwitches) starts[static_cast<unsigned char>(row.word[0])] = true;
+  return starts;
+}();
 
 // The first switch the image starts with, in table order; none when none.
 template <std::size_t... I>
 FormatSwitch switchOf(const CardImage& image, std::index_sequence<I...>) {
+  const std::uint64_t head = headOf(image);
   FormatSwitch found = FormatSwitch::none;
   static_cast<void>(
-      ((imageStartsWithSwitch<I>(image) && (found = kSwitches[I].formatSwitch, true)) || ...));
+      ((headStartsWithSwitch<I>(head) && (found = kSwitches[I].formatSwitch, true)) || ...));
   return found;
 }
 
@@ -79,7 +119,7 @@ Decision decideTie(const CardClassifier& classifier, std::string_view start,
   classifier.tags.reserve(table.entries.size() + 1);
   classifier.tags.emplace_back();
   for (int n = 1; n <= table.count(); ++n)
-    classifier.tags.push_back(taggedLineEnd(buildCardTag(n, table.entry(n).name)));
+    classifier.tags.push_back(taggedLineEndOf(n, table.entry(n).name));
   for (std::size_t r = 0; r < kRuleCount; ++r) {
     const std::string_view name = kRules[r].assignedName;
     for (int n = 1; n <= table.count() && !name.empty() && classifier.assignedNumbers[r] == 0; ++n) {
@@ -101,13 +141,19 @@ std::size_t bytesNeededPerLine(const CardClassifier& classifier) {
 }
 
 Decision decideCard(CardClassifier& classifier, const RawLine& line, const CardImage& image) {
-  classifier.matchList.count = 0;
-  if (isBlank(image, line.kept())) return assign(classifier, Rule::blank);
-  const FormatSwitch formatSwitch =
-      switchOf(image, std::make_index_sequence<std::size(kSwitches)>{});
+  // A line the key scan does not reach has no matches.
+  FormatSwitch formatSwitch = FormatSwitch::none;
+  if (kEarlyRuleStarts[static_cast<unsigned char>(image.text[0])]) {
+    if (isBlank(image, line.kept())) {
+      classifier.matchList.count = 0;
+      return assign(classifier, Rule::blank);
+    }
+    formatSwitch = switchOf(image, std::make_index_sequence<std::size(kSwitches)>{});
+  }
   if (formatSwitch != FormatSwitch::none) {
     classifier.freeFormat = switchRow(formatSwitch).freeFormatAfter;
   } else if (classifier.freeFormat) {
+    classifier.matchList.count = 0;
     return assign(classifier, Rule::freeFormat);
   }
 

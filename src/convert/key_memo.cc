@@ -18,7 +18,7 @@ KeyScanMemo makeKeyScanMemo(const KeyIndex& index) {
   KeyScanMemo memo;
   memo.used = index.maxKeyLength <= KeyScanMemo::kLongestKey;
   if (!memo.used) return memo;
-  memo.cutAtSpace = !index.keyHoldsSpace;
+  memo.cut = index.keyHoldsSpace ? SpaceCut::none : SpaceCut::atFirstSpace;
   constexpr std::size_t kSlots = std::size_t{2} << KeyScanMemo::kSetBits;
   // Large enough to come as fresh pages, which are zero already.
   static_assert(kSlots * sizeof(KeyScanMemo::Slot) >= 128 * 1024);
@@ -38,11 +38,12 @@ void rememberedKeyScan(const KeyIndex& index, KeyScanMemo& memo, std::string_vie
   }
   const std::size_t n = beginning.size();
   assert(n <= KeyScanMemo::kLongestKey && std::string_view(image, n) == beginning);
-  const Beginning b = loadBeginning(image, n, memo.cutAtSpace);
+  const Beginning b = loadBeginning(image, n, memo.cut);
   const std::uint64_t low = b.low, high = b.high;
   const auto mark = static_cast<std::uint8_t>(b.length | KeyScanMemo::kHeld);
-  // Any mix that spreads every byte over the top bits will do.
-  const std::uint64_t hash = ((low ^ std::rotl(high, 31)) + b.length) * 0x9e3779b97f4a7c15u;
+  // Any mix that spreads every byte over the top bits will do; the length
+  // is in the bytes, zero past it.
+  const std::uint64_t hash = (low ^ std::rotl(high, 31)) * 0x9e3779b97f4a7c15u;
   KeyScanMemo::Slot* const set = &memo.slots[2 * (hash >> (64 - KeyScanMemo::kSetBits))];
   for (int way = 0; way < 2; ++way) {
     const KeyScanMemo::Slot& slot = set[way];

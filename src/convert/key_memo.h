@@ -23,6 +23,7 @@
 
 #include "convert/card.h"
 #include "convert/key_scan.h"
+#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 
@@ -58,9 +59,10 @@ struct KeyScanMemo {
                 offsetof(MatchList, count) == 0);
 
   bool used = false;  // the index's keys are short enough
-  // No key holds a space, so a beginning is cut after its first space: the
-  // scan of "AB 17" and of "AB 230" is the scan of "AB ".
-  bool cutAtSpace = false;
+  // atFirstSpace when no key holds a space, so that a beginning is cut
+  // after its first space: the scan of "AB 17" and of "AB 230" is the scan
+  // of "AB ".
+  SpaceCut cut = SpaceCut::none;
   struct Release {
     void operator()(Slot* slots) const;
   };

@@ -1,7 +1,8 @@
 #include "convert/key_scan.h"
 
 #include <algorithm>
-#include <numeric>
+#include <bit>
+#include <cstring>
 
 namespace cardtag {
 
@@ -22,67 +23,93 @@ void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& 
 
 namespace {
 
-// The places of the keys in key order, and the key at each.
-struct Places {
-  const KeyIndex& index;
-
-  std::int16_t number(int place) const {
-    return index.order.empty() ? static_cast<std::int16_t>(place + 1) : index.order[place];
-  }
-  std::string_view key(int place) const { return index.table->entry(number(place)).key(); }
-  // Pre: the key at `place` is longer than `depth`.
-  unsigned char byteAt(int place, std::size_t depth) const {
-    return static_cast<unsigned char>(key(place)[depth]);
-  }
-};
+// Pre: the key at `place` is longer than `depth`.
+unsigned char byteAt(const KeyIndex& index, int place, std::size_t depth) {
+  return static_cast<unsigned char>(index.keys[static_cast<std::size_t>(place)].bytes[depth]);
+}
 
 // The first place in [lo, hi) whose byte at `depth` is at least b, or hi;
 // every key there is longer than `depth` and they stand in key order.
 // Short ranges are walked, longer ones halved.
-int firstAtLeast(const Places& places, int lo, int hi, std::size_t depth, unsigned char b) {
+int firstAtLeast(const KeyIndex& index, int lo, int hi, std::size_t depth, unsigned char b) {
   while (hi - lo > 8) {
     const int middle = lo + (hi - lo) / 2;
-    if (places.byteAt(middle, depth) < b) {
+    if (byteAt(index, middle, depth) < b) {
       lo = middle + 1;
     } else {
       hi = middle;
     }
   }
-  while (lo < hi && places.byteAt(lo, depth) < b) ++lo;
+  while (lo < hi && byteAt(index, lo, depth) < b) ++lo;
   return lo;
+}
+
+constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+
+constexpr std::uint64_t reverseBytes(std::uint64_t x) {
+  x = (x & 0x00ff00ff00ff00ffu) << 8 | ((x >> 8) & 0x00ff00ff00ff00ffu);
+  x = (x & 0x0000ffff0000ffffu) << 16 | ((x >> 16) & 0x0000ffff0000ffffu);
+  return x << 32 | x >> 32;
+}
+
+// A key's first eight bytes as a number whose order is the keys' order:
+// the first byte highest, the bytes past the key zero (less than any byte
+// a key may hold, which is never a NUL).  Eight bytes are readable there.
+std::uint64_t headOf(const KeyIndex::Key& key) {
+  std::uint64_t word;
+  std::memcpy(&word, key.bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = reverseBytes(word);
+  if (key.length < 8) word &= ~(~std::uint64_t{0} >> (8 * key.length));
+  return word;
+}
+
+// Whether the key holds a space, from its head when it is that short.
+bool holdsSpace(const KeyIndex::Key& key, std::uint64_t head) {
+  if (key.length > 8) return std::string_view(key.bytes, key.length).find(' ') != std::string_view::npos;
+  // A byte that is a space is zero after the XOR; the bytes past the key,
+  // zero in the head, are not.
+  const std::uint64_t x = head ^ kSpaces;
+  return ((x - 0x0101010101010101u) & ~x & 0x8080808080808080u) != 0;
 }
 
 }  // namespace
 
 KeyIndex buildKeyIndex(const CardTypeTable& table) {
   KeyIndex index;
-  index.table = &table;
   const int count = table.count();
-  bool inOrder = true;
-  std::string_view before;
+  index.keys.reserve(static_cast<std::size_t>(count));
+  std::uint64_t before = 0;
   for (int n = 1; n <= count; ++n) {
-    const std::string_view key = table.entry(n).key();
-    index.maxKeyLength = std::max(index.maxKeyLength, key.size());
-    index.keyHoldsSpace = index.keyHoldsSpace || key.find(' ') != std::string_view::npos;
-    inOrder = inOrder && (n == 1 || compareText(before, key) <= 0);
-    before = key;
+    const CardType& entry = table.entry(n);
+    const KeyIndex::Key key{entry.name.data(), entry.keyLength, static_cast<std::int16_t>(n)};
+    index.keys.push_back(key);
+    index.maxKeyLength = std::max(index.maxKeyLength, static_cast<std::size_t>(key.length));
+    // Checked a word at a time: heads in order decide, equal heads of
+    // longer keys need their whole keys.
+    const std::uint64_t head = headOf(key);
+    index.keyHoldsSpace = index.keyHoldsSpace || holdsSpace(key, head);
+    if (n > 1 && index.inOrder && head <= before) {
+      const KeyIndex::Key& last = index.keys[static_cast<std::size_t>(n - 2)];
+      index.inOrder = head == before && compareText({last.bytes, static_cast<std::size_t>(last.length)},
+                                                   {key.bytes, static_cast<std::size_t>(key.length)}) <= 0;
+    }
+    before = head;
   }
-  if (!inOrder) {
-    index.order.resize(static_cast<std::size_t>(count));
-    std::iota(index.order.begin(), index.order.end(), std::int16_t{1});
-    std::stable_sort(index.order.begin(), index.order.end(), [&](std::int16_t a, std::int16_t b) {
-      return compareText(table.entry(a).key(), table.entry(b).key()) < 0;
-    });
+  if (!index.inOrder) {
+    const auto less = [](const KeyIndex::Key& a, const KeyIndex::Key& b) {
+      return compareText({a.bytes, static_cast<std::size_t>(a.length)},
+                         {b.bytes, static_cast<std::size_t>(b.length)}) < 0;
+    };
+    std::stable_sort(index.keys.begin(), index.keys.end(), less);
     index.smallestFrom.assign(static_cast<std::size_t>(count) + 1, kNoStop);
     for (int p = count; p-- > 0;) {
-      index.smallestFrom[p] = std::min(index.smallestFrom[p + 1], index.order[p]);
+      index.smallestFrom[p] = std::min(index.smallestFrom[p + 1], index.keys[p].number);
     }
   }
-  const Places places{index};
   int place = 0;
-  while (place < count && places.key(place).empty()) ++place;
+  while (place < count && index.keys[static_cast<std::size_t>(place)].length == 0) ++place;
   for (int b = 0; b < 256; ++b) {
-    while (place < count && places.byteAt(place, 0) < b) ++place;
+    while (place < count && byteAt(index, place, 0) < b) ++place;
     index.firstFrom[b] = static_cast<std::int16_t>(place);
   }
   index.firstFrom[256] = static_cast<std::int16_t>(count);
@@ -90,24 +117,26 @@ KeyIndex buildKeyIndex(const CardTypeTable& table) {
 }
 
 void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& matches) {
-  const Places places{index};
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   const std::size_t length = line.size();
   std::int16_t* const found = matches.numbers.data();
   int count = 0;
   // The keys at [lo, hi) all begin with the line's first `depth` bytes;
   // the ones before lo are less than the line, the ones from hi greater.
-  int lo = 0, hi = index.table->count(), place = 0;
+  const int keyCount = static_cast<int>(index.keys.size());
+  int lo = 0, hi = keyCount, place = 0;
   for (std::size_t depth = 0;; ++depth) {
     // A key of exactly that length begins the line, and comes first.
-    while (lo < hi && places.key(lo).size() == depth) found[count++] = static_cast<std::int16_t>(lo++);
+    while (lo < hi && static_cast<std::size_t>(index.keys[static_cast<std::size_t>(lo)].length) == depth)
+      found[count++] = static_cast<std::int16_t>(lo++);
     if (lo == hi || depth == length) {
       place = lo;
       break;
     }
     if (hi - lo == 1) {
       // One key left: the rest of it against the rest of the line.
-      const std::string_view key = places.key(lo);
+      const KeyIndex::Key& held = index.keys[static_cast<std::size_t>(lo)];
+      const std::string_view key(held.bytes, static_cast<std::size_t>(held.length));
       std::size_t i = depth;
       while (i < key.size() && i < length && static_cast<unsigned char>(key[i]) == bytes[i]) ++i;
       if (i == key.size()) {
@@ -124,8 +153,8 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
       first = index.firstFrom[b];
       last = index.firstFrom[b + 1];
     } else {
-      first = firstAtLeast(places, lo, hi, depth, b);
-      last = b == 255 ? hi : firstAtLeast(places, first, hi, depth, static_cast<unsigned char>(b + 1));
+      first = firstAtLeast(index, lo, hi, depth, b);
+      last = b == 255 ? hi : firstAtLeast(index, first, hi, depth, static_cast<unsigned char>(b + 1));
     }
     if (first == last) {
       place = first;
@@ -136,8 +165,8 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
   }
   // The keys from `place` on are greater than the line: the first of them
   // in table order ends the scan, and only the matches before it count.
-  if (index.order.empty()) {
-    matches.stoppedBy = place < index.table->count() ? static_cast<std::int16_t>(place + 1) : kNoStop;
+  if (index.inOrder) {
+    matches.stoppedBy = place < keyCount ? static_cast<std::int16_t>(place + 1) : kNoStop;
     for (int i = 0; i < count; ++i) found[i] = static_cast<std::int16_t>(found[i] + 1);
     matches.count = count;
     return;
@@ -146,7 +175,7 @@ void indexedKeyScan(const KeyIndex& index, std::string_view line, MatchList& mat
   matches.stoppedBy = stop;
   int kept = 0;
   for (int i = 0; i < count; ++i) {
-    const std::int16_t k = index.order[found[i]];
+    const std::int16_t k = index.keys[static_cast<std::size_t>(found[i])].number;
     if (k >= stop) continue;
     int j = kept++;
     for (; j > 0 && found[j - 1] > k; --j) found[j] = found[j - 1];

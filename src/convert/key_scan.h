@@ -43,10 +43,17 @@ struct MatchList {
 void plainKeyScan(const CardTypeTable& table, std::string_view line, MatchList& matches);
 
 struct KeyIndex {
-  const CardTypeTable* table = nullptr;
-  // The table numbers in key order (ties in table order); empty when the
-  // table is in key order, so that place p holds table number p + 1.
-  std::vector<std::int16_t> order;
+  // A key where the search reads it: its bytes (in the table's own, which
+  // hold kNameSlack readable bytes past every name) and its table number.
+  struct Key {
+    const char* bytes;
+    std::int16_t length;
+    std::int16_t number;
+  };
+  // The keys in key order (ties in table order), at their places.
+  std::vector<Key> keys;
+  // Whether that is table order, place p holding table number p + 1.
+  bool inOrder = true;
   // For a table out of key order: the smallest table number at place p or
   // after it, kNoStop past the last.
   std::vector<std::int16_t> smallestFrom;

@@ -72,7 +72,11 @@ TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
   for (int round = 0; round < 3000; ++round) {
     // Some tables large enough that inner nodes have many children.
     std::vector<std::string> names(1 + rng() % (round % 3 == 0 ? 80 : 12));
-    for (std::string& name : names) name = randomText(5);
+    // Now and then keys alike in their first eight bytes and more, which
+    // the order is not told by.
+    const std::string stem = round % 4 == 1 ? "AB*AB*AB" : "";
+    const auto stemmed = [&] { return stem.substr(0, rng() % 2 ? stem.size() : rng() % 8); };
+    for (std::string& name : names) name = stemmed() + randomText(5);
     if (round % 2 == 0) std::sort(names.begin(), names.end());
     const CardTypeTable table = tableOf(names);
     const KeyIndex index = buildKeyIndex(table);
@@ -85,8 +89,9 @@ TEST(KeyScan, IndexAgreesWithTheOrderedScanOnRandomTablesAndLines) {
     });
     const CardTypeTable keyedTable = tableOf(keyed);
     const KeyIndex keyedIndex = buildKeyIndex(keyedTable);
+    ASSERT_TRUE(keyedIndex.inOrder) << "round " << round;
     for (int i = 0; i < 20; ++i) {
-      const std::string line = randomText(6);
+      const std::string line = stemmed() + randomText(6);
       MatchList m;
       indexedKeyScan(index, line, m);
       ASSERT_EQ(listOf(m), plain(table, line)) << "round " << round << " line '" << line << "'";
@@ -169,7 +174,7 @@ TEST(KeyScanMemo, ABeginningEndsAtItsFirstSpaceOnlyWhenNoKeyHoldsOne) {
     const CardTypeTable table = tableOf(c.names);
     const KeyIndex index = buildKeyIndex(table);
     KeyScanMemo memo = makeKeyScanMemo(index);
-    EXPECT_EQ(memo.cutAtSpace, c.cut) << c.names[1];
+    EXPECT_EQ(memo.cut == SpaceCut::atFirstSpace, c.cut) << c.names[1];
     for (int pass = 0; pass < 2; ++pass) {
       for (const std::string& line : c.lines) {
         EXPECT_EQ(remembered(index, memo, line), plain(table, line.substr(0, index.maxKeyLength)))

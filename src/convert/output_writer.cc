@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "base/decimal.h"
+#include "kernels/byte_kernels.h"
+
 namespace cardtag {
 
 namespace {
@@ -45,6 +48,20 @@ Failure countLine(OutputWriter& writer, CardImage image) {
 TaggedLineEnd taggedLineEnd(const CardTag& tag) {
   TaggedLineEnd end;
   std::memcpy(end.data(), tag.data(), kCardTagWidth);
+  std::memcpy(end.data() + kCardTagWidth, "\r\n", 2);
+  return end;
+}
+
+TaggedLineEnd taggedLineEndOf(int n, std::string_view name) {
+  static_assert(kCardTagWidth - kTagNumberDigits == kShortHeadWidth - 1,
+                "the number begins in the short head's last column");
+  if (name.size() >= kShortHeadWidth) return taggedLineEnd(buildCardTag(n, name));
+  // The name and spaces to column 16, then the number's three digits from
+  // column 16 on, which a name this short leaves standing.
+  TaggedLineEnd end;
+  putShortHead(end.data(), name.data(), name.size());
+  end[kShortHeadWidth - 1] = static_cast<char>('0' + n / 100);
+  std::memcpy(end.data() + kShortHeadWidth, &kDigitPairs[static_cast<std::size_t>(2 * (n % 100))], 2);
   std::memcpy(end.data() + kCardTagWidth, "\r\n", 2);
   return end;
 }

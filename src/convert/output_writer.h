@@ -52,6 +52,10 @@ inline CardImage nextCardImage(OutputWriter& writer, const RawLine& line) {
 // together once for each card type so that a line takes them in one copy.
 using TaggedLineEnd = std::array<char, kCardTagWidth + 2>;
 TaggedLineEnd taggedLineEnd(const CardTag& tag);
+// taggedLineEnd(buildCardTag(n, name)), made with one load of a short
+// name: 16 bytes are readable at name.data(), as every name of a table
+// leaves (card_type_table.h).
+TaggedLineEnd taggedLineEndOf(int n, std::string_view name);
 
 // Puts the tag into columns 81 to 98 of the image, then writes it.
 [[nodiscard]] Failure writeTaggedCard(OutputWriter& writer, CardImage image,

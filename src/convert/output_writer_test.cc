@@ -79,3 +79,27 @@ TEST_F(OutputWriterTest, AFullBufferGoesOutInOneWriteAndARefusalIsReported) {
 
 }  // namespace
 }  // namespace cardtag
+
+namespace cardtag {
+namespace {
+
+// A tagged line's end made at once from a name with readable bytes past it
+// is the one made from the card tag, for every number and name length.
+TEST(TaggedLineEndOf, IsTheCardTagsForEveryNumberAndNameLength) {
+  std::vector<std::string> names;
+  for (std::size_t length = 0; length <= 24; ++length) {
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i) name += static_cast<char>('A' + (length + i) % 26);
+    names.push_back(name);
+  }
+  const CardTypeTable table = cardTypeTableOf(names);
+  for (int n = 1; n <= kMaxCardTypes; ++n) {
+    for (const CardType& entry : table.entries) {
+      ASSERT_EQ(taggedLineEndOf(n, entry.name), taggedLineEnd(buildCardTag(n, entry.name)))
+          << n << " " << entry.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cardtag

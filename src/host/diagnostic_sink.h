@@ -105,6 +105,7 @@ class DiagnosticLine {
   // At most LineBuffer::kPieceBlock bytes, where that many are readable
   // (LineBuffer::appendPadded).
   void appendPadded(const char* text, std::size_t n) { sink_.held_.appendPadded(text, n); }
+  void append(const PaddedText& text) { sink_.held_.append(text); }
 
  private:
   DiagnosticSink& sink_;

@@ -25,6 +25,23 @@ class Keyboard {
   bool breakPending() {
     return stopWord_ != nullptr ? stopWord_->load(std::memory_order_acquire) != 0 : polledBreak();
   }
+  // breakPending() as a loop that asks it for every line holds it: taken
+  // once, a value of the loop's own, so that nothing the loop writes can
+  // make it read the keyboard again before the word.
+  class BreakCheck {
+   public:
+    bool pending() const {
+      return word_ != nullptr ? word_->load(std::memory_order_acquire) != 0
+                              : keyboard_->polledBreak();
+    }
+
+   private:
+    friend class Keyboard;
+    BreakCheck(const std::atomic<int>* word, Keyboard* keyboard) : word_(word), keyboard_(keyboard) {}
+    const std::atomic<int>* word_;
+    Keyboard* keyboard_;
+  };
+  BreakCheck breakCheck() { return BreakCheck(stopWord_, this); }
   // Once breakPending(): true when the stop came from the keyboard, false
   // when it came from outside; then nobody is there to press a key.
   virtual bool breakFromKeyboard() = 0;

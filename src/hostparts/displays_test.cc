@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/cp437.h"
 #include "hostparts/snapshot_display.h"
 #include "hostparts/terminal_display.h"
 
@@ -17,6 +18,24 @@ TEST(ScreenSnapshot, RowsUpToTheLastNonBlankOneWithoutTrailingSpaces) {
   ASSERT_EQ(s.placeCursor(4, 1), kOk);
   s.print(std::string("\x01\xdb", 2));
   EXPECT_EQ(screenSnapshot(s), "\n  ab\n\n\u263a\u2588\n");
+}
+
+// Rows whose last shown byte stands at every column, before spaces and
+// NULs, with a NUL inside them or not: each row shows up to that byte.
+TEST(ScreenSnapshot, EachRowEndsAtItsLastByteThatIsNeitherSpaceNorNul) {
+  for (int last = 1; last <= Screen::kCols; ++last) {
+    for (const bool nulInside : {false, true}) {
+      Screen s;
+      std::string row(static_cast<std::size_t>(last), 'x');
+      if (nulInside && last > 2) row[1] = '\0';
+      row.resize(Screen::kCols, last % 2 ? ' ' : '\0');
+      ASSERT_EQ(s.placeCursor(3, 1), kOk);
+      s.print(row);
+      std::string shown(static_cast<std::size_t>(last), 'x');
+      if (nulInside && last > 2) shown.replace(1, 1, cp437Glyph(0));
+      ASSERT_EQ(screenSnapshot(s), "\n\n" + shown + "\n") << last << " " << nulInside;
+    }
+  }
 }
 
 // The key wait's prompt as the run prints it, after text down to `lastRow`

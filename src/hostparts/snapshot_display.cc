@@ -1,34 +1,52 @@
 #include "hostparts/snapshot_display.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "base/cp437.h"
+#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 
 namespace {
+
 bool blank(unsigned char c) { return c == ' ' || c == 0; }
+
+// The row's length without its trailing blanks (spaces and NULs), taken
+// eight bytes at a time from the end: a space or a NUL with the space's
+// bit set is a space, and no other byte is.
+std::size_t shownLength(std::string_view row) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+  std::size_t end = row.size();
+  while (end >= sizeof kSpaces) {
+    std::uint64_t word;
+    std::memcpy(&word, row.data() + end - sizeof word, sizeof word);
+    if ((word | kSpaces) != kSpaces) break;
+    end -= sizeof word;
+  }
+  while (end > 0 && blank(static_cast<unsigned char>(row[end - 1]))) --end;
+  return end;
+}
+
 }  // namespace
 
 std::string screenSnapshot(const Screen& screen) {
-  int last = 0;
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    for (unsigned char c : screen.rowText(r)) {
-      if (!blank(c)) {
-        last = r;
-        break;
-      }
-    }
-  }
+  int last = Screen::kRows;
+  while (last > 0 && shownLength(screen.rowText(last)) == 0) --last;
   std::string out;
   for (int r = 1; r <= last; ++r) {
-    std::string_view row = screen.rowText(r);
-    std::size_t end = row.size();
-    while (end > 0 && blank(static_cast<unsigned char>(row[end - 1]))) --end;
-    // Most of a row is its own glyphs, taken a run at a time.
-    for (std::size_t i = 0; i < end;) {
+    const std::string_view row = screen.rowText(r).substr(0, shownLength(screen.rowText(r)));
+    // Most rows are their own glyphs only, taken at once.
+    if (allOwnGlyphs(row)) {
+      out.append(row);
+      out += '\n';
+      continue;
+    }
+    for (std::size_t i = 0; i < row.size();) {
       std::size_t own = i;
-      while (own < end && isOwnGlyph(static_cast<unsigned char>(row[own]))) ++own;
+      while (own < row.size() && isOwnGlyph(static_cast<unsigned char>(row[own]))) ++own;
       out.append(row.substr(i, own - i));
-      if (own < end) out += cp437Glyph(static_cast<unsigned char>(row[own++]));
+      if (own < row.size()) out += cp437Glyph(static_cast<unsigned char>(row[own++]));
       i = own;
     }
     out += '\n';

@@ -43,6 +43,11 @@ inline constexpr std::size_t kShortHeadWidth = 16;
 inline constexpr std::size_t kBeginningRead = 16;
 static_assert(kBeginningRead == kShortHeadWidth, "the cut is the short head's");
 
+// Whether a key beginning ends after its first space: a mask of the 16
+// positions a space may end it at, all of them or none, so that the
+// kernel applies it with no branch.
+enum class SpaceCut : std::uint32_t { none = 0, atFirstSpace = 0xffff };
+
 // A key beginning: a line's first characters as two words, the bytes past
 // them zero, for the remembered key scans (convert/key_memo.h).
 struct Beginning {
@@ -52,6 +57,9 @@ struct Beginning {
 
 // Bytes past n that copyOwnGlyphs may read at `text` and write at `out`.
 inline constexpr std::size_t kGlyphCopyOverrun = 15;
+
+// Bytes at `data` that nameMarks reads.
+inline constexpr std::size_t kNameMarksRead = 16;
 
 // Whether bytes are their own glyphs (32 to 126), as printable ASCII is in
 // code page 437.
@@ -126,12 +134,12 @@ inline void putShortHead(char* text, const char* data, std::size_t n) {
 // Pre: n <= kBeginningRead, data[0, kBeginningRead) readable (the bytes
 // past n may be anything).
 // Post: the twin's answer: data[0, n) cut after its first space when
-// `cutAtSpace` (all of it when it holds none).  The 16 bytes are read
-// whole, the first space found and the rest cut in a register: no branch
-// on n.
-inline Beginning loadBeginning(const char* data, std::size_t n, bool cutAtSpace) {
+// `cut` is atFirstSpace (all of it when it holds none).  The 16 bytes are
+// read whole, the first space found and the rest cut in a register: no
+// branch on n.
+inline Beginning loadBeginning(const char* data, std::size_t n, SpaceCut cut) {
   assert(n <= kBeginningRead);
-  return kernel_path::loadBeginning(data, n, cutAtSpace);
+  return kernel_path::loadBeginning(data, n, cut);
 }
 
 // ---------------------------------------------------------------------------
@@ -172,5 +180,14 @@ inline bool allOwnGlyphs(std::string_view bytes) { return kernel_path::allOwnGly
 inline bool copyOwnGlyphs(char* out, const char* text, std::size_t n) {
   return kernel_path::copyOwnGlyphs(out, text, n);
 }
+
+// ---------------------------------------------------------------------------
+// The marks in a definitions file's names: where a name ends (its NUL) and
+// where its key does (an underscore), for the loader.
+
+// Pre: data[0, kNameMarksRead) readable.
+// Post: bit i (i < 16) set when data[i] is a NUL, bit 16 + i when it is an
+// underscore: the twin's answer, from one load.
+inline std::uint32_t nameMarks(const char* data) { return kernel_path::nameMarks(data); }
 
 }  // namespace cardtag

@@ -36,10 +36,11 @@ inline void putShortHead(char* text, const char* data, std::size_t n) {
 }
 
 // Reads only data[0, n).
-inline Beginning loadBeginning(const char* data, std::size_t n, bool cutAtSpace) {
+inline Beginning loadBeginning(const char* data, std::size_t n, SpaceCut cut) {
   assert(n <= kBeginningRead);
   Beginning b{0, 0, n};
-  if (const void* space = cutAtSpace ? std::memchr(data, ' ', n) : nullptr; space != nullptr)
+  const bool atSpace = cut == SpaceCut::atFirstSpace;
+  if (const void* space = atSpace ? std::memchr(data, ' ', n) : nullptr; space != nullptr)
     b.length = static_cast<std::size_t>(static_cast<const char*>(space) - data) + 1;
   unsigned char bytes[kBeginningRead] = {};
   std::memcpy(bytes, data, b.length);
@@ -94,6 +95,16 @@ inline bool copyOwnGlyphs(char* out, const char* text, std::size_t n) {
   if (!allOwnGlyphs(std::string_view(text, n))) return false;
   std::memcpy(out, text, n);
   return true;
+}
+
+// Byte by byte.
+inline std::uint32_t nameMarks(const char* data) {
+  std::uint32_t marks = 0;
+  for (std::size_t i = 0; i < kNameMarksRead; ++i) {
+    if (data[i] == '\0') marks |= 1u << i;
+    if (data[i] == '_') marks |= 1u << (16 + i);
+  }
+  return marks;
 }
 
 }  // namespace cardtag::plain_kernels

@@ -29,13 +29,17 @@ inline std::size_t findLineEnd(const char* data, std::size_t from, std::size_t t
       return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(moved, below)));
     }
   };
-  for (std::size_t p = from; p < to; p += 32) {
+  // The usual line ends in its first 32 bytes: they come first, with no
+  // jump into a loop.
+  if (from >= to) return to;
+  for (std::size_t p = from;;) {
     const auto* at = reinterpret_cast<const __m128i*>(data + p);
     if (const std::uint32_t mask = stops(at) | stops(at + 1) << 16; mask != 0) {
       return p + static_cast<std::size_t>(std::countr_zero(mask));
     }
+    p += 32;
+    if (p >= to) return to;
   }
-  return to;
 }
 
 // Read at 16 - n, the first half keeps bytes j < n of a 16-byte load and
@@ -56,11 +60,11 @@ inline void putShortHead(char* text, const char* data, std::size_t n) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(text), _mm_or_si128(_mm_and_si128(bytes, keep), pad));
 }
 
-inline Beginning loadBeginning(const char* data, std::size_t n, bool cutAtSpace) {
+inline Beginning loadBeginning(const char* data, std::size_t n, SpaceCut cut) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
   const auto spaces =
       static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))) &
-      (cutAtSpace ? 0xffffu : 0u);
+      static_cast<std::uint32_t>(cut);
   // A space at p ends the beginning at p + 1, and n ends it in any case.
   const auto length = static_cast<std::size_t>(std::countr_zero(spaces << 1 | 1u << n));
   const __m128i keep =
@@ -131,6 +135,14 @@ inline bool copyOwnGlyphs(char* out, const char* text, std::size_t n) {
   }
   const __m128i over = _mm_subs_epu8(largest, _mm_set1_epi8(126 - ' '));
   return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff;
+}
+
+inline std::uint32_t nameMarks(const char* data) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  const auto nuls = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+  const auto underscores =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('_'))));
+  return nuls | underscores << 16;
 }
 
 }  // namespace cardtag::vector_kernels

@@ -22,7 +22,7 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   FakeHost fake;
   auto run = std::make_unique<cardtag::Run>();
   RunFacts facts;
-  facts.deckAt = warningPrefix("DECK");
+  facts.deckAt = PaddedText(warningPrefix("DECK"));
   facts.definitions.shown = "LEARN.FND";
   std::unique_ptr<OutputFile> file;
   ASSERT_EQ(fake.files.openOutput("OUT.LRN", file), kOk);

@@ -121,7 +121,7 @@ std::string interruptedDiagnostic(std::string_view cause) {
   return stoppedLine(kCardtagName, cause);
 }
 
-void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
+void reportNoMatch(DiagnosticSink& sink, const PaddedText& deckAt, std::uint64_t line,
                    const CardImage& image, std::size_t kept) {
   // Past the line's own characters the image is padding; spaces that are
   // the line's own are cut too.
@@ -134,7 +134,7 @@ void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t 
   out.appendGlyphs(image.shownColumns(n));
 }
 
-void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
+void reportMults(DiagnosticSink& sink, const PaddedText& deckAt, std::uint64_t line,
                  ListedNames& names, const CardTypeTable& table, const MatchList& matches) {
   DiagnosticLine out(sink);
   out.append(deckAt);
@@ -143,7 +143,7 @@ void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t li
   names.append(out, table, matches.numbers.data(), matches.count);
 }
 
-void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
+void reportInternalError(DiagnosticSink& sink, const PaddedText& deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions) {
   DiagnosticLine out(sink);
   out.append(deckAt);

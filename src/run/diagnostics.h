@@ -65,13 +65,13 @@ std::string interruptedDiagnostic(std::string_view cause);
 // warningPrefix, made once per run.
 // For a no-match warning, `image` is the card image and `kept` the number
 // of its characters that are the line's own.
-void reportNoMatch(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
+void reportNoMatch(DiagnosticSink& sink, const PaddedText& deckAt, std::uint64_t line,
                    const CardImage& image, std::size_t kept);
 // `names` holds the forms of the table's names made for earlier lists.
-void reportMults(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
+void reportMults(DiagnosticSink& sink, const PaddedText& deckAt, std::uint64_t line,
                  ListedNames& names, const CardTypeTable& table, const MatchList& matches);
 // `definitions` is the definitions file's name as shownName() gives it.
-void reportInternalError(DiagnosticSink& sink, std::string_view deckAt, std::uint64_t line,
+void reportInternalError(DiagnosticSink& sink, const PaddedText& deckAt, std::uint64_t line,
                          std::string_view assignedName, std::string_view definitions);
 
 // The closing count of a converted run with warnings.

@@ -27,14 +27,15 @@ std::string noMatchDiagnostic(std::string_view deckAt, std::uint64_t line, std::
   std::string image(card.substr(0, kCardWidth));
   image.resize(kCardWidth, ' ');
   return reported([&](DiagnosticSink& s) {
-    reportNoMatch(s, deckAt, line, CardImage{image.data()}, card.size());
+    reportNoMatch(s, PaddedText(deckAt), line, CardImage{image.data()}, card.size());
   });
 }
 
 std::string multsDiagnostic(std::string_view deckAt, std::uint64_t line, const CardTypeTable& table,
                             const MatchList& matches) {
   ListedNames names;
-  return reported([&](DiagnosticSink& s) { reportMults(s, deckAt, line, names, table, matches); });
+  const PaddedText at(deckAt);
+  return reported([&](DiagnosticSink& s) { reportMults(s, at, line, names, table, matches); });
 }
 
 TEST(Diagnostics, FailingEndsNameTheFileAndTheCause) {
@@ -183,7 +184,7 @@ TEST(Diagnostics, WarningsGiveTheDeckAndTheLine) {
         << l.name;
   }
   EXPECT_EQ(reported([](DiagnosticSink& s) {
-              reportInternalError(s, "DECK:", 40, "ASCII_LINE", "LEARN.FND");
+              reportInternalError(s, PaddedText("DECK:"), 40, "ASCII_LINE", "LEARN.FND");
             }),
             "DECK:40: internal error: assigned card type ASCII_LINE is not in LEARN.FND");
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/quoted_name.h"
+#include "kernels/byte_kernels.h"
 
 namespace cardtag {
 
@@ -25,15 +26,27 @@ void ListedNames::make(const CardTypeTable& table, int n) {
   if (!slots_) {
     // A slot for each table number, and one more: a form's bytes are read
     // a block at a time from the slot or from two bytes into it.
+    // A slot's bytes past its form are copied and never shown, so the
+    // slots are not cleared.
     const auto entries = static_cast<std::size_t>(table.count()) + 1;
-    slots_ = std::make_unique<Slot[]>(entries + 1);
+    slots_ = std::make_unique_for_overwrite<Slot[]>(entries + 1);
     sizes_ = std::make_unique<std::uint16_t[]>(entries);
   }
-  LineBuffer form;
-  form.append(kListSeparator);
-  appendListedName(form, table.entry(n).name);
-  const std::string_view made = form.view();
   Slot& slot = slots_[static_cast<std::size_t>(n)];
+  const std::string_view name = table.entry(n).name;
+  // The usual name reads as one name in its own glyphs: its form is the
+  // separator and its bytes.
+  if (name.size() + kListSeparator.size() <= kSlot && allOwnGlyphs(name) && readsAsOneName(name)) {
+    std::memcpy(slot.data(), kListSeparator.data(), kListSeparator.size());
+    std::memcpy(slot.data() + kListSeparator.size(), name.data(), name.size());
+    sizes_[static_cast<std::size_t>(n)] =
+        static_cast<std::uint16_t>(name.size() + kListSeparator.size());
+    return;
+  }
+  form_.clear();
+  form_.append(kListSeparator);
+  appendListedName(form_, name);
+  const std::string_view made = form_.view();
   if (made.size() <= kSlot) {
     std::memcpy(slot.data(), made.data(), made.size());
   } else {

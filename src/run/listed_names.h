@@ -59,6 +59,7 @@ class ListedNames {
   std::unique_ptr<std::uint16_t[]> sizes_;  // of each form; 0 while not made
   std::vector<std::string> longer_;
   std::unique_ptr<KeptList[]> lists_;
+  LineBuffer form_;  // where a name's form is made
 };
 
 }  // namespace cardtag

@@ -86,7 +86,7 @@ StepEnd openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDis
     return trapFailure(trap, {f, RunFile::deck});
   }
   facts.deck.host = open.deck->hostName();
-  facts.deckAt = warningPrefix(files.nameText(facts.deck.name()));
+  facts.deckAt = PaddedText(warningPrefix(files.nameText(facts.deck.name())));
   open.streams = standardStreamIds(files);
   FileId deck;
   if (const StepEnd end = inputIdAndStreams(*open.deck, RunFile::deck, facts.deck.name(), files,
@@ -162,6 +162,7 @@ RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap,
   CardClassifier classifier;
   if (read == DeckRead::line) classifier = prepareClassifier(table);
   std::uint64_t linesToFrameQuestion = 1;
+  const Keyboard::BreakCheck breakCheck = keyboard.breakCheck();
   for (;;) {
     if (read != DeckRead::line) {
       return read == DeckRead::breakPending ? breakRun(trap)
@@ -179,7 +180,7 @@ RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap,
       linesToFrameQuestion = kLinesPerFrameQuestion;
       if (host.display.frameDue()) host.display.flush(settledScreen(run.console));
     }
-    read = keyboard.breakPending() ? DeckRead::breakPending : readDeckLine(reader, line);
+    read = breakCheck.pending() ? DeckRead::breakPending : readDeckLine(reader, line);
     if (read == DeckRead::ended) break;
   }
   if (keyboard.breakPending()) return breakRun(trap);

@@ -60,7 +60,7 @@ struct RunFacts {
   // refusal is written, and only to a stream that is not
   // (messages/standard_streams.h).
   StreamsRead streamsRead;
-  std::string deckAt;  // the start of every warning (warningPrefix)
+  PaddedText deckAt;  // the start of every warning (warningPrefix)
   // The table's names as warnings of several matches list them.
   ListedNames listedNames;
   DeckObserved deckObserved;  // what the deck reader saw of the lines read

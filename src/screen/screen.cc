@@ -1,5 +1,6 @@
 #include "screen/screen.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace cardtag {
@@ -79,10 +80,16 @@ std::string_view Screen::rowText(int row) const {
 }
 
 int lineEndsBelowText(const Screen& screen) {
+  // Eight cells at a time: a space or a NUL with the space's bit set is a
+  // space, and no other byte is.
   const auto blank = [&](int row) {
-    for (int col = 1; col <= Screen::kCols; ++col) {
-      const unsigned char c = screen.cell(row, col);
-      if (c != ' ' && c != 0) return false;
+    constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+    const std::string_view text = screen.rowText(row);
+    static_assert(Screen::kCols % sizeof kSpaces == 0);
+    for (std::size_t i = 0; i < text.size(); i += sizeof kSpaces) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word | kSpaces) != kSpaces) return false;
     }
     return true;
   };

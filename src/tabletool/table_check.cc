@@ -40,7 +40,7 @@ static_assert(
 // scan reaches: "the blank-card rule still gives it ...", or empty when the
 // entry is not the one (the first) of an assigned name.
 std::string givenByRule(const CardTypeTable& table, int n) {
-  const std::string& name = table.entry(n).name;
+  const std::string_view name = table.entry(n).name;
   for (int i = 1; i < n; ++i) {
     if (table.entry(i).name == name) return {};
   }
