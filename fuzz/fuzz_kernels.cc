@@ -23,7 +23,7 @@ void checkLineEnd(const std::string& bytes, std::size_t from, std::size_t to) {
   std::size_t expected = to;
   for (std::size_t p = from; p < to; ++p) {
     if (data[p] == '\r' ||
-        (stop == LineStop::control && static_cast<unsigned char>(data[p]) < 32)) {
+        (stop == LineStop::control && static_cast<unsigned char>(data[p]) <= 26)) {
       expected = p;
       break;
     }

@@ -124,9 +124,9 @@ inline DeckRead nextByte(DeckReader& reader, bool& available) {
 // The usual line lies in the block, holds no line feed, NUL or Ctrl-Z and
 // ends in CR LF: it is handed out where it stands, with no copy.  False,
 // with nothing changed, for every other line.  One search stops at every
-// control byte, so that looking for line feeds, NULs and Ctrl-Z costs the
-// usual line nothing; one of the others (a tab) only goes on with the
-// search.  The line end's two bytes are compared at once, the second
+// byte from NUL to Ctrl-Z, so that looking for line feeds, NULs and
+// Ctrl-Z costs the usual line nothing; the others of them (a tab) only go
+// on with the search.  The line end's two bytes are compared at once, the second
 // readable in any case (the slack): a line feed there lies in the block,
 // as the slack's bytes are NULs.
 bool readPlainLine(DeckReader& reader, RawLine& line) {

@@ -15,17 +15,18 @@ namespace cardtag::vector_kernels {
 
 template <LineStop stop>
 inline std::size_t findLineEnd(const char* data, std::size_t from, std::size_t to) {
-  // A control byte is one that 31 taken from it, saturated at 0, leaves
-  // 0.
-  const __m128i match = _mm_set1_epi8(stop == LineStop::carriageReturn ? '\r' : 31);
-  const __m128i zero = _mm_setzero_si128();
+  // For the range, the bytes are moved so that NUL to Ctrl-Z become the
+  // 27 largest signed values, which one compare then finds.
+  constexpr char kShift = 0x7f - 26;
+  const __m128i match = _mm_set1_epi8(stop == LineStop::carriageReturn ? '\r' : kShift);
+  const __m128i below = _mm_set1_epi8(static_cast<char>(kShift - 1));
   const auto stops = [&](const __m128i* at) {
     const __m128i x = _mm_loadu_si128(at);
     if constexpr (stop == LineStop::carriageReturn) {
       return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, match)));
     } else {
-      return static_cast<std::uint32_t>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(x, match), zero)));
+      const __m128i moved = _mm_add_epi8(x, match);
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(moved, below)));
     }
   };
   // The usual line ends in its first 32 bytes: they come first, with no
