@@ -139,7 +139,7 @@ bool readPlainLine(DeckReader& reader, RawLine& line) {
     if (p >= blockEnd) return false;
     std::uint16_t end;
     std::memcpy(&end, data + p, sizeof end);
-    if (end == kCrLf) break;
+    if (end == kCrLf) [[likely]] break;
     const char c = data[p];
     if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ) return false;
     p = findStop<LineStop::control>(reader, p + 1, blockEnd);
