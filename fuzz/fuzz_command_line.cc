@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       arguments.back() += c;
     }
   }
-  const CommandLine command = parseCommandLine(arguments);
-  if (command.failure != kOk) {
-    if (command.failure != kSubscriptOutOfRange) std::abort();
+  CommandLine command;
+  if (const Failure f = parseCommandLine(arguments, command); f != kOk) {
+    if (f != kSubscriptOutOfRange) std::abort();
     return 0;
   }
   if (command.message == CommandMessage::none) {

@@ -59,8 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DeckRead read = DeckRead::line;
   std::uint64_t taken = 0;
   reader.linesTaken = &taken;
-  LineFeedLines counted;
-  reader.lineFeedLines = &counted;
   for (;;) {
     RawLine line;
     read = lines.empty() ? readFirstDeckLine(reader, line) : readDeckLine(reader, line);
@@ -70,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++taken;
   }
   const std::vector<Line> expected = plainReading(deck);
-  const bool empty = read == DeckRead::failed && reader.failure == kInputPastEndOfFile;
+  const LineFeedLines counted = reader.observed.lineFeedLines;
+  const bool empty = read == DeckRead::failed && read.failure == kInputPastEndOfFile;
   if (empty != expected.empty()) std::abort();
   if (read != DeckRead::ended && !empty) std::abort();
   if (lines.size() != expected.size()) std::abort();

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -78,19 +80,37 @@ TEST(DocumentedRules, EveryListOfTheAssignedNamesIsTheRuleTables) {
   EXPECT_GE(lists, 3u);
 }
 
-// The check on small texts: a list with a name missing or out of order is
-// stale, the whole list (with "or", "and" or a comma last) is not.
+// The check on small texts made from the table: its whole list (with "or",
+// "and" or a comma last, in a manual page's form or in Markdown) is not
+// stale, and a list with a name left out or two names swapped is.
 TEST(DocumentedRules, AListWithoutAllTheNamesIsStale) {
-  static_assert(kAssignedNames.size() == 4, "these texts are written for four names");
-  EXPECT_EQ(staleLists(asRead("a missing `BLANK_LINE`, `ASCII_LINE`, `CI` or `*`, and")),
+  const std::vector<std::string_view> names(kAssignedNames.begin(), kAssignedNames.end());
+  const auto markdown = [](const std::vector<std::string_view>& list, const std::string& last) {
+    std::string text = "a missing ";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i > 0) text += i + 1 == list.size() ? last : ", ";
+      text += "`" + std::string(list[i]) + "`";
+    }
+    return text + ", and more";
+  };
+  std::string page;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    page += (i + 1 < names.size() ? ".BR " : ".B ") + std::string(names[i]) +
+            (i + 2 < names.size() ? " ,\n" : "\n");
+    if (i + 2 == names.size()) page += "and\n";
+  }
+  for (const std::string last : {" or ", " and ", ", "}) {
+    EXPECT_EQ(staleLists(asRead(markdown(names, last))), std::vector<std::string>{}) << last;
+  }
+  EXPECT_EQ(staleLists(asRead(page + "are looked up")), std::vector<std::string>{}) << page;
+  std::vector<std::string_view> shorter = names;
+  shorter.pop_back();
+  EXPECT_EQ(staleLists(asRead(markdown(shorter, " or "))).size(), 1u);
+  std::vector<std::string_view> swapped = names;
+  std::swap(swapped[1], swapped[2]);
+  EXPECT_EQ(staleLists(asRead(markdown(swapped, " or "))).size(), 1u);
+  EXPECT_EQ(staleLists(asRead("just " + std::string(names.front()) + ".")),
             std::vector<std::string>{});
-  EXPECT_EQ(staleLists(asRead(".BR BLANK_LINE ,\n.BR ASCII_LINE ,\n.B CI\nand\n.B *\nare")),
-            std::vector<std::string>{});
-  EXPECT_EQ(staleLists(asRead("(`BLANK_LINE`, `ASCII_LINE`, `CI`, `*`): it")),
-            std::vector<std::string>{});
-  EXPECT_EQ(staleLists(asRead("`BLANK_LINE`, `ASCII_LINE` or `CI`.")).size(), 1u);
-  EXPECT_EQ(staleLists(asRead("`BLANK_LINE`, `CI`, `ASCII_LINE` or `*`.")).size(), 1u);
-  EXPECT_EQ(staleLists(asRead("just BLANK_LINE.")), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -443,7 +443,7 @@ TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   std::string deck, lrn;
   for (int i = 1; i <= 10; ++i) {
     deck += "CI " + std::to_string(i) + "\r\n";
-    lrn += lrnLine("CI " + std::to_string(i), "CI             004");
+    lrn += lrnLine("CI " + std::to_string(i), smallTableTag("CI"));
   }
   box.write("app.dck", deck + "CI 9\nAB 10\n");
   const Result r = runCardtag(box, {"app.dck", "app"});
@@ -451,7 +451,7 @@ TEST(StandardError, LinesAddedWithLineFeedsAreNotedOnce) {
   EXPECT_EQ(r.errors,
             "cardtag: app.dck:11: 1 line holds line feeds that do not end a line (lines must end "
             "in CR LF; " + lineFeedAdvice("app.dck") + ")\n");
-  EXPECT_EQ(box.read("APP.LRN"), lrn + lrnLine("CI 9\nAB 10\n", "CI             004"));
+  EXPECT_EQ(box.read("APP.LRN"), lrn + lrnLine("CI 9\nAB 10\n", smallTableTag("CI")));
 
   // Line ends that are all CR LF, a lone CR among them, are no line's.
   box.write("ok.dck", deck + "CI 9\rCI 10\r\n");
@@ -629,7 +629,7 @@ TEST(StandardError, AFullStandardOutputIsAWriteErrorAndExitOne) {
   const Result r = runCardtag(box, {"deck", "out"}, {}, "/dev/full");
   EXPECT_EQ(r.status, 1);
   expectError(r.errors);
-  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
+  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", smallTableTag("CI")));
   const Result help = runCardtag(box, {"--help"}, {}, "/dev/full");
   EXPECT_EQ(help.status, 1);
   expectError(help.errors);

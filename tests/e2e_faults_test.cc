@@ -109,7 +109,7 @@ TEST(Faults, AnUnreadableDefinitionsFileIsPassedOverForOneAlongPath) {
   box.write("deck", "CI 1\r\n");
   const Result r = runCardtag(box, {"deck", "out"}, {{{"PATH", box.path("tables")}}, true});
   EXPECT_EQ(r.status, 0) << r.screen;
-  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
+  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", smallTableTag("CI")));
 }
 
 // A socket bound to `path`, left in place when the descriptor closes.
@@ -377,7 +377,7 @@ TEST(Interrupt, CtrlCStopsBetweenLinesLeavingWholeCorrectLines) {
   ASSERT_GT(out.size(), 0u);
   ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the interrupt";
   for (std::size_t i = 0; i < out.size() / 100; ++i) {
-    ASSERT_EQ(out.substr(i * 100, 100), lrnLine("CI " + std::to_string(i), "CI             004"))
+    ASSERT_EQ(out.substr(i * 100, 100), lrnLine("CI " + std::to_string(i), smallTableTag("CI")))
         << "line " << i + 1;
   }
 }

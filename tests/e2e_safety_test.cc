@@ -291,7 +291,7 @@ TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
   { std::ofstream(box.path("first"), std::ios::binary) << "CI 1\r\n"; }
   const Result r = finishWithin(first, std::chrono::seconds(10));
   EXPECT_EQ(r.status, 0) << r.screen;
-  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", "CI             004"));
+  EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", smallTableTag("CI")));
 }
 
 TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
@@ -318,7 +318,7 @@ TEST(Signals, TermAndHangUpStopBetweenCardsWithWholeLines) {
     ASSERT_EQ(out.size() % 100, 0u) << "signal " << signal;
     ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the signal";
     for (std::size_t i = 0; i < out.size() / 100; i += 997) {
-      ASSERT_EQ(out.substr(i * 100, 100), lrnLine("CI " + std::to_string(i), "CI             004"))
+      ASSERT_EQ(out.substr(i * 100, 100), lrnLine("CI " + std::to_string(i), smallTableTag("CI")))
           << "line " << i + 1;
     }
   }
@@ -463,7 +463,7 @@ TEST(Signals, AStopEndsAWaitForTheOutputsReader) {
       ASSERT_LT(taken.size(), kLines * 100u) << label << ": the run ended before the signal";
       for (std::size_t i = 0; i < taken.size() / 100; i += 97) {
         ASSERT_EQ(taken.substr(i * 100, 100),
-                  lrnLine("CI " + std::to_string(i), "CI             004"))
+                  lrnLine("CI " + std::to_string(i), smallTableTag("CI")))
             << label << ", line " << i + 1;
       }
     }
@@ -487,7 +487,7 @@ TEST(Signals, AWritePastTheFileSizeLimitIsDiskFull) {
 
 // NULs are bytes of the deck, though never characters of a line.
 TEST(DeckBytes, NulsCountAsDataButNotAsCharacters) {
-  const std::string blank = lrnLine("", "BLANK_LINE     003");
+  const std::string blank = lrnLine("", smallTableTag("BLANK_LINE"));
   struct Case {
     std::string label;
     std::string deck;

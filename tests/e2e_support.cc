@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "convert/card_tag.h"
 #include "convert/rules.h"
 
 namespace cardtag::e2e {
@@ -329,6 +330,13 @@ const std::vector<std::string> kSmallTableNames = [] {
   std::sort(names.begin(), names.end());
   return names;
 }();
+
+std::string smallTableTag(const std::string& name) {
+  const auto at = std::find(kSmallTableNames.begin(), kSmallTableNames.end(), name);
+  EXPECT_NE(at, kSmallTableNames.end()) << name << " is not in the small table";
+  const CardTag tag = buildCardTag(static_cast<int>(at - kSmallTableNames.begin()) + 1, name);
+  return std::string(tag.begin(), tag.end());
+}
 
 bool waitFor(const std::function<bool()>& done, int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

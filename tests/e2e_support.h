@@ -120,6 +120,10 @@ std::string lrnLine(const std::string& card, const std::string& tag = "");
 // do not matter.
 extern const std::vector<std::string> kSmallTableNames;
 
+// The tag kSmallTableNames gives a card of type `name` (buildCardTag), so
+// that a run on it reads the same whatever names the rules add.
+std::string smallTableTag(const std::string& name);
+
 // Asks `done` every 10 ms until it holds, for at most `seconds`; whether it
 // came to hold.
 bool waitFor(const std::function<bool()>& done, int seconds = 20);

@@ -17,7 +17,8 @@
 namespace cardtag::e2e {
 namespace {
 
-const std::string kTagged = lrnLine("CI 1", "CI             004");
+// Made when first asked: the small table is another file's constant.
+std::string tagged() { return lrnLine("CI 1", smallTableTag("CI")); }
 
 class Windows : public ::testing::Test {
  protected:
@@ -33,7 +34,7 @@ TEST_F(Windows, DriveLettersAndNamesOfAnyCase) {
   // current directory, which is the sandbox.
   const Result z = runCardtag(box_, {windowsName(box_.path("DECK.DAT")), "z:out"});
   EXPECT_EQ(z.status, 0) << z.screen;
-  EXPECT_EQ(box_.read("OUT.LRN"), kTagged);
+  EXPECT_EQ(box_.read("OUT.LRN"), tagged());
 
   const Result missing = runCardtag(box_, {"Q:\\DECK", "out"});
   EXPECT_EQ(missing.status, 1);
@@ -70,7 +71,7 @@ TEST_F(Windows, DefinitionsFileAlongASemicolonPathOnBothDrives) {
         windowsName(box_.path("first")) + ";" + cName}) {
     const Result r = runCardtag(box_, {"deck.dat", "out"}, {{{"PATH", path}}});
     EXPECT_EQ(r.status, 0) << path << "\n" << r.screen;
-    EXPECT_EQ(box_.read("OUT.LRN"), kTagged) << path;
+    EXPECT_EQ(box_.read("OUT.LRN"), tagged()) << path;
   }
   std::filesystem::remove_all(onC);
 
@@ -107,7 +108,7 @@ TEST_F(Windows, ASecondRunOnTheSameOutputFailsWithCode70) {
   EXPECT_EQ(r.status, 0) << r.screen;
   const std::string out = box_.read("OUT.LRN");
   ASSERT_EQ(out.size(), kLines * 100u);
-  EXPECT_EQ(out.substr(out.size() - 100), lrnLine("CI 2999999", kTagged.substr(80, 18)));
+  EXPECT_EQ(out.substr(out.size() - 100), lrnLine("CI 2999999", tagged().substr(80, 18)));
 }
 
 // Wine hands the program this host's UTF-8 (in a UTF-8 locale) as wide
@@ -118,7 +119,7 @@ TEST_F(Windows, NamesAreReadInTheConsolesCodePage) {
   const Options utf8{{{"LANG", "C.UTF-8"}}};
   const Result r = runCardtag(box_, {"\u00fcber.dck", "\u00fcber"}, utf8);
   EXPECT_EQ(r.status, 0) << r.screen;
-  EXPECT_EQ(box_.read("\u00fcBER.LRN"), kTagged) << "a to z raised, the rest kept";
+  EXPECT_EQ(box_.read("\u00fcBER.LRN"), tagged()) << "a to z raised, the rest kept";
 
   // Ten letters and ".LRN" are too long, whatever their bytes in UTF-8.
   const Result refused = runCardtag(box_, {"\u00fcber.dck", "\u00fcberl\u00e4nge1"}, utf8);
@@ -206,7 +207,7 @@ TEST_F(Windows, PathEntriesInQuotesAndEntriesTheCodePageCannotHold) {
     const Result r = runCardtag(box_, {"deck.dat", "out"}, options);
     EXPECT_EQ(r.status, c.status) << c.path << "\n" << r.screen;
     if (c.status == 0) {
-      EXPECT_EQ(box_.read("OUT.LRN"), kTagged) << c.path;
+      EXPECT_EQ(box_.read("OUT.LRN"), tagged()) << c.path;
     } else {
       EXPECT_EQ(r.errors.rfind("cardtag: LEARN.FND not found in the current directory or PATH", 0),
                 0u)
@@ -256,7 +257,7 @@ TEST_F(Windows, TheCommandLineIsTheRawTailSplitAtSpacesOutsideQuotes) {
     EXPECT_EQ(r.status, c.status) << c.tail << "\n" << r.screen;
     EXPECT_EQ(r.errors, c.errors) << c.tail;
     if (c.status == 0) {
-      EXPECT_EQ(box_.read(c.made), kTagged) << c.tail;
+      EXPECT_EQ(box_.read(c.made), tagged()) << c.tail;
       std::filesystem::remove(box_.path(c.made));
     }
     EXPECT_FALSE(box_.exists("OUT.LRN")) << c.tail;
@@ -405,7 +406,7 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
   EXPECT_EQ(box_.read("status"), "130\n");
   EXPECT_EQ(box_.read("OUT.LRN"),
-            lrnLine("CI 1", "CI             004") + lrnLine("CI hello", "CI             004"));
+            lrnLine("CI 1", smallTableTag("CI")) + lrnLine("CI hello", smallTableTag("CI")));
 }
 
 // Ctrl-C while cardtag-table build waits for names typed at the console

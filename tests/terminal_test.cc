@@ -378,7 +378,7 @@ TEST_F(TerminalTest, ASmallOrDumbTerminalGetsTheTextSnapshot) {
 
 TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
   Sandbox box;
-  box.write("LEARN.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "ER"}));
+  box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
   constexpr int kLines = 3'000'000;
   {
     std::ofstream deck(box.path("deck"), std::ios::binary);
@@ -417,7 +417,7 @@ TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
   ASSERT_GT(out.size(), 0u);
   ASSERT_LT(out.size(), kLines * 100u) << "the run ended before the break";
   const std::size_t last = out.size() / 100 - 1;
-  EXPECT_EQ(out.substr(last * 100), lrnLine("CI " + std::to_string(last), "CI             004"));
+  EXPECT_EQ(out.substr(last * 100), lrnLine("CI " + std::to_string(last), smallTableTag("CI")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "cardtable/card_type_table.h"
 #include "convert/card.h"
+#include "convert/rules.h"
 #include "fakes/fake_host.h"
 #include "host/files.h"
 #include "messages/deck_notes.h"
@@ -24,6 +26,15 @@ namespace cardtag {
 // loader would make it.
 inline CardTypeTable tableOf(const std::vector<std::string>& names) {
   return cardTypeTableOf(names);
+}
+
+// The names the rules assign, in key order: with them a table lacks none,
+// whatever names the rules add.
+inline std::vector<std::string> assignedNamesSorted(std::vector<std::string> more = {}) {
+  std::vector<std::string> names(kAssignedNames.begin(), kAssignedNames.end());
+  std::sort(names.begin(), names.end());
+  names.insert(names.end(), more.begin(), more.end());
+  return names;
 }
 
 // A text of 0 to maxLength characters drawn from `alphabet`.

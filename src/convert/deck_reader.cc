@@ -49,10 +49,7 @@ void findSpecial(DeckReader& reader) {
   reader.special = find(reader, kCtrlZ, reader.position, nul);
 }
 
-DeckRead failed(DeckReader& reader, Failure f) {
-  reader.failure = f;
-  return DeckRead::failed;
-}
+DeckRead failed(Failure f) { return DeckRead(DeckRead::failed, f); }
 
 // Reads the next block; on return `position` == `end` only at the end of
 // the file.  DeckRead::line when it has read.
@@ -66,10 +63,10 @@ DeckRead refill(DeckReader& reader) {
       if (!waited && reader.beforeWait) reader.beforeWait();
       waited = true;
       if (const Failure w = reader.file.waitForData(kWaitSliceMs); w != kOk)
-        return failed(reader, w);
+        return failed(w);
       continue;
     }
-    if (read.failure != kOk) return failed(reader, read.failure);
+    if (read.failure != kOk) return failed(read.failure);
     // The block is never cleared as a whole: only the bytes past the data
     // that the line-end search reads are set.
     std::memset(reader.buffer.data() + read.got, 0, kSearchSlack);
@@ -157,10 +154,10 @@ template <bool kFirst>
 DeckRead readLine(DeckReader& reader, RawLine& line) {
   bool available = false;
   if (const DeckRead r = nextByte(reader, available); r != DeckRead::line) return r;
-  if (!available) return kFirst ? failed(reader, kInputPastEndOfFile) : DeckRead::ended;
-  if (kFirst && reader.saved != nullptr) {
+  if (!available) return kFirst ? failed(kInputPastEndOfFile) : DeckRead::ended;
+  if (kFirst) {
     const std::size_t n = std::min(reader.end - reader.position, kDeckStartJudged);
-    *reader.saved = judgeDeckStart({reader.buffer.data() + reader.position, n});
+    reader.observed.saved = judgeDeckStart({reader.buffer.data() + reader.position, n});
   }
   const std::size_t keep = reader.keep;
   char* const copy = reader.line.data();
@@ -209,9 +206,8 @@ DeckRead readLine(DeckReader& reader, RawLine& line) {
     if (available && reader.buffer.data()[reader.position] == '\n') ++reader.position;
     break;
   }
-  if (LineFeedLines* const tally = reader.lineFeedLines; holdsLineFeed && tally != nullptr) {
-    if (tally->count++ == 0)
-      tally->first = reader.linesTaken != nullptr ? *reader.linesTaken + 1 : 0;
+  if (LineFeedLines& tally = reader.observed.lineFeedLines; holdsLineFeed) {
+    if (tally.count++ == 0) tally.first = reader.linesTaken != nullptr ? *reader.linesTaken + 1 : 0;
   }
   reader.line.hold(line, 0, kept, length);
   return DeckRead::line;

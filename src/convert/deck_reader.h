@@ -49,8 +49,24 @@ DeckSaved judgeDeckStart(std::string_view start);
 
 // What a read of the deck gave: a line, the end of the deck (the data
 // ended with the line before), a pending Ctrl-Break that stopped the
-// reading, or a failure, kept in DeckReader::failure.
-enum class DeckRead : std::uint8_t { line, ended, breakPending, failed };
+// reading, or a failure, with its code.
+struct DeckRead {
+  enum Kind : std::uint8_t { line, ended, breakPending, failed };
+  constexpr DeckRead(Kind k, Failure f = kOk) : kind(k), failure(f) {}
+  constexpr bool operator==(Kind k) const { return kind == k; }
+
+  Kind kind;
+  Failure failure;  // of a read that `failed`
+};
+
+// What the reader saw of the deck as it read it, for the notes at the
+// end: the lines that hold a line feed (counted as they are read; a line
+// without one costs nothing for that), and how the deck was saved, judged
+// on the first block (readFirstDeckLine).
+struct DeckObserved {
+  LineFeedLines lineFeedLines;
+  DeckSaved saved = DeckSaved::asBytes;
+};
 
 struct DeckReader {
   DeckReader(InputFile& file, std::size_t keep);
@@ -67,9 +83,8 @@ struct DeckReader {
   // the part of the block looked at, or behind `position` when the usual
   // line's own search has taken the reading past it.
   std::size_t special = 0;
-  bool ended = false;     // the end of the file or a Ctrl-Z was reached
-  Failure failure = kOk;  // of the read that answered DeckRead::failed
-  std::size_t keep;       // bytes of a line held
+  bool ended = false;  // the end of the file or a Ctrl-Z was reached
+  std::size_t keep;    // bytes of a line held
   // The copy of a line the block does not hold whole: `keep` bytes.
   PaddedBytes line;
   // The caller's count of the lines it has taken (the run's line count):
@@ -77,18 +92,12 @@ struct DeckReader {
   // line that holds a line feed (`first` stays 0 without it), so that the
   // usual line costs no count of its own.
   const std::uint64_t* linesTaken = nullptr;
-  // Where the lines that hold a line feed are counted; not at all when null.
-  LineFeedLines* lineFeedLines = nullptr;
-  // Where readFirstDeckLine puts judgeDeckStart() of the first block read;
-  // not judged when null.
-  DeckSaved* saved = nullptr;
+  DeckObserved observed;
 };
 
 // Reads the next line; `line` points into the reader (into the block read,
 // or into `line` for a line the block does not hold whole) until the next
-// read.  A failed read leaves its own code in `reader.failure`.  A line
-// that holds a line feed is counted in `*lineFeedLines`; a line without
-// one costs nothing for that.
+// read.  A line that holds a line feed is counted in `reader.observed`.
 [[nodiscard]] DeckRead readDeckLine(DeckReader& reader, RawLine& line);
 
 // The same for the first line of a deck: a deck with no data at all fails

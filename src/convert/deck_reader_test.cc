@@ -12,7 +12,7 @@ namespace cardtag {
 namespace {
 
 struct Read {
-  DeckRead end = DeckRead::line;  // how the reading ended
+  DeckRead::Kind end = DeckRead::line;  // how the reading ended
   Failure failure = kOk;          // of a failed read
   std::vector<std::string> lines;
   std::vector<std::uint64_t> lengths;
@@ -33,13 +33,14 @@ Read readAll(const std::string& deck, std::size_t keep = 98, std::size_t readLim
   Read result;
   std::uint64_t taken = 0;
   reader.linesTaken = &taken;
-  reader.lineFeedLines = &result.lineFeedLines;
   for (;;) {
     RawLine line;
-    result.end = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line)
-                                                     : readDeckLine(reader, line);
-    result.failure = reader.failure;
-    if (result.end != DeckRead::line) return result;
+    const DeckRead read = result.lines.empty() && firstReader ? readFirstDeckLine(reader, line)
+                                                              : readDeckLine(reader, line);
+    result.end = read.kind;
+    result.failure = read.failure;
+    result.lineFeedLines = reader.observed.lineFeedLines;
+    if (read != DeckRead::line) return result;
     result.lines.emplace_back(line.data(), line.kept());
     result.lengths.push_back(line.length());
     ++taken;
@@ -175,8 +176,9 @@ TEST(DeckReader, AReadFailureCarriesItsCode) {
   RawLine line;
   ASSERT_EQ(readDeckLine(reader, line), DeckRead::line);
   fs.failures["read DECK"] = kDeviceIoError;
-  EXPECT_EQ(readDeckLine(reader, line), DeckRead::failed);
-  EXPECT_EQ(reader.failure, kDeviceIoError);
+  const DeckRead read = readDeckLine(reader, line);
+  EXPECT_EQ(read, DeckRead::failed);
+  EXPECT_EQ(read.failure, kDeviceIoError);
 }
 
 // An endless line, or one endless run of NULs, still lets a break through.
@@ -212,7 +214,8 @@ TEST(DeckReader, ADeckWithoutDataYetIsWaitedForAfterTheHook) {
   };
   Lines lines;
   RawLine line;
-  for (DeckRead r; (r = readDeckLine(reader, line)) != DeckRead::ended;) {
+  for (DeckRead r = readDeckLine(reader, line); r != DeckRead::ended;
+       r = readDeckLine(reader, line)) {
     ASSERT_EQ(r, DeckRead::line);
     lines.emplace_back(line.data(), line.kept());
   }

@@ -6,9 +6,10 @@
 namespace cardtag {
 
 Failure carryOutWarning(ConsoleDisplay& console, OutputWriter& writer, DiagnosticSink& sink,
-                        RunFacts& facts, std::uint64_t lineNumber,
+                        RunFacts& facts, RunCounts& counts,
                         const CardClassifier& classifier, const Decision& decision,
                         const RawLine& line, CardImage image) {
+  const std::uint64_t lineNumber = counts.lines;
   const std::string_view card = image.view().substr(0, kWarningCardWidth);
   Failure shown = kOk;
   switch (decision.outcome) {
@@ -27,7 +28,7 @@ Failure carryOutWarning(ConsoleDisplay& console, OutputWriter& writer, Diagnosti
       break;
   }
   if (shown != kOk) return shown;
-  ++facts.warnings;
+  ++counts.warnings;
   // The report reads the card image, which lives in the output block: the
   // write may hand that block to the writer thread, so it comes last.
   reportWarning(sink, facts, lineNumber, classifier, decision, line, image);

@@ -23,7 +23,7 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   auto run = std::make_unique<cardtag::Run>();
   RunFacts facts;
   facts.deckAt = PaddedText(warningPrefix("DECK"));
-  facts.definitionsShown = "LEARN.FND";
+  facts.definitions.shown = "LEARN.FND";
   std::unique_ptr<OutputFile> file;
   ASSERT_EQ(fake.files.openOutput("OUT.LRN", file), kOk);
   attachOutput(run->files.writer, file.get());
@@ -31,16 +31,16 @@ TEST(CarryOutCard, WarningsAreShownCountedReportedAndWrittenUntagged) {
   for (const std::string text : {"A", "Z", "B", ""}) {
     const HeldLine held(text);
     const RawLine line = held.raw();
-    ++run->lineCount;
+    ++run->counts.lines;
     const CardImage image = nextCardImage(run->files.writer, line);
     ASSERT_EQ(carryOutCard(run->console, run->files.writer, fake.host.diagnostics, facts,
-                           run->lineCount, classifier, decideCard(classifier, line, image), line,
+                           run->counts, classifier, decideCard(classifier, line, image), line,
                            image),
               kOk)
         << text;
   }
   ASSERT_EQ(flushOutput(run->files.writer), kOk);
-  EXPECT_EQ(facts.warnings, 3u);
+  EXPECT_EQ(run->counts.warnings, 3u);
   Screen& screen = settledScreen(run->console);
   EXPECT_EQ(screen.rowText(5).substr(0, 24), "Warning No match:      2");
   EXPECT_EQ(screen.rowText(6).substr(0, 24), "Warning Mults   :      3");

@@ -23,13 +23,10 @@ std::vector<std::string> commandWordsOf(const std::vector<std::string>& argument
   return words;
 }
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
-  CommandLine result;
+Failure parseCommandLine(const std::vector<std::string>& arguments, CommandLine& line) {
   const std::vector<std::string> typed = commandWordsOf(arguments);
-  if (typed.size() > kMaxCommandWords) {
-    result.failure = kSubscriptOutOfRange;
-    return result;
-  }
+  if (typed.size() > kMaxCommandWords) return kSubscriptOutOfRange;
+  CommandLine result;
   const std::size_t count = typed.size();
   std::array<std::string, kMaxCommandWords> words;
   for (std::size_t i = 0; i < count; ++i) {
@@ -37,7 +34,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (count != 2) {
     result.message = CommandMessage::notTwoWords;
-    return result;
+    line = std::move(result);
+    return kOk;
   }
   result.inputName = words[0];
   result.outputName = words[1];
@@ -46,7 +44,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (result.outputName.find(kOutputExtension) == std::string::npos) {
     if (result.outputName.find('.') != std::string::npos) {
       result.message = CommandMessage::wrongExtension;
-      return result;
+      line = std::move(result);
+      return kOk;
     }
     result.outputName += kOutputExtension;
     result.typedOutput += kOutputExtension;
@@ -56,7 +55,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   } else if (result.outputName == result.inputName) {
     result.message = CommandMessage::outputIsDeck;
   }
-  return result;
+  line = std::move(result);
+  return kOk;
 }
 
 void showCommandMessage(Screen& screen, CommandMessage message, std::string_view outputName) {

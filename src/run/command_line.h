@@ -34,7 +34,6 @@ enum class CommandMessage {
 inline constexpr std::size_t kMaxCommandWords = 10;
 
 struct CommandLine {
-  Failure failure = kOk;
   CommandMessage message = CommandMessage::none;
   std::string inputName;
   std::string outputName;  // after the extension rule
@@ -47,7 +46,10 @@ struct CommandLine {
 // The words of the arguments, case kept.  Stops after the eleventh.
 std::vector<std::string> commandWordsOf(const std::vector<std::string>& arguments);
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// The command line of `arguments` into `line`; code 9 for more words than
+// kMaxCommandWords, and then `line` is left as it was.
+[[nodiscard]] Failure parseCommandLine(const std::vector<std::string>& arguments,
+                                       CommandLine& line);
 
 // Sounds the bell and prints the message on row 10, column 1.  For
 // message C the output name follows the label, on row 11 when it does not

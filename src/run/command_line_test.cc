@@ -103,8 +103,8 @@ TEST(ParseCommandLine, WordsMessagesAndNames) {
   };
   for (const Case& c : cases) {
     const std::string shown = shownList(c.arguments);
-    const CommandLine got = parseCommandLine(c.arguments);
-    EXPECT_EQ(got.failure, c.failure) << shown;
+    CommandLine got;
+    EXPECT_EQ(parseCommandLine(c.arguments, got), c.failure) << shown;
     EXPECT_EQ(got.message, c.message) << shown;
     if (c.message != M::notTwoWords && c.failure == kOk) {
       EXPECT_EQ(got.inputName, c.input) << shown;

@@ -73,9 +73,10 @@ std::string failureReportLine(Failure code, RunStep step) {
   return line;
 }
 
-RunEnd trapFailure(ErrorTrap& trap, Failure code) {
+RunEnd trapFailure(ErrorTrap& trap, RunFailure failure) {
+  const Failure code = failure.code;
   if (code == kBreakPending) return breakRun(trap);
-  trap.facts.failure = code;
+  trap.facts.failure = failure;
   trap.facts.failureStep = trap.step;
   if (trap.state != TrapState::armed) return reportFailure(trap, code);
   trap.state = TrapState::handling;
@@ -97,7 +98,7 @@ RunEnd trapFailure(ErrorTrap& trap, Failure code) {
 }
 
 RunEnd reportFailure(ErrorTrap& trap, Failure code) {
-  trap.facts.failure = code;
+  trap.facts.failure.code = code;
   trap.facts.failureStep = trap.step;
   Screen& screen = settledScreen(trap.console);
   screen.lineEnd();

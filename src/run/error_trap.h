@@ -19,7 +19,9 @@ namespace cardtag {
 inline constexpr std::string_view kTrapHeading = "Critical Error Occured: ";
 inline constexpr std::string_view kCannotFindWords = "Cannot find file: ";
 
-RunEnd trapFailure(ErrorTrap& trap, Failure code);
+// Records `failure` in the facts, with the step the run is in, and ends
+// the run with it.
+RunEnd trapFailure(ErrorTrap& trap, RunFailure failure);
 
 // The report line for a failure: its text, "line 0", the module and the
 // address of the step the run was in.

@@ -1,6 +1,7 @@
 #include "run/run.h"
 
 #include <new>
+#include <optional>
 
 #include "base/shown_name.h"
 #include "cardtable/definitions_file.h"
@@ -35,17 +36,10 @@ RunEnd refuse(ConsoleDisplay& console, RunFacts& facts, FileSystem& files, Error
   return endRun(trap, RunEnd::message);
 }
 
-RunEnd fileFailure(ErrorTrap& trap, RunFile file, Failure f) {
-  trap.facts.failedFile = file;
-  return trapFailure(trap, f);
-}
-
 // For a file that did not open: the name it has on disk, or would be
-// created with, else the name as typed.
-std::string failedNameOf(FileSystem& files, std::string_view name, bool toCreate,
-                         const std::string& typed) {
-  std::string host = files.failedName(name, toCreate);
-  return host.empty() ? typed : host;
+// created with; empty when the host cannot tell.
+std::string failedNameOf(FileSystem& files, std::string_view name, bool toCreate) {
+  return files.failedName(name, toCreate);
 }
 
 // Whether the input (the deck or the definitions file), whose identity is
@@ -57,116 +51,108 @@ Failure sameFile(const FileId& in, OutputFile& output, bool& same) {
   return f;
 }
 
+// Each step of the run answers how the run ends when it ends it, and
+// nothing when the run goes on.
+using StepEnd = std::optional<RunEnd>;
+
 // The identity of an input just opened, and whether either standard stream
 // is that file: then the run is refused before anything is written to the
 // output or to that stream, with status 2 as for message D, its reason
 // told at the end on the stream that is still safe (endAfterScreen).
-bool inputIdAndStreams(OpenFile& input, RunFile which, const std::string& name,
-                       FileSystem& files, const StandardStreamIds& streams, ErrorTrap& trap,
-                       FileId& id, RunEnd& end) {
-  if (const Failure f = input.id(id); f != kOk) {
-    end = fileFailure(trap, which, f);
-    return false;
-  }
+StepEnd inputIdAndStreams(OpenFile& input, RunFile which, const std::string& name,
+                          FileSystem& files, const StandardStreamIds& streams, ErrorTrap& trap,
+                          FileId& id) {
+  if (const Failure f = input.id(id); f != kOk) return trapFailure(trap, {f, which});
   const StreamsRead read = streamsReading(streams, id);
-  if (!read.any()) return true;
+  if (!read.any()) return std::nullopt;
   trap.facts.streamsRead = read;
   trap.facts.refusal = streamsReadLine(kCardtagName, read, files.nameText(name), "the run");
-  end = endRun(trap, RunEnd::message);
-  return false;
+  return endRun(trap, RunEnd::message);
 }
 
 // Opens the deck and the output file, and makes sure that neither standard
 // stream is the deck, that the output is not the deck, and that it is this
 // run's alone.  The output keeps its contents until the definitions file
 // has been found to be another file as well (emptyOutput).
-bool openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDisplay& console,
-               ErrorTrap& trap, const CommandLine& command, RunEnd& end) {
+StepEnd openFiles(FileSystem& files, RunFiles& open, RunFacts& facts, ConsoleDisplay& console,
+                  ErrorTrap& trap, const CommandLine& command) {
   trap.step = RunStep::openFiles;
-  facts.deckName = command.typedInput;
-  facts.outputName = command.typedOutput;
+  facts.deck.typed = command.typedInput;
+  facts.output.typed = command.typedOutput;
   facts.rememberedName = command.inputName;
   open.deck.reset();
   if (const Failure f = files.openInput(command.inputName, open.deck); f != kOk) {
-    facts.deckName = failedNameOf(files, command.inputName, false, command.typedInput);
-    end = fileFailure(trap, RunFile::deck, f);
-    return false;
+    facts.deck.host = failedNameOf(files, command.inputName, false);
+    return trapFailure(trap, {f, RunFile::deck});
   }
-  facts.deckName = nameOf(*open.deck, command.typedInput);
-  facts.deckAt = PaddedText(warningPrefix(files.nameText(facts.deckName)));
+  facts.deck.host = open.deck->hostName();
+  facts.deckAt = PaddedText(warningPrefix(files.nameText(facts.deck.name())));
   open.streams = standardStreamIds(files);
   FileId deck;
-  if (!inputIdAndStreams(*open.deck, RunFile::deck, facts.deckName, files, open.streams,
-                         trap, deck, end))
-    return false;
+  if (const StepEnd end = inputIdAndStreams(*open.deck, RunFile::deck, facts.deck.name(), files,
+                                            open.streams, trap, deck))
+    return end;
   facts.rememberedName = command.outputName;
   open.output.reset();
-  Failure f = files.openOutput(command.outputName, open.output);
-  if (f != kOk) {
-    facts.outputName = failedNameOf(files, command.outputName, true, command.typedOutput);
-    end = fileFailure(trap, RunFile::output, f);
-    return false;
+  if (const Failure f = files.openOutput(command.outputName, open.output); f != kOk) {
+    facts.output.host = failedNameOf(files, command.outputName, true);
+    return trapFailure(trap, {f, RunFile::output});
   }
   attachOutput(open.writer, open.output.get());
-  facts.outputName = nameOf(*open.output, command.typedOutput);
+  facts.output.host = open.output->hostName();
   bool same = false;
-  f = sameFile(deck, *open.output, same);
-  if (f != kOk) {
-    end = fileFailure(trap, RunFile::output, f);
-    return false;
-  }
-  if (same) {
-    end = refuse(console, facts, files, trap, CommandMessage::outputIsDeck, command.outputName,
-                 facts.outputName);
-    return false;
-  }
+  if (const Failure f = sameFile(deck, *open.output, same); f != kOk)
+    return trapFailure(trap, {f, RunFile::output});
+  if (same)
+    return refuse(console, facts, files, trap, CommandMessage::outputIsDeck, command.outputName,
+                  facts.output.name());
   HostNote note = HostNote::none;
-  f = open.output->lock(note);
-  if (f != kOk) {
-    end = fileFailure(trap, RunFile::output, f);
-    return false;
-  }
+  if (const Failure f = open.output->lock(note); f != kOk)
+    return trapFailure(trap, {f, RunFile::output});
   facts.lockNote = note;
-  return true;
+  return std::nullopt;
 }
 
-bool emptyOutput(OutputFile& output, ErrorTrap& trap, RunEnd& end) {
-  if (const Failure f = output.empty(trap.facts.emptiedBytes); f != kOk) {
-    end = fileFailure(trap, RunFile::output, f);
-    return false;
-  }
-  return true;
+StepEnd emptyOutput(OutputFile& output, ErrorTrap& trap) {
+  if (const Failure f = output.empty(trap.facts.emptiedBytes); f != kOk)
+    return trapFailure(trap, {f, RunFile::output});
+  return std::nullopt;
 }
 
-bool loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, ErrorTrap& trap,
-               CardTypeTable& table, RunEnd& end) {
+StepEnd loadTable(RandomFile& definitions, FileSystem& files, RunFacts& facts, ErrorTrap& trap,
+                  CardTypeTable& table) {
   trap.step = RunStep::load;
   trap.state = TrapState::armed;
   DefinitionsHeader header;
   if (const Failure f = loadCardTypeTable(definitions, table, &header); f != kOk) {
     facts.notDefinitions = notDefinitionsRemark(f, header, kDefinitionsFileName);
-    end = trapFailure(trap, f);
-    return false;
+    return trapFailure(trap, f);
   }
-  facts.definitionsNote = definitionsNote(files.nameText(facts.definitionsName),
+  facts.definitionsNote = definitionsNote(files.nameText(facts.definitions.name()),
                                           header.bytesPresent, header.nameBlockSize);
-  return true;
+  return std::nullopt;
 }
 
 // `run` is the screen the deck's progress is shown on, the deck and the
-// output, and the count of lines; of the host, the keyboard is asked for a
-// break, the display for a frame, and each warning goes to the diagnostic
-// sink as it comes.
-RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap, const CardTypeTable& table) {
+// output, and the counts; of the host, the keyboard is asked for a break,
+// the display for a frame, and each warning goes to the diagnostic sink as
+// it comes.
+RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap,
+                   const CardTypeTable& table) {
   trap.step = RunStep::convert;
   Keyboard& keyboard = host.keyboard;
   DeckReader reader(*run.files.deck, bytesNeededPerLine(table));
   reader.keyboard = &keyboard;
-  reader.linesTaken = &run.lineCount;
-  reader.lineFeedLines = &facts.lineFeedLines;
-  reader.saved = &facts.deckSaved;
+  reader.linesTaken = &run.counts.lines;
   // A deck that is slow to come shows how far it has got.
   reader.beforeWait = [&host, &run] { host.display.flush(settledScreen(run.console)); };
+  // What the reader saw goes to the facts at every end, one by a refused
+  // allocation included.
+  struct KeepObserved {
+    DeckObserved& facts;
+    const DeckReader& reader;
+    ~KeepObserved() { facts = reader.observed; }
+  } keepObserved{facts.deckObserved, reader};
   RawLine line;
   // The first line is read by the reader's copy that tells an empty deck.
   DeckRead read =
@@ -180,14 +166,14 @@ RunEnd convertDeck(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap, const
   for (;;) {
     if (read != DeckRead::line) {
       return read == DeckRead::breakPending ? breakRun(trap)
-                                            : fileFailure(trap, RunFile::deck, reader.failure);
+                                            : trapFailure(trap, {read.failure, RunFile::deck});
     }
-    ++run.lineCount;
+    ++run.counts.lines;
     const CardImage image = nextCardImage(run.files.writer, line);
     drawStatusLine(run.console, image.text);
     const Decision decision = decideCard(classifier, line, image);
     if (const Failure f = carryOutCard(run.console, run.files.writer, host.diagnostics, facts,
-                                       run.lineCount, classifier, decision, line, image);
+                                       run.counts, classifier, decision, line, image);
         f != kOk)
       return trapFailure(trap, f);
     if (--linesToFrameQuestion == 0) {
@@ -213,15 +199,17 @@ RunEnd execute(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap,
 
   FileSystem& files = host.files;
   RunFiles& open = run.files;
-  const CommandLine command = parseCommandLine(arguments);
-  if (command.failure != kOk) return trapFailure(trap, command.failure);
+  CommandLine command;
+  if (const Failure f = parseCommandLine(arguments, command); f != kOk)
+    return trapFailure(trap, f);
   if (command.message != CommandMessage::none)
     return refuse(run.console, facts, files, trap, command.message, command.outputName,
                   command.typedOutput);
-  RunEnd end = RunEnd::converted;
-  if (!openFiles(files, open, facts, run.console, trap, command, end)) return end;
-  if (host.keyboard.breakPending())
-    return emptyOutput(*open.output, trap, end) ? breakRun(trap) : end;
+  if (const StepEnd end = openFiles(files, open, facts, run.console, trap, command)) return *end;
+  if (host.keyboard.breakPending()) {
+    const StepEnd end = emptyOutput(*open.output, trap);
+    return end ? *end : breakRun(trap);
+  }
 
   trap.step = RunStep::search;
   trap.state = TrapState::suspended;
@@ -232,33 +220,36 @@ RunEnd execute(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap,
                                          facts.passedOver);
   trap.state = TrapState::armed;
   if (!isFound) {
-    if (!emptyOutput(*open.output, trap, end)) return end;
+    if (const StepEnd end = emptyOutput(*open.output, trap)) return *end;
     showNotFoundMessage(settledScreen(run.console));
     return endRun(trap, RunEnd::notFound);
   }
   // The definitions file is an input file too: never a standard stream,
   // never the output.
   facts.rememberedName = found;
-  facts.definitionsName = nameOf(*open.table, found);
-  facts.definitionsShown = shownName(files.nameText(facts.definitionsName));
+  facts.definitions.typed = found;
+  facts.definitions.host = open.table->hostName();
+  facts.definitions.shown = shownName(files.nameText(facts.definitions.name()));
   FileId definitions;
-  if (!inputIdAndStreams(*open.table, RunFile::definitions, facts.definitionsName, files,
-                         open.streams, trap, definitions, end))
-    return end;
+  if (const StepEnd end = inputIdAndStreams(*open.table, RunFile::definitions,
+                                            facts.definitions.name(), files, open.streams, trap,
+                                            definitions))
+    return *end;
   bool same = false;
   if (const Failure f = sameFile(definitions, *open.output, same); f != kOk)
-    return fileFailure(trap, RunFile::output, f);
+    return trapFailure(trap, {f, RunFile::output});
   if (same) {
-    showCommandMessage(settledScreen(run.console), CommandMessage::outputIsDeck, command.outputName);
-    facts.refusal = outputIsDefinitionsDiagnostic(files.nameText(facts.outputName),
-                                                  files.nameText(facts.definitionsName));
+    showCommandMessage(settledScreen(run.console), CommandMessage::outputIsDeck,
+                       command.outputName);
+    facts.refusal = outputIsDefinitionsDiagnostic(files.nameText(facts.output.name()),
+                                                  files.nameText(facts.definitions.name()));
     return endRun(trap, RunEnd::message);
   }
-  if (!emptyOutput(*open.output, trap, end)) return end;
+  if (const StepEnd end = emptyOutput(*open.output, trap)) return *end;
   if (host.keyboard.breakPending()) return breakRun(trap);
 
   CardTypeTable table;
-  if (!loadTable(*open.table, files, facts, trap, table, end)) return end;
+  if (const StepEnd end = loadTable(*open.table, files, facts, trap, table)) return *end;
   return convertDeck(run, facts, host, trap, table);
 }
 
@@ -266,9 +257,8 @@ RunEnd execute(Run& run, RunFacts& facts, Host& host, ErrorTrap& trap,
 // trap, naming no file.  The trap is armed even where the search holds it,
 // as the search only answers for its own opens.
 RunEnd outOfMemory(ErrorTrap& trap) {
-  trap.facts.failedFile = RunFile::none;
   if (trap.state == TrapState::suspended) trap.state = TrapState::armed;
-  return trapFailure(trap, kOutOfStringSpace);
+  return trapFailure(trap, {kOutOfStringSpace, RunFile::none});
 }
 
 // The status of a run that reached its end, decided by what ended it
@@ -294,7 +284,7 @@ int outOfMemoryLine(Host& host) {
 // the prompt's line end and the rest of the screen (finishScreen); then
 // the end's own lines, below it.  On the live screen's terminal no warning
 // is held, and the sink keeps what it holds for below the screen.
-void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_t lines,
+void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, const RunCounts& counts,
                     bool keyWait, Host& host, RunEnd end) {
   // A standard stream that is an input gets nothing, neither the screen nor
   // the lines: the reason alone, on the other stream.
@@ -305,7 +295,7 @@ void endAfterScreen(ConsoleDisplay& console, const RunFacts& facts, std::uint64_
   if (host.diagnostics.warnings()) host.diagnostics.flush();
   finishScreen(console, host.display, host.keyboard, keyWait);
   host.diagnostics.placeBelowScreen(lineEndsBelowText(settledScreen(console)));
-  reportEnd(host, facts, lines, end);
+  reportEnd(host, facts, counts, end);
 }
 
 // The storage the report takes after a refusal is the process's reserve,
@@ -324,14 +314,14 @@ int convertProgram(Host& host, const std::vector<std::string>& arguments) {
   RunEnd end = RunEnd::converted;
   try {
     end = execute(*run, facts, host, trap, arguments);
-    endAfterScreen(run->console, facts, run->lineCount, trap.keyWait, host, end);
+    endAfterScreen(run->console, facts, run->counts, trap.keyWait, host, end);
     return statusOf(host.keyboard, end);
   } catch (const std::bad_alloc&) {
     // Reported below, in the room the reserve left.
   }
   try {
     end = outOfMemory(trap);
-    endAfterScreen(run->console, facts, run->lineCount, trap.keyWait, host, end);
+    endAfterScreen(run->console, facts, run->counts, trap.keyWait, host, end);
   } catch (const std::bad_alloc&) {
     return outOfMemoryLine(host);
   }

@@ -10,13 +10,13 @@ namespace {
 // The file a failure concerns: the one the run names, or else the one of
 // the step: the table while it loads, the output while converting.
 std::string_view failedFile(const RunFacts& facts) {
-  switch (facts.failedFile) {
+  switch (facts.failure.file) {
     case RunFile::deck:
-      return facts.deckName;
+      return facts.deck.name();
     case RunFile::output:
-      return facts.outputName;
+      return facts.output.name();
     case RunFile::definitions:
-      return facts.definitionsName;
+      return facts.definitions.name();
     case RunFile::none:
       return {};
     case RunFile::byStep:
@@ -24,21 +24,22 @@ std::string_view failedFile(const RunFacts& facts) {
   }
   switch (facts.failureStep) {
     case RunStep::load:
-      return facts.definitionsName;
+      return facts.definitions.name();
     case RunStep::convert:
     case RunStep::finish:
-      return facts.outputName;
+      return facts.output.name();
     default:
       return facts.rememberedName;
   }
 }
 
-std::string endDiagnostic(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd end) {
+std::string endDiagnostic(Host& host, const RunFacts& facts, const RunCounts& counts,
+                          RunEnd end) {
   switch (end) {
     case RunEnd::converted:
-      return facts.warnings == 0
-                 ? std::string()
-                 : closingCount(host.files.nameText(facts.deckName), lines, facts.warnings);
+      return counts.warnings == 0 ? std::string()
+                                  : closingCount(host.files.nameText(facts.deck.name()),
+                                                 counts.lines, counts.warnings);
     case RunEnd::message:
       return facts.refusal;
     case RunEnd::notFound:
@@ -47,7 +48,7 @@ std::string endDiagnostic(Host& host, const RunFacts& facts, std::uint64_t lines
     case RunEnd::interrupted:
       return interruptedDiagnostic(host.keyboard.breakCause());
     default:
-      return failureDiagnostic(facts.failure, facts.failureStep,
+      return failureDiagnostic(facts.failure.code, facts.failureStep,
                                host.files.nameText(failedFile(facts))) +
              (facts.failureStep == RunStep::load ? facts.notDefinitions : std::string());
   }
@@ -69,30 +70,31 @@ void reportWarning(DiagnosticSink& sink, RunFacts& facts, std::uint64_t lineNumb
       break;
     case Outcome::internalError:
       reportInternalError(sink, facts.deckAt, lineNumber, decision.assignedName,
-                          facts.definitionsShown);
+                          facts.definitions.shown);
       break;
     case Outcome::tagged:
       break;
   }
 }
 
-void reportEnd(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd end) {
+void reportEnd(Host& host, const RunFacts& facts, const RunCounts& counts, RunEnd end) {
   DiagnosticSink& sink = host.diagnostics;
-  if (const std::string line = endDiagnostic(host, facts, lines, end); !line.empty())
+  if (const std::string line = endDiagnostic(host, facts, counts, end); !line.empty())
     sink.writeLine(line);
   // An output emptied for a run that wrote not one line into it: what it
   // held is gone, and the failing end alone does not say so.
-  if (facts.emptiedBytes > 0 && lines == 0 && end != RunEnd::converted)
-    sink.writeLine(emptiedOutputNote(host.files.nameText(facts.outputName), facts.emptiedBytes));
+  if (facts.emptiedBytes > 0 && counts.lines == 0 && end != RunEnd::converted)
+    sink.writeLine(emptiedOutputNote(host.files.nameText(facts.output.name()), facts.emptiedBytes));
   // A UTF-16 deck's CR LF is CR, NUL, LF, NUL, so its lines seem to begin
   // with line feeds: its own note says what to do instead.
-  if (facts.deckSaved != DeckSaved::asBytes)
-    sink.writeLine(deckSavedNote(host.files.nameText(facts.deckName), facts.deckSaved));
-  if (const LineFeedLines& lf = facts.lineFeedLines; lf.count > 0 && !isUtf16(facts.deckSaved))
-    sink.writeLine(lineFeedNote(host.files.nameText(facts.deckName), lf.first, lf.count, kCardtagName));
+  const std::string deck = host.files.nameText(facts.deck.name());
+  const DeckObserved& seen = facts.deckObserved;
+  if (seen.saved != DeckSaved::asBytes) sink.writeLine(deckSavedNote(deck, seen.saved));
+  if (const LineFeedLines& lf = seen.lineFeedLines; lf.count > 0 && !isUtf16(seen.saved))
+    sink.writeLine(lineFeedNote(deck, lf.first, lf.count, kCardtagName));
   if (!facts.definitionsNote.empty()) sink.writeLine(facts.definitionsNote);
   if (facts.lockNote != HostNote::none)
-    sink.writeLine(noteDiagnostic(facts.lockNote, host.files.nameText(facts.outputName)));
+    sink.writeLine(noteDiagnostic(facts.lockNote, host.files.nameText(facts.output.name())));
 }
 
 }  // namespace cardtag

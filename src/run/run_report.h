@@ -17,12 +17,12 @@ void reportWarning(DiagnosticSink& sink, RunFacts& facts, std::uint64_t lineNumb
                    const CardClassifier& classifier, const Decision& decision, const RawLine& line,
                    const CardImage& image);
 
-// Called once, after the final screen, with the facts of the run and the
-// lines it read: the failing end or the closing count, then the notes, the
+// Called once, after the final screen, with the facts of the run and its
+// counts: the failing end or the closing count, then the notes, the
 // first of them, for a run that ended before its first line, what the
 // output it emptied held.
 // They are written in every case, the live screen's terminal included:
 // there they stand below the final screen.
-void reportEnd(Host& host, const RunFacts& facts, std::uint64_t lines, RunEnd end);
+void reportEnd(Host& host, const RunFacts& facts, const RunCounts& counts, RunEnd end);
 
 }  // namespace cardtag

@@ -48,17 +48,23 @@ struct RunFiles {
   StandardStreamIds streams;
 };
 
-// The run's state: the screen, the open files and the count of lines.
+// The two counts of the whole run.
+struct RunCounts {
+  std::uint64_t lines = 0;     // taken from the deck
+  std::uint64_t warnings = 0;  // and internal errors, counted as they come
+};
+
+// The run's state: the screen, the open files and the counts.
 struct Run {
   // Provided, so that making one (std::make_unique<Run>()) does not first
   // zero the output buffer: the writer fills it as it goes.
   Run() {}
 
-  std::uint64_t lineCount = 0;
+  RunCounts counts;
   // Reached only through the console's settledScreen(): a status line may
   // still be pending.
   Screen screenModel;
-  ConsoleDisplay console{screenModel, lineCount};
+  ConsoleDisplay console{screenModel, counts.lines};
   RunFiles files;
 };
 

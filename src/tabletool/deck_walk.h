@@ -22,21 +22,22 @@ template <class Visit>
   DeckReader reader(file, keep);
   std::uint64_t taken = 0;
   reader.linesTaken = &taken;
-  reader.lineFeedLines = &lineFeeds;
-  reader.saved = saved;
   RawLine line;
   std::array<char, kCardWidth> text;
+  Failure failure = kOk;
   for (std::uint64_t number = 1;; ++number) {
     taken = number - 1;
     const DeckRead r = number == 1 ? readFirstDeckLine(reader, line) : readDeckLine(reader, line);
-    if (r == DeckRead::ended) {
-      return kOk;
-    } else if (r != DeckRead::line) {
-      return reader.failure;
+    if (r != DeckRead::line) {
+      failure = r.failure;
+      break;
     }
     const CardImage image = fillCardImage(text.data(), line);
-    if (!visit(number, line, image)) return kOk;
+    if (!visit(number, line, image)) break;
   }
+  lineFeeds = reader.observed.lineFeedLines;
+  if (saved != nullptr) *saved = reader.observed.saved;
+  return failure;
 }
 
 }  // namespace cardtag

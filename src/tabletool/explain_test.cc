@@ -292,7 +292,7 @@ TEST(ExplainAgreesWithCardtag, RandomTablesAndDecks) {
   std::mt19937 rng(1222);
   const std::vector<std::string> pieces = {"*",  "*FREE", "*FIX", "CI", "C",    "ER", "A",
                                            "AB", "B",     "_X",   " ",  "\x80", "\n"};
-  const std::vector<std::string> assigned = {"*", "ASCII_LINE", "BLANK_LINE", "CI"};
+  const std::vector<std::string> assigned = assignedNamesSorted();
   auto text = [&](std::size_t most) {
     std::string t;
     for (std::size_t n = rng() % (most + 1); n > 0; --n) t += pieces[rng() % pieces.size()];

@@ -8,7 +8,7 @@
 namespace cardtag {
 namespace {
 
-const std::vector<std::string> kAssigned = {"*", "ASCII_LINE", "BLANK_LINE", "CI"};
+const std::vector<std::string> kAssigned = assignedNamesSorted();
 
 std::vector<std::string> with(std::vector<std::string> names) {
   names.insert(names.begin(), kAssigned.begin(), kAssigned.end());

@@ -14,6 +14,7 @@
 #include "tabletool/report_text.h"
 #include "tabletool/table_check.h"
 #include "tabletool/tool_help.h"
+#include "test_support.h"
 #include "tool_run.h"
 
 namespace cardtag {
@@ -53,12 +54,13 @@ TEST_F(TableToolTest, ListJsonGivesTheHeaderAndEveryEntry) {
 // One exit rule: 0 clean, 1 a finding, 2 a table cardtag refuses (which
 // check still reports).
 TEST_F(TableToolTest, CheckExitsZeroCleanOneOnFindingsTwoForARefusedTable) {
-  write("clean.fnd", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"}));
+  write("clean.fnd", definitionsFileFor(assignedNamesSorted()));
   EXPECT_EQ(tool({"check", "clean.fnd"}), 0);
   EXPECT_EQ(out_, "");
-  write("order.fnd", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "B"}));
+  write("order.fnd", definitionsFileFor(assignedNamesSorted({"B"})));
   EXPECT_EQ(tool({"check", "order.fnd"}), 1);
-  EXPECT_NE(out_.find("entry 005 \"B\" can never be matched"), std::string::npos) << out_;
+  const std::string b = "entry " + tableNumber(static_cast<int>(kAssignedNames.size()) + 1);
+  EXPECT_NE(out_.find(b + " \"B\" can never be matched"), std::string::npos) << out_;
   write("bad.fnd", definitionsHeader(-1, 8));
   EXPECT_EQ(tool({"check", "bad.fnd"}), 2);
   EXPECT_EQ(out_,
@@ -78,7 +80,7 @@ TEST_F(TableToolTest, CheckExitsZeroCleanOneOnFindingsTwoForARefusedTable) {
 // What cardtag notes about a table, and keys no card can begin with, each
 // the first finding of its table.
 TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
-  const std::vector<std::string> assigned = {"*", "ASCII_LINE", "BLANK_LINE", "CI"};
+  const std::vector<std::string> assigned = assignedNamesSorted();
   auto table = [&](const std::string& name) {
     std::vector<std::string> names = assigned;
     names.push_back(name);
@@ -468,9 +470,12 @@ TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   // The names the rules give by their whole name, and the tie rules, come
   // from the rule table.
   EXPECT_EQ(tool({"help", "check"}), 0);
-  EXPECT_NE(out_.find("each of BLANK_LINE, ASCII_LINE, CI and * that no entry is named"),
-            std::string::npos)
-      << out_;
+  std::string names;
+  for (std::size_t i = 0; i < kAssignedNames.size(); ++i) {
+    if (i > 0) names += i + 1 == kAssignedNames.size() ? " and " : ", ";
+    names += kAssignedNames[i];
+  }
+  EXPECT_NE(out_.find("each of " + names + " that no entry is named"), std::string::npos) << out_;
   EXPECT_EQ(tool({"help", "explain"}), 0);
   EXPECT_NE(out_.find("  the card starts \"CI\": CI\n  the card starts \"*\": the first matching "
                       "key longer than one character\n"),
@@ -491,7 +496,7 @@ TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
 // refuses is told in cardtag's words, naming the file, and exits 2.  A
 // table that could not be written is left as it was.
 TEST_F(TableToolTest, EachRefusalOfTheHostIsToldInCardtagsWords) {
-  const std::string table = definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"});
+  const std::string table = definitionsFileFor(assignedNamesSorted());
   struct Case {
     std::vector<std::string> args;
     std::string label;  // the operation that fails
@@ -532,7 +537,7 @@ TEST_F(TableToolTest, EachRefusalOfTheHostIsToldInCardtagsWords) {
 // A report the host's standard output refuses is told as cardtag tells
 // it, whichever subcommand wrote it, and exits 2.
 TEST_F(TableToolTest, ARefusedStandardOutputIsAWriteErrorAndExitsTwo) {
-  write("T.FND", definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI"}));
+  write("T.FND", definitionsFileFor(assignedNamesSorted()));
   write("D.DCK", "CI 1\r\n");
   tool.fake.display.end.refusal = "No space left on device";
   const std::vector<std::string> commands[] = {
@@ -570,7 +575,7 @@ TEST(TableToolStreams, AStreamThatIsAFileTheCommandReadsIsNeverWritten) {
   };
   for (const Case& c : cases) {
     ToolRun tool;
-    const std::string table = definitionsFileFor({"*", "ASCII_LINE", "BLANK_LINE", "CI", "B"});
+    const std::string table = definitionsFileFor(assignedNamesSorted({"B"}));
     tool.write("t.fnd", table);
     tool.write("new.fnd", table);
     tool.write("deck", "ZZ 1\r\nCI 2\r\n");
