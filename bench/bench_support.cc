@@ -141,18 +141,33 @@ Measured runProcess(const std::vector<std::string>& args, const std::string& dir
   if (pty.master >= 0) close(pty.master);
   const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return {elapsed, cpu, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+  return {elapsed, cpu, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
 }
 
 // The best (shortest) wall time of several runs, keeping its other figures,
 // and every run's wall time.
 void keepBest(Measured& best, const Measured& run, int round) {
   std::vector<double> walls = std::move(best.walls);
+  std::vector<long> peaks = std::move(best.peaks);
   walls.push_back(run.seconds);
-  const long mostPeak = std::max(round == 0 ? 0 : best.mostPeakKb, run.peakKb);
+  peaks.push_back(run.peakKb);
   if (round == 0 || run.seconds < best.seconds) best = run;
   best.walls = std::move(walls);
-  best.mostPeakKb = mostPeak;
+  best.peaks = std::move(peaks);
+}
+
+long Measured::medianPeakKb() const {
+  std::vector<long> sorted = peaks.empty() ? std::vector<long>{peakKb} : peaks;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted[sorted.size() / 2];
+}
+
+long Measured::leastPeakKb() const {
+  return peaks.empty() ? peakKb : *std::min_element(peaks.begin(), peaks.end());
+}
+
+long Measured::mostPeakKb() const {
+  return peaks.empty() ? peakKb : *std::max_element(peaks.begin(), peaks.end());
 }
 
 PinnedToTwo::PinnedToTwo() {

@@ -46,16 +46,19 @@ struct Measured {
   long peakKb = 0;
   int status = -1;
   std::vector<double> walls;  // of every round, for the median
-  // The largest peak of every round: the kernel counts a process's pages a
-  // thread at a time and adds them up in steps, so the peak of the same
-  // run moves by up to some 256 KB from one run to the next.
-  long mostPeakKb = 0;
+  // The peak memory of every round: the kernel counts a thread's pages in
+  // steps of up to 64 before it adds them to the process's, so the peak of
+  // the same run moves by some 250 KB from one run to the next.
+  std::vector<long> peaks;
 
   double median() const;
+  long medianPeakKb() const;
+  long leastPeakKb() const;
+  long mostPeakKb() const;
 };
 
 // The best (shortest) wall time of several runs, keeping its other figures,
-// and every run's wall time and the largest peak.
+// and every run's wall time and peak memory.
 void keepBest(Measured& best, const Measured& run, int round);
 
 double median(std::vector<double> values);

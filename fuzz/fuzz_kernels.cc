@@ -22,7 +22,8 @@ void checkLineEnd(const std::string& bytes, std::size_t from, std::size_t to) {
   const char* data = bytes.data();
   std::size_t expected = to;
   for (std::size_t p = from; p < to; ++p) {
-    if (data[p] == '\r' || (stop == LineStop::verticalSpace && data[p] >= 10 && data[p] <= 13)) {
+    if (data[p] == '\r' ||
+        (stop == LineStop::control && static_cast<unsigned char>(data[p]) <= 26)) {
       expected = p;
       break;
     }
@@ -135,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What follows the range is readable and may hold stop bytes.
   bytes.resize(bytes.size() + kLineEndSearchOverrun, '\r');
   checkLineEnd<LineStop::carriageReturn>(bytes, from, to);
-  checkLineEnd<LineStop::verticalSpace>(bytes, from, to);
+  checkLineEnd<LineStop::control>(bytes, from, to);
 
   const std::string_view range(bytes.data() + from, to - from);
   checkShortHead(range.data(), range.size() % kShortHeadWidth);

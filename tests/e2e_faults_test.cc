@@ -488,9 +488,18 @@ TEST(Memory, StorageRunningOutIsCode14WithItsLineNeverAnAbort) {
     } else if (r.status == 1) {
       // Storage taken on first use may run out after warnings have gone
       // out: those come first, whole and as a full run gives them.
+      // Out of storage once UV.LRN was emptied of its JUNK and before any
+      // line was written: the note after the line says so.
+      const std::string emptied =
+          "cardtag: note: UV.LRN held 4 bytes before this run and is now empty\n";
+      std::string errors = r.errors;
+      if (errors.ends_with(emptied)) {
+        EXPECT_TRUE(box.read("UV.LRN").empty()) << where;
+        errors.resize(errors.size() - emptied.size());
+      }
       const std::string line = "cardtag: out of memory\n";
-      ASSERT_TRUE(r.errors.ends_with(line)) << where;
-      const std::string before = r.errors.substr(0, r.errors.size() - line.size());
+      ASSERT_TRUE(errors.ends_with(line)) << where;
+      const std::string before = errors.substr(0, errors.size() - line.size());
       EXPECT_TRUE(full.errors.starts_with(before)) << where;
       EXPECT_TRUE(before.empty() || before.ends_with('\n')) << where;
       // The failure report, unless the storage ran out before the run had

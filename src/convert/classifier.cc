@@ -87,6 +87,14 @@ Decision assign(const CardClassifier& classifier, Rule rule,
   return {Outcome::tagged, number, {}, rule, formatSwitch};
 }
 
+// The tie rule that gives the first matching key longer than one
+// character (it assigns no name), from the rows: the one such row.
+constexpr bool givesLongKey(const RuleRow& row) {
+  return !row.tieStart.empty() && row.assignedName.empty();
+}
+static_assert(std::count_if(std::begin(kRules), std::end(kRules), givesLongKey) == 1);
+constexpr Rule kLongKeyRule = std::find_if(std::begin(kRules), std::end(kRules), givesLongKey)->rule;
+
 // The first match whose key is longer than one character; 0 for none.
 int firstLongKey(const CardClassifier& classifier) {
   const MatchList& matches = classifier.matchList;
@@ -105,7 +113,7 @@ Decision decideTie(const CardClassifier& classifier, std::string_view start,
     return longKey != 0;
   });
   if (rule == Rule::keyScan) return {Outcome::mults, 0, {}, rule, formatSwitch};
-  if (ruleRow(rule).assignedName.empty()) return {Outcome::tagged, longKey, {}, rule, formatSwitch};
+  if (rule == kLongKeyRule) return {Outcome::tagged, longKey, {}, rule, formatSwitch};
   return assign(classifier, rule, formatSwitch);
 }
 

@@ -36,8 +36,16 @@ std::size_t findStop(const DeckReader& reader, std::size_t from, std::size_t to)
   return findLineEnd<stop>(reader.buffer.data(), from, to);
 }
 
+// Looked for a window at a time from `position`: the usual line's own
+// search stops at NULs and Ctrl-Z, so only the lines read the other way
+// need `special`, and they pay only for the bytes they come to.
+constexpr std::size_t kSpecialWindow = 4096;
+
+bool isSpecial(char c) { return c == '\0' || c == kCtrlZ; }
+
 void findSpecial(DeckReader& reader) {
-  const std::size_t nul = find(reader, '\0', reader.position, reader.end);
+  const std::size_t to = std::min(reader.end, reader.position + kSpecialWindow);
+  const std::size_t nul = find(reader, '\0', reader.position, to);
   reader.special = find(reader, kCtrlZ, reader.position, nul);
 }
 
@@ -65,7 +73,7 @@ DeckRead refill(DeckReader& reader) {
     reader.position = 0;
     reader.end = read.got;
     if (read.got == 0) reader.ended = true;
-    findSpecial(reader);
+    reader.special = 0;
     return DeckRead::line;
   }
 }
@@ -75,6 +83,16 @@ DeckRead refill(DeckReader& reader) {
 // stopped it.
 DeckRead nextByteSlowly(DeckReader& reader, bool& available) {
   for (;;) {
+    // `special` is behind, or the end of a window with neither byte in it:
+    // the looking goes on from here.
+    if (reader.position < reader.end &&
+        (reader.position > reader.special || !isSpecial(reader.buffer.data()[reader.position]))) {
+      findSpecial(reader);
+      if (reader.position < reader.special) {
+        available = true;
+        return DeckRead::line;
+      }
+    }
     if (reader.position < reader.end) {
       if (reader.buffer.data()[reader.position] == kCtrlZ) {
         reader.ended = true;
@@ -100,23 +118,29 @@ inline DeckRead nextByte(DeckReader& reader, bool& available) {
   return nextByteSlowly(reader, available);
 }
 
-// The usual line lies in the block before the next NUL or Ctrl-Z, holds
-// no line feed (nor VT or FF, which the same search stops at) and ends in
-// CR LF: it is handed out where it stands, with no copy.  False, with
-// nothing changed, for every other line.  One search stops at a line feed
-// as well as at the line's end, so looking for line feeds costs the usual
-// line nothing; the line end's two bytes are compared at once, the second
-// readable in any case (the slack): a line feed there lies in the block
-// and before the next NUL or Ctrl-Z, as neither those nor the slack's
-// bytes are one.
+// The usual line lies in the block, holds no line feed, NUL or Ctrl-Z and
+// ends in CR LF: it is handed out where it stands, with no copy.  False,
+// with nothing changed, for every other line.  One search stops at every
+// byte from NUL to Ctrl-Z, so that looking for line feeds, NULs and
+// Ctrl-Z costs the usual line nothing; the others of them (a tab) only go
+// on with the search.  The line end's two bytes are compared at once, the second
+// readable in any case (the slack): a line feed there lies in the block,
+// as the slack's bytes are NULs.
 bool readPlainLine(DeckReader& reader, RawLine& line) {
   const std::size_t start = reader.position;
-  if (start >= reader.special) return false;
+  const std::size_t blockEnd = reader.end;
+  if (start >= blockEnd) return false;
   const char* data = reader.buffer.data();
-  const std::size_t p = findStop<LineStop::verticalSpace>(reader, start, reader.special);
-  std::uint16_t end;
-  std::memcpy(&end, data + p, sizeof end);
-  if (p >= reader.special || end != kCrLf) return false;
+  std::size_t p = findStop<LineStop::control>(reader, start, blockEnd);
+  for (;;) {
+    if (p >= blockEnd) return false;
+    std::uint16_t end;
+    std::memcpy(&end, data + p, sizeof end);
+    if (end == kCrLf) [[likely]] break;
+    const char c = data[p];
+    if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ) return false;
+    p = findStop<LineStop::control>(reader, p + 1, blockEnd);
+  }
   reader.position = p + 2;
   const std::size_t n = p - start;
   reader.buffer.hold(line, start, n < reader.keep ? n : reader.keep, n);

@@ -78,7 +78,10 @@ struct DeckReader {
   PaddedBytes buffer;
   std::size_t position = 0;
   std::size_t end = 0;
-  // The first NUL or Ctrl-Z at or after `position` in the block, or `end`.
+  // Where the next NUL or Ctrl-Z in the block may be: bytes from
+  // `position` up to it hold neither.  It is the first one, or the end of
+  // the part of the block looked at, or behind `position` when the usual
+  // line's own search has taken the reading past it.
   std::size_t special = 0;
   bool ended = false;  // the end of the file or a Ctrl-Z was reached
   std::size_t keep;    // bytes of a line held

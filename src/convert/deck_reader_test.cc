@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,75 @@ TEST(DeckReader, TheStartTellsHowTheDeckWasSaved) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(judgeDeckStart(c.start), c.saved) << c.label;
+}
+
+}  // namespace
+}  // namespace cardtag
+
+namespace cardtag {
+namespace {
+
+// The line rules a byte at a time (deck_reader.h): the plainest reading.
+Read plainReading(const std::string& deck, std::size_t keep) {
+  const std::string bytes = deck.substr(0, deck.find('\x1a'));
+  Read read;
+  read.end = DeckRead::ended;
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::string text;
+    while (i < bytes.size()) {
+      const char c = bytes[i++];
+      if (c == '\0') continue;
+      if (c == '\r' && (text.empty() || text.back() != '\n')) {
+        if (i < bytes.size() && bytes[i] == '\n') ++i;
+        break;
+      }
+      text += c;
+    }
+    if (text.find('\n') != std::string::npos && read.lineFeedLines.count++ == 0)
+      read.lineFeedLines.first = read.lines.size() + 1;
+    read.lengths.push_back(text.size());
+    read.lines.push_back(text.substr(0, keep));
+  }
+  return read;
+}
+
+// Decks of some 300,000 bytes, most lines the usual kind and the others
+// of every kind the usual line's search sends the other way (a CR alone,
+// a line feed, NULs, a tab, a Ctrl-Z near the end), the unusual ones now
+// close together and now far apart, read in blocks of several sizes: the
+// lines, their lengths and the lines with line feeds are the plain
+// reading's.
+TEST(DeckReader, LongDecksOfEveryKindOfLineAreReadByteByByte) {
+  std::mt19937 rng(36);
+  for (int round = 0; round < 12; ++round) {
+    std::string deck;
+    const unsigned rare = round % 3 == 0 ? 3 : round % 3 == 1 ? 40 : 400;
+    while (deck.size() < 300'000) {
+      std::string text(rng() % 90, 'a');
+      for (char& c : text) c = static_cast<char>('A' + rng() % 26);
+      if (rng() % rare == 0) {
+        switch (rng() % 6) {
+          case 0: deck += text + "\r"; continue;                       // a CR alone
+          case 1: text.insert(text.size() / 2, "\n"); break;          // a line feed
+          case 2: text.insert(text.size() / 3, std::string(1 + rng() % 5, '\0')); break;
+          case 3: text.insert(text.size() / 2, "\t\x0b\x0c"); break;  // other controls
+          case 4: deck += std::string(1 + rng() % 40, '\0'); break;   // NULs between lines
+          default: text += "\r\r"; break;                             // a CR, then another
+        }
+      }
+      deck += text + "\r\n";
+    }
+    if (round % 4 == 3) deck.insert(deck.size() - 500, "\x1a");
+    const Read expected = plainReading(deck, 98);
+    for (const std::size_t readLimit : {std::size_t{1} << 20, std::size_t{5000}, std::size_t{65537}}) {
+      const Read read = readAll(deck, 98, readLimit);
+      ASSERT_EQ(read.end, DeckRead::ended) << round << " " << readLimit;
+      ASSERT_EQ(read.lines, expected.lines) << round << " " << readLimit;
+      ASSERT_EQ(read.lengths, expected.lengths) << round << " " << readLimit;
+      EXPECT_EQ(read.lineFeedLines.count, expected.lineFeedLines.count) << round;
+      EXPECT_EQ(read.lineFeedLines.first, expected.lineFeedLines.first) << round;
+    }
+  }
 }
 
 }  // namespace

@@ -23,16 +23,16 @@ namespace cardtag {
 // ---------------------------------------------------------------------------
 // The terms both paths use.
 
-// What a line-end search stops at: a carriage return, or any of the
-// vertical-space controls, line feed to carriage return (LF, VT, FF, CR),
+// What a line-end search stops at: a carriage return, or any byte from
+// NUL to Ctrl-Z (0 to 26: the line ends and the line feed among them),
 // one range that a vector compares at the cost of one byte value.
-enum class LineStop { carriageReturn, verticalSpace };
+enum class LineStop { carriageReturn, control };
 
 // Bytes past `to` that findLineEnd may read (and ignore).
 inline constexpr std::size_t kLineEndSearchOverrun = 31;
 
 constexpr bool isLineStop(LineStop stop, char c) {
-  return stop == LineStop::carriageReturn ? c == '\r' : c >= '\n' && c <= '\r';
+  return stop == LineStop::carriageReturn ? c == '\r' : static_cast<unsigned char>(c) <= 26;
 }
 
 // Bytes at `data` that putShortHead reads, and at `text` that it stores,

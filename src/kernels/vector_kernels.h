@@ -15,11 +15,11 @@ namespace cardtag::vector_kernels {
 
 template <LineStop stop>
 inline std::size_t findLineEnd(const char* data, std::size_t from, std::size_t to) {
-  // For the range, the bytes are moved so that LF to CR become the four
-  // largest signed values, which one compare then finds.
-  constexpr char kShift = 0x7f - '\r';
+  // For the range, the bytes are moved so that NUL to Ctrl-Z become the
+  // 27 largest signed values, which one compare then finds.
+  constexpr char kShift = 0x7f - 26;
   const __m128i match = _mm_set1_epi8(stop == LineStop::carriageReturn ? '\r' : kShift);
-  const __m128i below = _mm_set1_epi8(static_cast<char>('\n' + kShift - 1));
+  const __m128i below = _mm_set1_epi8(static_cast<char>(kShift - 1));
   const auto stops = [&](const __m128i* at) {
     const __m128i x = _mm_loadu_si128(at);
     if constexpr (stop == LineStop::carriageReturn) {
@@ -29,17 +29,22 @@ inline std::size_t findLineEnd(const char* data, std::size_t from, std::size_t t
       return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(moved, below)));
     }
   };
-  // The usual line ends in its first 32 bytes: they come first, with no
-  // jump into a loop.
-  if (from >= to) return to;
-  for (std::size_t p = from;;) {
+  const auto stopIn32 = [&](std::size_t p) {
     const auto* at = reinterpret_cast<const __m128i*>(data + p);
-    if (const std::uint32_t mask = stops(at) | stops(at + 1) << 16; mask != 0) {
+    return stops(at) | stops(at + 1) << 16;
+  };
+  // The usual line ends in its first 32 bytes: they come first, before
+  // the loop.
+  if (from >= to) return to;
+  if (const std::uint32_t mask = stopIn32(from); mask != 0) {
+    return from + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+  for (std::size_t p = from + 32; p < to; p += 32) {
+    if (const std::uint32_t mask = stopIn32(p); mask != 0) {
       return p + static_cast<std::size_t>(std::countr_zero(mask));
     }
-    p += 32;
-    if (p >= to) return to;
   }
+  return to;
 }
 
 // Read at 16 - n, the first half keeps bytes j < n of a 16-byte load and
