@@ -86,6 +86,8 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
     names.push_back(name);
     return definitionsFileFor(names);
   };
+  // The entry table() adds, after the assigned names.
+  const std::string added = "entry " + tableNumber(static_cast<int>(assigned.size()) + 1);
   struct Case {
     std::string label;
     std::string bytes;
@@ -96,13 +98,13 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
       {"an empty name block", definitionsHeader(80, 0),
        "header: the name block is empty: the table is one entry with an empty name"},
       {"a carriage return", table("A\rB_X"),
-       "entry 005 \"A\\015B_X\" can never be matched: its key holds a carriage return that does "
-       "not follow a line feed"},
-      {"a leading carriage return", table("\rB"), "entry 005 \"\\015B\" can never be matched"},
+       added + " \"A\\015B_X\" can never be matched: its key holds a carriage return that does "
+               "not follow a line feed"},
+      {"a leading carriage return", table("\rB"), added + " \"\\015B\" can never be matched"},
       {"a Ctrl-Z", table("A\x1a"),
-       "entry 005 \"A\\032\" can never be matched: its key holds a Ctrl-Z"},
+       added + " \"A\\032\" can never be matched: its key holds a Ctrl-Z"},
       {"80 spaces", table(std::string(80, ' ') + "X"),
-       "entry 005 \"" + std::string(80, ' ') +
+       added + " \"" + std::string(80, ' ') +
            "X\" can never be matched: the first 80 characters of its key are spaces"},
   };
   for (const Case& c : cases) {
@@ -123,8 +125,10 @@ TEST_F(TableToolTest, CheckReportsCardtagsNotesAndKeysNoCardCanHold) {
       EXPECT_EQ(status, 0) << out_;
     } else {
       EXPECT_EQ(status, 1);
-      EXPECT_EQ(out_, "entry 001 " + quotedName(name) + " " + longNameWords(name) +
-                          ": its cards are tagged \"" + std::string(18, ' ') + "\"\n");
+      const int n = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+      EXPECT_EQ(out_, "entry " + tableNumber(n + 1) + " " + quotedName(name) + " " +
+                          longNameWords(name) + ": its cards are tagged \"" + std::string(18, ' ') +
+                          "\"\n");
     }
   }
 }
@@ -475,10 +479,18 @@ TEST_F(TableToolTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   }
   EXPECT_NE(out_.find("each of " + names + " that no entry is named"), std::string::npos) << out_;
   EXPECT_EQ(tool({"help", "explain"}), 0);
-  EXPECT_NE(out_.find("  the card starts \"CI\": CI\n  the card starts \"*\": the first matching "
-                      "key longer than one character\n"),
-            std::string::npos)
-      << out_;
+  std::string tieRules = "The tie rules, for a card that several entries match, in this order:\n";
+  for (const RuleRow& row : kRules) {
+    if (!row.tieStart.empty())
+      tieRules += "  " + std::string(row.when) + ": " +
+                  std::string(row.assignedName.empty() ? row.given : row.assignedName) + "\n";
+  }
+  tieRules += "  any other: the multiple-match warning\n";
+  EXPECT_NE(out_.find(tieRules), std::string::npos) << out_;
+  for (const std::string line : {"  the card starts \"CI\": CI\n",
+                                 "  the card starts \"*\": the first matching key longer than "
+                                 "one character\n"})
+    EXPECT_NE(out_.find(line), std::string::npos) << line << out_;
 
   EXPECT_EQ(tool({"help", "nosuch"}), 2);
   EXPECT_EQ(out_, "");
