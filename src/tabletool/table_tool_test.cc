@@ -416,8 +416,6 @@ TEST_F(TableToolTest, UsageErrorsNameTheWordThenShowTheUsage) {
       {{"explain", "--json", "--summary", "--warnings", "T", "D"},
        "explain: --warnings and --summary cannot be given together"},
   };
-  // Built by appends: linked with LTO, GCC 12 takes a chain of
-  // std::string operator+ here for an overflow, falsely.
   std::string helpLine = "\n       cardtag-table help [COMMAND] | --help | -h | ";
   if (!kHostHelpWord.empty()) helpLine.append(kHostHelpWord).append(" | ");
   helpLine += "--version\n";
