@@ -8,14 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "cardtable/definitions_file.h"
 #include "e2e_support.h"
@@ -276,8 +274,9 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
     Sandbox stopped;
     ASSERT_EQ(::mkfifo(stopped.path("names").c_str(), 0600), 0);
     Running running = startCardtag(stopped, {"build", "names", "LEARN.FND"}, table);
-    const int writer = ::open(stopped.path("names").c_str(), O_WRONLY);
-    ASSERT_GE(writer, 0);
+    std::string failure;
+    const int writer = openFifoEnd(stopped.path("names"), O_WRONLY, running.pid, failure);
+    ASSERT_GE(writer, 0) << failure;
     const auto beside = [&] {
       for (const auto& e : std::filesystem::directory_iterator(stopped.path("")))
         if (e.path().filename().string().starts_with(".LEARN.FND.cardtag-")) return true;
@@ -285,7 +284,7 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
     };
     ASSERT_TRUE(waitFor(beside, 10));
     ::kill(running.pid, SIGTERM);
-    keep(finish(running), "cardtag-table build, SIGTERM");
+    keep(finishWithin(running, std::chrono::seconds(10)), "cardtag-table build, SIGTERM");
     ::close(writer);
   }
   {
@@ -326,11 +325,15 @@ TEST_F(DocumentedMessages, EveryQuotedMessageIsOneTheProgramsPrint) {
     // signal.
     ASSERT_EQ(::mkfifo(box.path("pipe").c_str(), 0600), 0);
     Running running = startCardtag(box, {"pipe", "piped"});
-    const int writer = ::open(box.path("pipe").c_str(), O_WRONLY);
-    ASSERT_GE(writer, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::string failure;
+    const int writer = openFifoEnd(box.path("pipe"), O_WRONLY, running.pid, failure);
+    ASSERT_GE(writer, 0) << failure;
+    ASSERT_TRUE(waitFor([&] {
+      return hasEnded(running.pid) || waitChannel(running.pid).find("poll") != std::string::npos;
+    }, 10)) << "the run never waited for the deck on the pipe";
+    ASSERT_FALSE(hasEnded(running.pid)) << "the run ended before it waited for the deck";
     ::kill(running.pid, SIGINT);
-    keep(finish(running), "SIGINT");
+    keep(finishWithin(running, std::chrono::seconds(10)), "SIGINT");
     ::close(writer);
   }
   // The lines no run here can bring about cheaply, as the run formats them.

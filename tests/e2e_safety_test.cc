@@ -11,10 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "cardtable/definitions_file.h"
@@ -34,27 +33,6 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
-}
-
-// Collects a run, killing it when it has not ended within `limit`: a run
-// that ignores its signal fails its test instead of holding up the tests.
-Result finishWithin(Running& running, std::chrono::seconds limit) {
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool done = false;
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (!ended.wait_for(lock, limit, [&] { return done; })) kill(running.pid, SIGKILL);
-  });
-  // The run's output closes when it ends; only then may it be reaped.
-  Result r = finish(running);
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-  }
-  ended.notify_one();
-  watchdog.join();
-  return r;
 }
 
 // True while some process holds the lock on the file.
@@ -288,7 +266,13 @@ TEST(OneRunPerOutput, ASecondRunOnTheSameOutputFailsWithCode70) {
   const Result second = runCardtag(box, {"second", "out"});
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.screen.find("Permission denied"), std::string::npos) << second.screen;
-  { std::ofstream(box.path("first"), std::ios::binary) << "CI 1\r\n"; }
+  {
+    std::string failure;
+    const int deck = openFifoEnd(box.path("first"), O_WRONLY, first.pid, failure);
+    ASSERT_GE(deck, 0) << failure;
+    EXPECT_EQ(write(deck, "CI 1\r\n", 6), 6);
+    close(deck);
+  }
   const Result r = finishWithin(first, std::chrono::seconds(10));
   EXPECT_EQ(r.status, 0) << r.screen;
   EXPECT_EQ(box.read("OUT.LRN"), lrnLine("CI 1", smallTableTag("CI")));
@@ -377,7 +361,17 @@ TEST(Signals, CtrlCIsHonouredWhateverTheDeckDoes) {
     box.write("LEARN.FND", definitionsFileFor(kSmallTableNames));
     const pid_t feeder = c.setup(box);
     Running running = startCardtag(box, {"deck", "out"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The signal finds the run in its deck: reading it, or waiting for more.
+    const auto deck = std::filesystem::canonical(box.path("deck"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          return hasEnded(running.pid) ||
+                 (holdsOpen(running.pid, deck) &&
+                  (bytesRead(running.pid) > (1 << 20) ||
+                   waitChannel(running.pid).find("poll") != std::string::npos));
+        },
+        std::chrono::seconds(10)))
+        << c.label << ": the run never read the deck or waited for it";
     const auto sent = Clock::now();
     kill(running.pid, SIGINT);
     const Result r = finishWithin(running, std::chrono::seconds(5));
@@ -428,10 +422,17 @@ TEST(Signals, AStopEndsAWaitForTheOutputsReader) {
             std::chrono::seconds(10)))
             << label;
       }
-      // Long enough for the run to be waiting on the pipe, and off the beat
-      // of the writer's looks at the stop (every 25 ms), so that the figure
-      // printed is near the longest.
-      std::this_thread::sleep_for(std::chrono::milliseconds(290));
+      // The signal finds the run waiting on the pipe: for a reader to open
+      // it (in slices of sleep between opens), or for the reader to take
+      // more of what fills it.
+      EXPECT_TRUE(waitUntil(
+          [&] {
+            if (hasEnded(running.pid)) return true;
+            if (!reader) return waitChannel(running.pid).find("nanosleep") != std::string::npos;
+            return pipeFull(pipe) && mainThreadSleeps(running.pid);
+          },
+          std::chrono::seconds(10)))
+          << label << ": the run never waited on the pipe";
       const auto sent = Clock::now();
       kill(running.pid, signal);
       const Result r = finishWithin(running, std::chrono::seconds(5));

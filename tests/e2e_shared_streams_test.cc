@@ -50,36 +50,10 @@ long long msSince(Clock::time_point t) {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Whether a pipe (either end, `fd`) has less room than a piece the run
-// writes whole, PIPE_BUF: a writer of it waits.  False for a descriptor no
-// longer open.
-bool pipeFull(int fd) {
-  int held = 0;
-  const int capacity = fcntl(fd, F_GETPIPE_SZ);
-  return capacity > 0 && ioctl(fd, FIONREAD, &held) == 0 && capacity - held < PIPE_BUF;
-}
-
 // Whether a pipe (either end) holds nothing.
 bool pipeEmpty(int fd) {
   int held = 0;
   return ioctl(fd, FIONREAD, &held) == 0 && held == 0;
-}
-
-// Whether the main thread of process `pid` sleeps, waiting on something
-// (/proc's state S).
-bool mainThreadSleeps(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
-  std::string text;
-  std::getline(stat, text);
-  const std::size_t end = text.rfind(')');
-  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
-}
-
-// Whether process `pid` has ended, without reaping it.
-bool hasEnded(pid_t pid) {
-  siginfo_t ended{};
-  return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-         ended.si_pid != 0;
 }
 
 // Every other card warns, so standard error has as much to take as the
@@ -170,16 +144,6 @@ const char* nameOf(Streams s) {
   return "";
 }
 
-// Whether process `pid` holds the file at `path` (a canonical path) open.
-bool holdsOpen(pid_t pid, const std::filesystem::path& path) {
-  std::error_code error;
-  for (const auto& fd :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
-  }
-  return false;
-}
-
 // Fills a pipe until it takes no more, leaving it blocking.
 void fill(int fd) {
   const int flags = fcntl(fd, F_GETFL);
@@ -228,7 +192,9 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
   std::atomic<bool> fed{false};
   std::atomic<int> deckFd{-1};
   std::thread feeder([&] {
-    const int fd = ::open(box.path("deck").c_str(), O_WRONLY);
+    std::string failure;
+    const int fd = openFifoEnd(box.path("deck"), O_WRONLY, running.pid, failure);
+    EXPECT_GE(fd, 0) << failure;
     deckFd = fd;
     for (std::size_t at = 0; fd >= 0 && at < deck.size();) {
       const ssize_t n = ::write(fd, deck.data() + at, deck.size() - at);
@@ -248,8 +214,9 @@ Outcome runCase(Streams setup, const std::string& deck, int signal) {
   if (setup != Streams::stderrClosed && setup != Streams::stderrStalled)
     errors = std::make_unique<Reader>(err[0]);
   if (fifoOutput) {
-    const int fd = ::open(box.path("OUT.LRN").c_str(), O_RDONLY);
-    EXPECT_GE(fd, 0);
+    std::string failure;
+    const int fd = openFifoEnd(box.path("OUT.LRN"), O_RDONLY, running.pid, failure);
+    EXPECT_GE(fd, 0) << failure;
     if (setup == Streams::outputReaderCloses) {
       lrn = std::make_unique<Reader>(fd, 10'000, 0, 10'000);
     } else if (stdoutFull) {
@@ -508,8 +475,10 @@ TEST(SharedStreams, TheWritersThreadTakesNoSignal) {
   // The first block, which the run writes itself, read at once, then
   // nothing: the run hands the next to its writer's thread, which waits on
   // the FIFO.
-  Reader lrn(::open(box.path("OUT.LRN").c_str(), O_RDONLY), 65536, 0, 0,
-             WriteBehindFile::kBlockSize);
+  std::string failure;
+  const int fifo = openFifoEnd(box.path("OUT.LRN"), O_RDONLY, running.pid, failure);
+  ASSERT_GE(fifo, 0) << failure;
+  Reader lrn(fifo, 65536, 0, 0, WriteBehindFile::kBlockSize);
   const std::string tasks = "/proc/" + std::to_string(running.pid) + "/task";
   std::string writer;
   for (const auto start = Clock::now(); writer.empty() && msSince(start) < 10'000; sleepMs(2)) {
@@ -605,7 +574,9 @@ TEST(SharedStreams, AStopOntoAnOutputThatHeldDataIsQuick) {
 
     Running running = startCardtag(box, {"deck", "out"});
     // Held open until the run has ended, so that only the signal ends it.
-    const int feed = ::open(box.path("deck").c_str(), O_WRONLY | O_CLOEXEC);
+    std::string failure;
+    const int feed = openFifoEnd(box.path("deck"), O_WRONLY, running.pid, failure);
+    ASSERT_GE(feed, 0) << label << ": " << failure;
     std::size_t fed = 0;
     while (feed >= 0 && fed < deck.size()) {
       const ssize_t n = ::write(feed, deck.data() + fed, deck.size() - fed);
@@ -656,6 +627,54 @@ TEST(SharedStreams, AStopOntoAnOutputThatHeldDataIsQuick) {
     }
     EXPECT_EQ(wrong, lrn.size()) << label << ": the line at byte " << wrong << " is "
                                  << lrn.substr(wrong, kOutputRecordSize);
+  }
+}
+
+// The test's end of a named pipe is never waited for past the run that was
+// to open the other end: a run that dies before it starts the program, one
+// that never opens the pipe.  Each gives up with what it waited for.
+TEST(FifoEnds, AreNotWaitedForPastTheRun) {
+  Options never;
+  never.binary = "/nonexistent/cardtag";
+  never.hostProgram = true;
+  Options sleeps;
+  sleeps.binary = "/bin/sleep";
+  sleeps.hostProgram = true;
+  struct Case {
+    std::string label;
+    const Options& options;
+    std::vector<std::string> args;
+    int flags;
+    std::string failure;  // empty: an end to read on an empty pipe
+  } cases[] = {
+      {"a run that never started, an end to write", never, {}, O_WRONLY,
+       "the run ended before it opened"},
+      {"a run that never started, an end to read", never, {}, O_RDONLY, ""},
+      {"a run that never opens the pipe, an end to write", sleeps, {"30"}, O_WRONLY,
+       "nothing opened"},
+      {"a run that never opens the pipe, an end to read", sleeps, {"30"}, O_RDONLY,
+       "nothing came through"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    ASSERT_EQ(mkfifo(box.path("fifo").c_str(), 0600), 0);
+    Running running = startCardtag(box, c.args, c.options);
+    std::string failure;
+    const auto start = Clock::now();
+    const int fd = openFifoEnd(box.path("fifo"), c.flags, running.pid, failure,
+                               std::chrono::milliseconds(200));
+    EXPECT_LT(msSince(start), 5'000) << c.label;
+    if (c.failure.empty()) {
+      ASSERT_GE(fd, 0) << c.label << ": " << failure;
+      char byte;
+      EXPECT_EQ(::read(fd, &byte, 1), 0) << c.label << ": the pipe's end, at once";
+      ::close(fd);
+    } else {
+      EXPECT_EQ(fd, -1) << c.label;
+      EXPECT_TRUE(failure.starts_with(c.failure + " " + box.path("fifo"))) << c.label << ": " << failure;
+    }
+    // A run given up on has been ended.
+    EXPECT_NE(finish(running).status, -1) << c.label;
   }
 }
 

@@ -2,21 +2,30 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <limits.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -229,6 +238,25 @@ Result finish(Running& running) {
   return result;
 }
 
+Result finishWithin(Running& running, std::chrono::milliseconds limit) {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!ended.wait_for(lock, limit, [&] { return done; })) kill(running.pid, SIGKILL);
+  });
+  // The run's pipes close when it ends; only then may it be reaped.
+  Result r = finish(running);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  ended.notify_one();
+  watchdog.join();
+  return r;
+}
+
 Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
                   const Options& options, const std::string& stdoutFile) {
   Running running = startCardtag(sandbox, args, options, stdoutFile);
@@ -347,6 +375,174 @@ bool waitFor(const std::function<bool()>& done, int seconds) {
   return true;
 }
 
+namespace {
+
+// A file of /proc about the main thread of `pid`.
+std::string threadFile(pid_t pid, const std::string& name) {
+  return "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/" + name;
+}
+
+// The value after `key` in a /proc file of "key: value" lines; -1 when
+// the file or the line is not there.
+long long procValue(const std::string& file, const std::string& key) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(key)) return std::stoll(line.substr(key.size()));
+  }
+  return -1;
+}
+
+// A /proc stat file: the process's name, and the state letter with the
+// fields after it; empty when the process has gone.
+struct ProcStat {
+  std::string name;
+  std::vector<std::string> fields;  // fields[0] is the state
+};
+
+ProcStat procStat(const std::string& file) {
+  std::ifstream in(file);
+  std::string text;
+  std::getline(in, text);
+  const std::size_t open = text.find('('), close = text.rfind(')');
+  ProcStat stat;
+  if (open == std::string::npos || close == std::string::npos || close < open) return stat;
+  stat.name = text.substr(open + 1, close - open - 1);
+  std::istringstream rest(text.substr(close + 1));
+  for (std::string field; rest >> field;) stat.fields.push_back(field);
+  return stat;
+}
+
+}  // namespace
+
+bool hasEnded(pid_t pid) {
+  siginfo_t ended{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0)
+    return ended.si_pid != 0;
+  if (errno != ECHILD) return false;
+  // Not a child of this process: ended once it is gone or a zombie.
+  const ProcStat stat = procStat("/proc/" + std::to_string(pid) + "/stat");
+  return stat.fields.empty() || stat.fields[0] == "Z";
+}
+
+std::string waitChannel(pid_t pid) {
+  std::ifstream in(threadFile(pid, "wchan"));
+  std::string channel;
+  std::getline(in, channel);
+  return channel == "0" ? std::string() : channel;
+}
+
+bool mainThreadSleeps(pid_t pid) {
+  const ProcStat stat = procStat(threadFile(pid, "stat"));
+  return !stat.fields.empty() && stat.fields[0] == "S";
+}
+
+long long bytesRead(pid_t pid) { return procValue("/proc/" + std::to_string(pid) + "/io", "rchar:"); }
+
+bool holdsOpen(pid_t pid, const std::filesystem::path& path) {
+  std::error_code error;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+  }
+  return false;
+}
+
+bool pipeFull(int fd) {
+  int held = 0;
+  const int capacity = fcntl(fd, F_GETPIPE_SZ);
+  return capacity > 0 && ioctl(fd, FIONREAD, &held) == 0 && capacity - held < PIPE_BUF;
+}
+
+int openFifoEnd(const std::string& fifo, int flags, pid_t pid, std::string& failure,
+                std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  const std::string limit = " within " + std::to_string(within.count()) + " ms";
+  const bool writer = (flags & O_ACCMODE) == O_WRONLY;
+  const std::string side = writer ? "to read" : "to write";
+  const auto giveUp = [&](const std::string& why) {
+    failure = why;
+    if (pid > 0 && !hasEnded(pid)) kill(pid, SIGKILL);
+    return -1;
+  };
+  const auto blocking = [&](int fd) {
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+      ::close(fd);
+      return giveUp(fifo + ": " + std::strerror(errno));
+    }
+    return fd;
+  };
+  // Without O_NONBLOCK the open would wait, for ever, for an end that a run
+  // that died never opens.
+  int fd = -1;
+  while ((fd = ::open(fifo.c_str(), (flags & O_ACCMODE) | O_NONBLOCK | O_CLOEXEC)) < 0) {
+    if (!writer || (errno != ENXIO && errno != EINTR))
+      return giveUp(fifo + ": " + std::strerror(errno));
+    if (pid > 0 && hasEnded(pid)) return giveUp("the run ended before it opened " + fifo + " " + side);
+    if (std::chrono::steady_clock::now() > deadline)
+      return giveUp("nothing opened " + fifo + " " + side + limit);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (writer) return blocking(fd);
+  // A read before any writer has come would find the pipe's end.  Until one
+  // has come and gone, poll() tells only of data; the run that holds the
+  // pipe open may write nothing for a while.
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::canonical(fifo, error);
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 2) > 0 || (pid > 0 && (holdsOpen(pid, path) || hasEnded(pid))))
+      return blocking(fd);
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::close(fd);
+      return giveUp("nothing came through " + fifo + limit);
+    }
+  }
+}
+
+namespace {
+
+// How often the main thread of `pid` has given up the processor to wait:
+// a count that stands still while the thread sleeps in one wait.
+long long voluntarySwitches(pid_t pid) {
+  return procValue(threadFile(pid, "status"), "voluntary_ctxt_switches:");
+}
+
+// The process named `name` (/proc's comm: at most 15 bytes of the
+// program's file name) whose controlling terminal is `tty`; 0 when none is.
+pid_t processOnTerminal(const std::string& tty, const std::string& name) {
+  struct stat st;
+  if (::stat(tty.c_str(), &st) != 0) return 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string id = entry.path().filename();
+    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+    const ProcStat stat = procStat(entry.path() / "stat");
+    // After the state: the parent, the group, the session, the terminal.
+    if (stat.name != name || stat.fields.size() < 5 || stat.fields[0] == "Z") continue;
+    const unsigned long long device = std::stoull(stat.fields[4]);
+    const unsigned long long high = (device >> 8) & 0xfff;
+    const unsigned long long low = (device & 0xff) | ((device >> 12) & 0xfff00);
+    if (high == major(st.st_rdev) && low == minor(st.st_rdev)) return std::stoi(id);
+  }
+  return 0;
+}
+
+// The name /proc gives the process that runs `program` (a path).
+std::string processName(const std::string& program) {
+  return program.substr(program.rfind('/') + 1).substr(0, 15);
+}
+
+// The terminal's settings, read through a descriptor of the test's own.
+bool terminalSettings(const std::string& tty, termios& settings) {
+  const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool read = tcgetattr(fd, &settings) == 0;
+  ::close(fd);
+  return read;
+}
+
+}  // namespace
+
 bool TmuxServer::openServer(const std::string& name) {
   if (system("command -v tmux >/dev/null 2>&1") != 0) return false;
   socket_ = name + "-" + std::to_string(getpid());
@@ -374,5 +570,64 @@ void TmuxServer::startWindow(const std::string& size, const std::string& command
 std::string TmuxServer::pane() { return normalized(tmux("capture-pane -p -t run")); }
 
 void TmuxServer::closeWindow() { tmux("kill-session -t run"); }
+
+std::string TmuxServer::terminal() {
+  std::string tty = tmux("display -p -t run '#{pane_tty}'");
+  while (!tty.empty() && std::isspace(static_cast<unsigned char>(tty.back()))) tty.pop_back();
+  return tty;
+}
+
+TmuxServer::Queues TmuxServer::queues() {
+  Queues held;
+  const int fd = ::open(terminal().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return held;
+  if (ioctl(fd, TIOCINQ, &held.typed) != 0) held.typed = -1;
+  if (ioctl(fd, TIOCOUTQ, &held.unshown) != 0) held.unshown = -1;
+  ::close(fd);
+  return held;
+}
+
+bool TmuxServer::showsAll() {
+  return queues().unshown == 0 && processOnTerminal(terminal(), "conhost.exe") == 0;
+}
+
+bool TmuxServer::waitForKeyWait(const std::string& program, int seconds) {
+  const std::string tty = terminal(), name = processName(program);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  // Under Wine: since when, and after how many switches, the main thread has
+  // been seen in the wait it sleeps in.
+  std::optional<std::pair<std::chrono::steady_clock::time_point, long long>> inWait;
+  for (;;) {
+    // Asked once the window shows the program's prompt: a program not there
+    // has ended without a wait.
+    const pid_t pid = processOnTerminal(tty, name);
+    if (pid == 0) return false;
+    if (!kUnderWine) {
+      // The key wait takes the terminal from its line mode, throws away what
+      // was typed, and only then polls standard input.
+      termios settings{};
+      if (terminalSettings(tty, settings) && (settings.c_lflag & ICANON) == 0 &&
+          waitChannel(pid).find("poll") != std::string::npos)
+        return true;
+    } else {
+      // Wine shows no mark of the key wait: its pause sleeps in select(), and
+      // every console call, the throwing away of keys among them, is a wait
+      // on the server's reply that returns within a millisecond.  The key
+      // wait waits for the console's input in slices of 100 ms: a wait the
+      // main thread sleeps in, unwoken, for 50 ms is the key wait's.
+      const auto now = std::chrono::steady_clock::now();
+      const long long switches = voluntarySwitches(pid);
+      if (waitChannel(pid).find("pipe_read") == std::string::npos) {
+        inWait.reset();
+      } else if (!inWait || inWait->second != switches) {
+        inWait.emplace(now, switches);
+      } else if (now - inWait->first >= std::chrono::milliseconds(50)) {
+        return true;
+      }
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 }  // namespace cardtag::e2e

@@ -2,8 +2,12 @@
 // controlled environment, and standard output and standard error on pipes.
 #pragma once
 
-#include <map>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,10 @@ Running startCardtag(const Sandbox& sandbox, const std::vector<std::string>& arg
                      const Options& options = {}, const std::string& stdoutFile = "");
 // Collects its output and errors and waits for it to end.
 Result finish(Running& running);
+// The same, but a run that has not ended within `limit` is killed
+// (SIGKILL): a run that ignores its stop fails its test instead of holding
+// up the tests.
+Result finishWithin(Running& running, std::chrono::milliseconds limit);
 
 Result runCardtag(const Sandbox& sandbox, const std::vector<std::string>& args,
                   const Options& options = {}, const std::string& stdoutFile = "");
@@ -128,6 +136,40 @@ std::string smallTableTag(const std::string& name);
 // came to hold.
 bool waitFor(const std::function<bool()>& done, int seconds = 20);
 
+// What /proc tells of a process this host runs (under Wine, the process
+// that runs the Windows program), asked of its main thread.
+
+// Whether process `pid` has ended: a child of this process is not reaped.
+bool hasEnded(pid_t pid);
+// Where its main thread sleeps (/proc's wchan: "do_sys_poll",
+// "hrtimer_nanosleep", "pipe_read", ...); empty while it runs, and once the
+// process has gone.
+std::string waitChannel(pid_t pid);
+// Whether its main thread sleeps, waiting on something (/proc's state S).
+bool mainThreadSleeps(pid_t pid);
+// How many bytes it has read, from any file (/proc's rchar).
+long long bytesRead(pid_t pid);
+// Whether it holds the file at `path` (a canonical path) open.
+bool holdsOpen(pid_t pid, const std::filesystem::path& path);
+
+// Whether a pipe (either end, `fd`) has less room than a piece the run
+// writes whole, PIPE_BUF: a writer of it waits.  False for a descriptor no
+// longer open.
+bool pipeFull(int fd);
+
+// The test's end of the named pipe `fifo` whose other end the run `pid`
+// opens (0: no run to watch), O_RDONLY or O_WRONLY, blocking and closed on
+// exec once it is returned.  It never waits past the run's end or
+// `within`: an end to write is opened once the run has the pipe open to
+// read; an end to read is opened at once and returned once the run holds
+// the pipe open (with no run: once something has written into it, or
+// opened and closed it), or has ended.  When it gives up it
+// returns -1 with what it waited for in `failure`, and ends the run that
+// is still there, so that a broken run fails its test instead of holding
+// it up.
+int openFifoEnd(const std::string& fifo, int flags, pid_t pid, std::string& failure,
+                std::chrono::milliseconds within = std::chrono::seconds(10));
+
 // A tmux server of the test's own, for runs in a real terminal: a run is a
 // detached window named "run", read back as text.  A fixture opens it in
 // SetUp (skipping where tmux is missing) and closes it in TearDown.
@@ -145,6 +187,26 @@ class TmuxServer {
   // The window's rows as normalized() gives them.
   std::string pane();
   void closeWindow();
+  // The window's terminal, /dev/pts/N.
+  std::string terminal();
+  // What its queues hold, in bytes, -1 where the terminal is gone: what was
+  // typed and nobody has read yet (in line mode, whole lines only), and what
+  // was written to it that tmux has not taken yet (0: the window shows it).
+  struct Queues {
+    int typed = -1;
+    int unshown = -1;
+  };
+  Queues queues();
+  // Whether the window shows all that was written to its terminal: tmux has
+  // taken every byte, and no console of Wine's is left there to draw what
+  // a Windows program wrote (it outlives the program a moment).
+  bool showsAll();
+  // Waits until `program` (a path), running in the window, waits for a key:
+  // past the pause before the wait and the throwing away of keys typed
+  // ahead, so that a key sent now ends the wait.  Asked once the window
+  // shows the program's prompt; at most `seconds`; false when the program
+  // is not (or no longer) running there, or the time passed.
+  bool waitForKeyWait(const std::string& program, int seconds = 20);
 
  private:
   std::string socket_;

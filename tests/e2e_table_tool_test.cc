@@ -47,24 +47,6 @@ std::vector<std::string> besideFiles(const Sandbox& box) {
   return found;
 }
 
-// Collects a run, killing it once `seconds` have passed: a run that does
-// not end fails its test instead of holding up the tests.
-Result finishOrKill(Running& running, int seconds) {
-  std::thread watchdog([&running, seconds] {
-    siginfo_t ended{};
-    for (const auto start = Clock::now(); msSince(start) < seconds * 1000;
-         std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
-      if (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-          ended.si_pid != 0)
-        return;
-    }
-    kill(running.pid, SIGKILL);
-  });
-  Result r = finish(running);
-  watchdog.join();
-  return r;
-}
-
 // A process that writes `chunk` into the pipe until nobody reads it.
 pid_t feed(const std::string& fifo, const std::string& chunk) {
   const pid_t pid = fork();
@@ -297,14 +279,14 @@ TEST(TableToolBuild, AStopTakesTheFileBesideAwayAndKeepsTheOldTable) {
     Options options;
     options.binary = CARDTAG_TABLE_BINARY;
     Running running = startCardtag(box, {"build", "names", "LEARN.FND"}, options);
-    // Opens once the tool has opened its end.
-    const int names = open(box.path("names").c_str(), O_WRONLY);
-    ASSERT_GE(names, 0);
+    std::string failure;
+    const int names = openFifoEnd(box.path("names"), O_WRONLY, running.pid, failure);
+    ASSERT_GE(names, 0) << label << ": " << failure;
     ASSERT_EQ(write(names, "CI\nER\n", 6), 6);
     ASSERT_TRUE(waitFor([&] { return !besideFiles(box).empty(); }, 10)) << label;
     const auto sent = Clock::now();
     kill(running.pid, signal);
-    const Result r = finishOrKill(running, 10);
+    const Result r = finishWithin(running, std::chrono::seconds(10));
     const long long ms = msSince(sent);
     close(names);
     std::printf("%s: ended %lld ms after the signal\n", label.c_str(), ms);
@@ -385,7 +367,7 @@ TEST(TableToolBuild, ANamesFileIsRefusedAtItsFirstBadByteInConstantMemory) {
     options.peakOnly = true;
     const auto started = Clock::now();
     Running running = startCardtag(box, {"build", "names", "LEARN.FND"}, options);
-    const Result r = finishOrKill(running, 10);
+    const Result r = finishWithin(running, std::chrono::seconds(10));
     const long long ms = msSince(started);
     if (feeder > 0) {
       kill(feeder, SIGKILL);

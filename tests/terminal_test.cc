@@ -8,13 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 #include "cardtable/definitions_file.h"
 #include "convert/deck_reader.h"
@@ -63,6 +61,11 @@ class TerminalTest : public ::testing::Test, protected TmuxServer {
                                 "; echo \\$? > status; sleep 600";
     startWindow("80x25", command);
   }
+  // Whether the run has written `file` as its window's script ends, and the
+  // window shows all the run wrote.
+  bool endedAndShown(const Sandbox& box, const std::string& file) {
+    return !box.read(file).empty() && showsAll();
+  }
   // Runs a shell script in the sandbox in a detached window of `size`
   // ("COLSxROWS"); `$CARDTAG` is the binary.  The window stays open after
   // the script.
@@ -76,7 +79,7 @@ class TerminalTest : public ::testing::Test, protected TmuxServer {
   // ("COLSxROWS") and gives the window as it stands once the command is done.
   std::string windowAfter(const Sandbox& box, const std::string& size, const std::string& command) {
     startWindow(size, "cd '" + box.path("") + "' && " + command + "; echo \\$? > status; sleep 600");
-    const bool done = waitFor([&] { return !box.read("status").empty(); });
+    const bool done = waitFor([&] { return endedAndShown(box, "status"); });
     const std::string shown = done ? pane() : "(still running)";
     closeWindow();
     unlink(box.path("status").c_str());
@@ -107,7 +110,7 @@ TEST_F(TerminalTest, TheTerminalShowsTheSnapshotsRows) {
     const Result piped = runCardtag(box, {"deck", "out"});
     ASSERT_EQ(piped.status, 0) << c.label;
     start(box, "deck out");
-    ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); })) << c.label;
+    ASSERT_TRUE(waitFor([&] { return endedAndShown(box, "status"); })) << c.label;
     EXPECT_EQ(box.read("status"), "0\n") << c.label;
     // Both runs warned: only their closing count, below the screen.
     const std::string count = piped.errors.substr(piped.errors.rfind("cardtag: "));
@@ -126,27 +129,19 @@ TEST_F(TerminalTest, TheFailureReportWaitsForAKeyOnlyAtTheConsole) {
 
   start(box, "deck out");
   const std::string waiting = normalized(piped.screen) + "\nHit any key to return to system\n";
-  ASSERT_TRUE(waitFor([&] { return pane() == waiting; })) << pane();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A run that ended without its wait has moved the window past the prompt.
+  ASSERT_TRUE(waitFor([&] { return pane() == waiting || box.exists("status"); })) << pane();
+  ASSERT_EQ(pane(), waiting) << "the run ended at its prompt";
+  ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << "no key wait began\n" << pane();
   EXPECT_FALSE(box.exists("status")) << "it must wait for the key";
   tmux("send-keys -t run x");
-  ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
+  ASSERT_TRUE(waitFor([&] { return endedAndShown(box, "status"); }));
   EXPECT_EQ(box.read("status"), "1\n");
   // The reason the piped run wrote, in the name this host gives the deck.
   ASSERT_NE(piped.errors.find(": " + std::string(kEmptyDeckCause) + "\n"), std::string::npos)
       << piped.errors;
   EXPECT_EQ(pane(), waiting + piped.errors)
       << "the key is not shown, and the reason follows it";
-}
-
-// Opens the writing end of a pipe once the reader has it open.
-int openWriter(const std::string& fifo) {
-  for (int i = 0; i < 1000; ++i) {
-    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) return fd;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return -1;
 }
 
 // While the live screen runs, a deck that is slow to come shows its
@@ -165,17 +160,23 @@ TEST_F(TerminalTest, ASlowDeckShowsProgressAndTypedKeysStayOffTheScreen) {
     ASSERT_EQ(mkfifo(box.path("deck").c_str(), 0600), 0);
     startScript(box, "stty -a > before\nenv -i TERM=xterm $CARDTAG deck out" + input +
                          "\necho $? > status\nstty -a > after");
-    const int writer = openWriter(box.path("deck"));
-    ASSERT_GE(writer, 0);
+    std::string failure;
+    const int writer = openFifoEnd(box.path("deck"), O_WRONLY, 0, failure);
+    ASSERT_GE(writer, 0) << failure;
     ASSERT_EQ(write(writer, head.data(), head.size()), static_cast<ssize_t>(head.size()));
     EXPECT_TRUE(waitFor([&] { return pane().find("LINE:      2  CARD: ZZ") != std::string::npos; }))
         << pane();
     tmux("send-keys -t run hello Enter");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The line is the terminal's, which would have echoed it as it came,
+    // and tmux has taken all the terminal wrote.
+    EXPECT_TRUE(waitFor([&] {
+      const Queues held = queues();
+      return held.typed == 6 && held.unshown == 0;
+    })) << input << ": the typed line never reached the terminal";
     EXPECT_EQ(pane().find("hello"), std::string::npos) << input << "\n" << pane();
     ASSERT_EQ(write(writer, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
     close(writer);
-    ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); }));
+    ASSERT_TRUE(waitFor([&] { return endedAndShown(box, "after"); }));
     EXPECT_EQ(box.read("status"), "0\n");
     EXPECT_EQ(pane(), withLinesBelow(piped.screen, kParkedRow, "cardtag: deck: 3 lines, 2 warnings\n"))
         << input;
@@ -201,9 +202,8 @@ TEST_F(TerminalTest, SignalsDuringTheKeyWaitPutTheTerminalBack) {
       ASSERT_TRUE(waitFor([&] { return pane().find("Hit any key") != std::string::npos; }))
           << label << "\n"
           << pane();
-      // Past the pause before the wait, so that the terminal is in its
-      // one-key mode.
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      // In the wait, so that the terminal is in its one-key mode.
+      ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << label << ": no key wait began";
       kill(std::stoi(box.read("pid")), signal);
       ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << label;
       EXPECT_EQ(box.read("status"), signal == SIGTERM ? "1\n" : std::to_string(128 + signal) + "\n")
@@ -239,11 +239,13 @@ TEST_F(TerminalTest, ADumbOrSmallTerminalShowsThePromptBeforeTheKeyWait) {
                 "stty -a > before\nenv -i TERM=" + c.term +
                     " $CARDTAG deck out\necho $? > status\nstty -a > after",
                 c.size);
-    ASSERT_TRUE(waitFor([&] { return pane() == waiting; })) << label << "\n" << pane();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitFor([&] { return pane() == waiting || box.exists("status"); }))
+        << label << "\n" << pane();
+    ASSERT_EQ(pane(), waiting) << label << ": the run ended at its prompt";
+    ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << label << ": no key wait began";
     EXPECT_FALSE(box.exists("status")) << label << ": it must wait for the key";
     tmux("send-keys -t run x");
-    ASSERT_TRUE(waitFor([&] { return !box.read("after").empty(); })) << label;
+    ASSERT_TRUE(waitFor([&] { return endedAndShown(box, "after"); })) << label;
     EXPECT_EQ(box.read("status"), "1\n") << label;
     EXPECT_EQ(pane(), ended) << label;
     EXPECT_EQ(box.read("after"), box.read("before")) << label;
@@ -326,10 +328,12 @@ TEST_F(TerminalTest, TheReasonAndTheCountStandBelowTheFinalScreen) {
     start(box, c.args);
     ASSERT_TRUE(waitFor([&] { return pane().find("Hit any key") != std::string::npos; }))
         << c.label << "\n" << pane();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // All it wrote before the wait is on the window.
+    ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << c.label << ": no key wait began";
+    ASSERT_TRUE(waitFor([&] { return showsAll(); })) << c.label;
     EXPECT_EQ(pane().find(c.reason), std::string::npos) << c.label << ": not before the key";
     tmux("send-keys -t run x");
-    ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); })) << c.label;
+    ASSERT_TRUE(waitFor([&] { return endedAndShown(box, "status"); })) << c.label;
     const std::string shown = pane();
     const std::size_t prompt = shown.find("Hit any key to return to system\n");
     ASSERT_NE(prompt, std::string::npos) << c.label << "\n" << shown;
@@ -397,7 +401,9 @@ TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
     return pane().find("Hit any key to return to system") != std::string::npos;
   })) << pane();
   EXPECT_NE(pane().find("*Break*"), std::string::npos) << pane();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  // A key typed before the wait would be thrown away: the key goes once
+  // the wait has begun.
+  ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << "no key wait began\n" << pane();
   EXPECT_FALSE(box.exists("status")) << "it must wait for the key";
   tmux("send-keys -t run x");
   if (kUnderWine) {
@@ -407,7 +413,7 @@ TEST_F(TerminalTest, CtrlCAtTheConsoleStopsBetweenCardsAndWaitsForAKey) {
     const std::string screen = pane();
     const std::size_t said = screen.find("\ncardtag: ", screen.find("Hit any key"));
     EXPECT_LT(said, screen.find("Press any key to close this window")) << screen;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << "no second key wait began\n" << pane();
     tmux("send-keys -t run x");
   }
   ASSERT_TRUE(waitFor([&] { return !box.read("status").empty(); }));
