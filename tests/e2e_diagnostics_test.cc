@@ -508,8 +508,11 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
       EXPECT_NE(r.screen.find(part), std::string::npos) << word << " " << part;
     }
     // A stop from outside in the host's own terms.
-    const char* stop = kUnderWine ? "129 the console window closed" : "(143\nSIGTERM, 129 SIGHUP)";
+    const char* stop = kUnderWine ? "129 the console window closed" : "(143 SIGTERM, 129 SIGHUP)";
     EXPECT_NE(r.screen.find(stop), std::string::npos) << r.screen;
+    // The paragraph runs on from the common words into the host's.
+    EXPECT_NE(r.screen.find("LEARN.FND too), 130 stopped by Ctrl-C"), std::string::npos)
+        << r.screen;
     // Status 2 covers a standard stream refused for being a file the run
     // reads, as well as a refused command line; the statuses end a
     // paragraph of their own.
