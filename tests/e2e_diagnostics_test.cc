@@ -204,6 +204,25 @@ TEST(StandardError, ADeviceNameIsRefusedAsABadFileName) {
   }
 }
 
+// A program run from its build folder, before anything is installed, names
+// an example table that is there to copy: the one in the source folder.
+TEST(StandardError, TheNotFoundLineFromTheBuildFolderNamesATableThatIsThere) {
+  SKIP_UNDER_WINE("the Windows line names the examples folder of the unpacked zip");
+  Sandbox box;
+  box.write("deck", "CI 1\r\n");
+  const Result r = runCardtag(box, {"deck", "out"});
+  const std::string before = "copy the example table ";
+  const std::size_t from = r.errors.find(before);
+  const std::size_t to = r.errors.find(" or run cardtag-table build", from);
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << r.errors;
+  std::string named = r.errors.substr(from + before.size(), to - from - before.size());
+  const std::string inSource = " from the source folder";
+  ASSERT_TRUE(named.ends_with(inSource)) << named;
+  named = std::string(CARDTAG_SOURCE_DIR) + "/" + named.substr(0, named.size() - inSource.size());
+  EXPECT_TRUE(std::filesystem::is_regular_file(named)) << named;
+  EXPECT_GT(std::filesystem::file_size(named), 0u) << named;
+}
+
 // Names as the host spells the files the run opened, so that an editor or
 // grep finds them; a name that opened nothing as it was typed.
 TEST(StandardError, FilesAreNamedAsTheHostOpenedThem) {
@@ -489,8 +508,11 @@ TEST(StandardError, HelpAndVersionGoToStandardOutput) {
       EXPECT_NE(r.screen.find(part), std::string::npos) << word << " " << part;
     }
     // A stop from outside in the host's own terms.
-    const char* stop = kUnderWine ? "129 the console window closed" : "(143\nSIGTERM, 129 SIGHUP)";
+    const char* stop = kUnderWine ? "129 the console window closed" : "(143 SIGTERM, 129 SIGHUP)";
     EXPECT_NE(r.screen.find(stop), std::string::npos) << r.screen;
+    // The paragraph runs on from the common words into the host's.
+    EXPECT_NE(r.screen.find("LEARN.FND too), 130 stopped by Ctrl-C"), std::string::npos)
+        << r.screen;
     // Status 2 covers a standard stream refused for being a file the run
     // reads, as well as a refused command line; the statuses end a
     // paragraph of their own.

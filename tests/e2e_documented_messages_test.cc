@@ -158,8 +158,8 @@ class DocumentedMessages : public ::testing::Test {
     for (const std::string& row : linesOf(r.screen)) printed_.push_back({trimmed(row), label});
   }
   // The documents name the example table where make install's default
-  // prefix puts it; a build for another prefix (the Debian package's /usr)
-  // names its own.
+  // prefix puts it; the program under test, run from its build folder,
+  // names the one in the source folder.
   static std::string asDocumented(std::string line) {
     const std::string built = CARDTAG_TESTED_EXAMPLE_TABLE;
     const std::string documented = "/usr/local/share/cardtag/examples/LEARN.FND";

@@ -9,8 +9,9 @@
 
 namespace cardtag {
 
-// The exit statuses of a stop, for --help: whole lines, each ending in a
-// line feed and at most 80 columns wide.
+// The exit statuses of a stop, for --help: the end of the exit-status
+// paragraph, whose first line goes on a line of 48 columns, each line
+// ending in a line feed and at most 80 columns wide.
 extern const std::string_view kStopStatusesHelp;
 
 // The host's own word for help beside --help and -h, when it is the only

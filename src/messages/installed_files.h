@@ -4,9 +4,10 @@
 // installed bin folder (`programFolder`, as the host names it; empty where
 // it names none) was installed, by make install or the package, and finds
 // the example table under the same prefix, wherever that is; its manual is
-// the page man finds.  From anywhere else, a build folder, the table is
-// where this build was configured to install it and the manual is the page
-// in the source folder.  On Windows both lie beside the program.
+// the page man finds.  From anywhere else, a build folder, both are in the
+// source folder (the table where this build was configured to install it,
+// when the install's folders are absolute and no program can tell).  On
+// Windows both lie beside the program.
 #pragma once
 
 #include <string>

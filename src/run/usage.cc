@@ -27,7 +27,7 @@ constexpr std::string_view kUsageText =
     "\n"
     "Exit status: 0 converted (warnings included), 1 a failure (11 or more\n"
     "words on the command line too), 2 a refused command line (a standard\n"
-    "output or error that is DECK or LEARN.FND too),\n";
+    "output or error that is DECK or LEARN.FND too), ";
 constexpr std::string_view kUsageEnd =
     "\n"
     "Failures and warnings are also written to standard error.\n"

@@ -3,8 +3,8 @@
 namespace cardtag {
 
 const std::string_view kStopStatusesHelp =
-    "130 stopped by Ctrl-C, 128 + its number stopped by another signal (143\n"
-    "SIGTERM, 129 SIGHUP).\n";
+    "130 stopped by Ctrl-C,\n"
+    "128 + its number stopped by another signal (143 SIGTERM, 129 SIGHUP).\n";
 
 // Before make install man has no entry for it: the page in the source
 // folder then.

@@ -5,8 +5,8 @@
 namespace cardtag {
 
 const std::string_view kStopStatusesHelp =
-    "130 stopped by Ctrl-C or Ctrl-Break, 129 the console window closed, 143 a\n"
-    "log-off or shutdown.\n";
+    "130 stopped by Ctrl-C or\n"
+    "Ctrl-Break, 129 the console window closed, 143 a log-off or shutdown.\n";
 
 const std::string_view kHostHelpWord = "/?";
 
