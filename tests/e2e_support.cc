@@ -577,6 +577,11 @@ std::string TmuxServer::terminal() {
   return tty;
 }
 
+bool TmuxServer::inLineMode() {
+  termios settings{};
+  return terminalSettings(terminal(), settings) && (settings.c_lflag & ICANON) != 0;
+}
+
 TmuxServer::Queues TmuxServer::queues() {
   Queues held;
   const int fd = ::open(terminal().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -597,11 +602,12 @@ bool TmuxServer::waitForKeyWait(const std::string& program, int seconds) {
   // Under Wine: since when, and after how many switches, the main thread has
   // been seen in the wait it sleeps in.
   std::optional<std::pair<std::chrono::steady_clock::time_point, long long>> inWait;
+  // Asked once the window shows the program's prompt: a program not there
+  // has ended without a wait.
+  const pid_t pid = processOnTerminal(tty, name);
+  if (pid == 0) return false;
   for (;;) {
-    // Asked once the window shows the program's prompt: a program not there
-    // has ended without a wait.
-    const pid_t pid = processOnTerminal(tty, name);
-    if (pid == 0) return false;
+    if (hasEnded(pid)) return false;
     if (!kUnderWine) {
       // The key wait takes the terminal from its line mode, throws away what
       // was typed, and only then polls standard input.

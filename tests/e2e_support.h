@@ -189,6 +189,9 @@ class TmuxServer {
   void closeWindow();
   // The window's terminal, /dev/pts/N.
   std::string terminal();
+  // Whether that terminal is in its line mode (ICANON), as it is until a
+  // program takes it for single keys.
+  bool inLineMode();
   // What its queues hold, in bytes, -1 where the terminal is gone: what was
   // typed and nobody has read yet (in line mode, whole lines only), and what
   // was written to it that tmux has not taken yet (0: the window shows it).

@@ -381,12 +381,20 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
   // terminal's to echo and drop.  The first line shows the deck is open.
   ASSERT_TRUE(waitFor([&] { return shows("starting"); })) << pane();
   ASSERT_TRUE(waitFor([&] { return !shows("starting"); })) << pane();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(waitFor([&] { return !inLineMode(); }))
+      << "the console never took the terminal from its line mode\n"
+      << pane();
   tmux("send-keys -t run 'CI 1' Enter");
   ASSERT_TRUE(waitFor([&] { return shows("LINE:      1  CARD: CI"); })) << pane();
   tmux("send-keys -t run 'CI hello' Enter 'CI half'");
   ASSERT_TRUE(waitFor([&] { return shows("LINE:      2"); })) << pane();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The console has taken every key typed, and the window shows all it
+  // drew.
+  ASSERT_TRUE(waitFor([&] {
+    const Queues held = queues();
+    return held.typed == 0 && held.unshown == 0;
+  })) << "the console never took the keys\n"
+      << pane();
   EXPECT_FALSE(shows("hello")) << pane();
   EXPECT_FALSE(shows("half")) << pane();
   const auto pressed = std::chrono::steady_clock::now();
@@ -396,12 +404,13 @@ TEST_F(WindowsConsole, ADeckTypedAtTheConsoleIsNotShownAndCtrlCStopsItsWait) {
       std::chrono::steady_clock::now() - pressed);
   RecordProperty("break_shown_ms", static_cast<int>(waited.count()));
   ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  // A key typed before the wait would be thrown away.
+  ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << "no key wait began\n" << pane();
   tmux("send-keys -t run x");
   // Alone in its console, it says it was interrupted after that wait, and
   // waits once more.
   ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << "no second key wait began\n" << pane();
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
   EXPECT_EQ(box_.read("status"), "130\n");
@@ -426,7 +435,8 @@ TEST_F(WindowsConsole, CtrlCWhileBuildWaitsForNamesKeepsTheOldTable) {
   // Its window is its own: it waits for a key once the line is shown.
   ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
   EXPECT_TRUE(shows("cardtag-table: stopped by Ctrl-C")) << pane();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // keys before the wait are dropped
+  // A key typed before the wait would be thrown away.
+  ASSERT_TRUE(waitForKeyWait(CARDTAG_TABLE_BINARY)) << "no key wait began\n" << pane();
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
   EXPECT_EQ(box_.read("status"), "130\n");
@@ -458,7 +468,7 @@ TEST_F(WindowsConsole, AConsoleOfItsOwnWaitsForAKeyBeforeItCloses) {
     ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
     const std::string screen = pane();
     EXPECT_LT(screen.find(c.last), screen.find("Press any key to close this window")) << screen;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForKeyWait(c.program)) << "no key wait began\n" << pane();
     EXPECT_FALSE(ended()) << "it must wait for the key";
     tmux("send-keys -t run x");
     ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
@@ -488,7 +498,7 @@ TEST_F(WindowsConsole, ABatchFileWaitsAtAFailureUnlessInputIsNul) {
       EXPECT_FALSE(shows("Hit any key to return to system")) << pane();
     } else {
       ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << "no key wait began\n" << pane();
       EXPECT_FALSE(ended()) << "it must wait for the key";
       tmux("send-keys -t run x");
       ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
@@ -503,12 +513,13 @@ TEST_F(WindowsConsole, ABatchFileWaitsAtAFailureUnlessInputIsNul) {
 TEST_F(WindowsConsole, AConsoleOfItsOwnShowsWhyTheRunFailedBeforeItCloses) {
   start("80x25", CARDTAG_BINARY, "NUL out", false);
   ASSERT_TRUE(waitFor([&] { return shows("Hit any key to return to system"); })) << pane();
+  ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << "no key wait began\n" << pane();
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return shows("Press any key to close this window"); })) << pane();
   const std::string screen = pane();
   const std::size_t reason = screen.find("cardtag: NUL: names a device, not a file");
   EXPECT_LT(reason, screen.find("Press any key to close this window")) << screen;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(waitForKeyWait(CARDTAG_BINARY)) << "no key wait began\n" << pane();
   EXPECT_FALSE(ended()) << "it must wait for the key";
   tmux("send-keys -t run x");
   ASSERT_TRUE(waitFor([&] { return ended(); })) << pane();
