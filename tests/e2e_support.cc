@@ -74,8 +74,18 @@ struct BinaryCopy {
 class WineServer : public ::testing::Environment {
  public:
   void SetUp() override {
-    run(server() + " -p");
-    run("WINEDEBUG=-all " CARDTAG_WINE " cmd /c exit");
+    // -p is refused while another server holds the prefix, as one does for
+    // a moment after any run of Wine there (the unit tests', just before);
+    // that one ends with its programs, and each run would then start its
+    // own, and the services with it.
+    run(server() + " -k");
+    bool kept = run(server() + " -p");
+    for (int tries = 0; !kept && tries < 3; ++tries) {
+      run("timeout 10 " + server() + " -w");
+      kept = run(server() + " -p");
+    }
+    ASSERT_TRUE(kept) << "no Wine server kept up for the tests in " CARDTAG_WINEPREFIX;
+    ASSERT_TRUE(run("WINEDEBUG=-all " CARDTAG_WINE " cmd /c exit")) << "Wine's services did not start";
   }
   void TearDown() override { run(server() + " -k"); }
 
@@ -84,10 +94,10 @@ class WineServer : public ::testing::Environment {
     const std::string wine = CARDTAG_WINE;
     return wine.substr(0, wine.rfind('/') + 1) + "wineserver";
   }
-  static void run(const std::string& command) {
+  static bool run(const std::string& command) {
     const std::string line =
         "WINEPREFIX='" CARDTAG_WINEPREFIX "' " + command + " </dev/null >/dev/null 2>&1";
-    if (std::system(line.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", line.c_str());
+    return std::system(line.c_str()) == 0;
   }
 };
 
