@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -481,18 +482,39 @@ int openFifoEnd(const std::string& fifo, int flags, pid_t pid, std::string& fail
     }
     return fd;
   };
-  // Without O_NONBLOCK the open would wait, for ever, for an end that a run
-  // that died never opens.
-  int fd = -1;
-  while ((fd = ::open(fifo.c_str(), (flags & O_ACCMODE) | O_NONBLOCK | O_CLOEXEC)) < 0) {
-    if (!writer || (errno != ENXIO && errno != EINTR))
-      return giveUp(fifo + ": " + std::strerror(errno));
-    if (pid > 0 && hasEnded(pid)) return giveUp("the run ended before it opened " + fifo + " " + side);
-    if (std::chrono::steady_clock::now() > deadline)
-      return giveUp("nothing opened " + fifo + " " + side + limit);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (writer) {
+    // A blocking open returns the moment the run opens its end, so that the
+    // run's first look at the pipe finds a writer there, as it would behind a
+    // shell.  It waits in a thread of its own, and is let go, once the run has
+    // ended or the time has passed, by opening the other end here.
+    std::atomic<int> opened{-2};
+    std::atomic<int> openError{0};
+    std::thread opener([&] {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+      openError = errno;
+      opened = fd;
+    });
+    std::string why;
+    while (opened == -2 && why.empty()) {
+      if (pid > 0 && hasEnded(pid)) why = "the run ended before it opened " + fifo + " " + side;
+      if (std::chrono::steady_clock::now() > deadline)
+        why = "nothing opened " + fifo + " " + side + limit;
+      if (why.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (opened == -2) {
+      const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      opener.join();
+      if (release >= 0) ::close(release);
+      if (opened >= 0) ::close(opened);
+      return giveUp(why);
+    }
+    opener.join();
+    if (opened < 0) return giveUp(fifo + ": " + std::strerror(openError));
+    return opened;
   }
-  if (writer) return blocking(fd);
+  // An end to read opens at once.
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return giveUp(fifo + ": " + std::strerror(errno));
   // A read before any writer has come would find the pipe's end.  Until one
   // has come and gone, poll() tells only of data; the run that holds the
   // pipe open may write nothing for a while.
