@@ -1,6 +1,8 @@
 # Sourced by the tests of the install, the manual pages and the package, with
 # the build directory as $1: sets build, source, scratch (removed at exit) and
-# dest, the staging root install_tree installs into.
+# dest, the staging root install_tree installs into.  It keeps and puts back
+# the build's install manifest, so every test on it takes ctest's lock
+# install_manifest (CMakeLists.txt).
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
