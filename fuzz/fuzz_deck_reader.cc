@@ -8,6 +8,7 @@
 
 #include "convert/deck_reader.h"
 #include "fakes/fake_host.h"
+#include "plain_deck_reading.h"
 
 namespace {
 
@@ -15,29 +16,6 @@ struct Line {
   std::string text;
   std::uint64_t length;
 };
-
-// The rules, one byte at a time: Ctrl-Z ends the data; a NUL is a byte of
-// data but no character of a line; CR ends a line unless it follows a line
-// feed of the line, and takes one LF directly after it.
-std::vector<Line> plainReading(const std::string& deck) {
-  const std::string bytes = deck.substr(0, deck.find('\x1a'));
-  std::vector<Line> lines;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::string text;
-    while (i < bytes.size()) {
-      const char c = bytes[i++];
-      if (c == '\0') continue;
-      if (c == '\r' && (text.empty() || text.back() != '\n')) {
-        if (i < bytes.size() && bytes[i] == '\n') ++i;
-        break;
-      }
-      text += c;
-    }
-    lines.push_back({text, text.size()});
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -67,22 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.push_back({std::string(line.data(), line.kept()), line.length()});
     ++taken;
   }
-  const std::vector<Line> expected = plainReading(deck);
+  const PlainReading expected = plainReading(deck);
   const LineFeedLines counted = reader.observed.lineFeedLines;
   const bool empty = read == DeckRead::failed && read.failure == kInputPastEndOfFile;
-  if (empty != expected.empty()) std::abort();
+  if (empty != expected.lines.empty()) std::abort();
   if (read != DeckRead::ended && !empty) std::abort();
-  if (lines.size() != expected.size()) std::abort();
-  LineFeedLines lineFeedLines;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i].text.find('\n') == std::string::npos) continue;
-    if (lineFeedLines.count++ == 0) lineFeedLines.first = i + 1;
-  }
-  if (counted.count != lineFeedLines.count) std::abort();
-  if (counted.first != lineFeedLines.first) std::abort();
+  if (lines.size() != expected.lines.size()) std::abort();
+  if (counted.count != expected.lineFeedLines.count) std::abort();
+  if (counted.first != expected.lineFeedLines.first) std::abort();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].length != expected[i].length) std::abort();
-    if (lines[i].text != expected[i].text.substr(0, keep)) std::abort();
+    if (lines[i].length != expected.lines[i].size()) std::abort();
+    if (lines[i].text != expected.lines[i].substr(0, keep)) std::abort();
   }
   return 0;
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "fakes/fake_host.h"
+#include "plain_deck_reading.h"
 
 namespace cardtag {
 namespace {
@@ -294,32 +296,16 @@ TEST(DeckReader, TheStartTellsHowTheDeckWasSaved) {
     EXPECT_EQ(judgeDeckStart(c.start), c.saved) << c.label;
 }
 
-}  // namespace
-}  // namespace cardtag
-
-namespace cardtag {
-namespace {
-
-// The line rules a byte at a time (deck_reader.h): the plainest reading.
-Read plainReading(const std::string& deck, std::size_t keep) {
-  const std::string bytes = deck.substr(0, deck.find('\x1a'));
+// The plain reading as readAll() gives it: ended, each line cut to `keep`.
+Read plainRead(const std::string& deck, std::size_t keep) {
+  PlainReading plain = plainReading(deck);
   Read read;
   read.end = DeckRead::ended;
-  for (std::size_t i = 0; i < bytes.size();) {
-    std::string text;
-    while (i < bytes.size()) {
-      const char c = bytes[i++];
-      if (c == '\0') continue;
-      if (c == '\r' && (text.empty() || text.back() != '\n')) {
-        if (i < bytes.size() && bytes[i] == '\n') ++i;
-        break;
-      }
-      text += c;
-    }
-    if (text.find('\n') != std::string::npos && read.lineFeedLines.count++ == 0)
-      read.lineFeedLines.first = read.lines.size() + 1;
+  read.lineFeedLines = plain.lineFeedLines;
+  for (std::string& text : plain.lines) {
     read.lengths.push_back(text.size());
-    read.lines.push_back(text.substr(0, keep));
+    text.resize(std::min(text.size(), keep));
+    read.lines.push_back(std::move(text));
   }
   return read;
 }
@@ -351,7 +337,7 @@ TEST(DeckReader, LongDecksOfEveryKindOfLineAreReadByteByByte) {
       deck += text + "\r\n";
     }
     if (round % 4 == 3) deck.insert(deck.size() - 500, "\x1a");
-    const Read expected = plainReading(deck, 98);
+    const Read expected = plainRead(deck, 98);
     for (const std::size_t readLimit : {std::size_t{1} << 20, std::size_t{5000}, std::size_t{65537}}) {
       const Read read = readAll(deck, 98, readLimit);
       ASSERT_EQ(read.end, DeckRead::ended) << round << " " << readLimit;
